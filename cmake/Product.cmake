@@ -1,0 +1,79 @@
+# The product: one static library (JUCE's plug-in shared-code target) holding every line of
+# product code and the JUCE modules, compiled once. The format wrappers, tests, benchmarks and
+# tools all link it.
+
+set(HALVESSA_FORMATS VST3 LV2 Standalone)
+
+juce_add_plugin(Halvessa
+    COMPANY_NAME "Corvath"
+    COMPANY_WEBSITE "https://corvath.audio"
+    PRODUCT_NAME "Halvessa"
+    DESCRIPTION "Halvessa"
+    VERSION 2.1.0
+    PLUGIN_MANUFACTURER_CODE Corv
+    PLUGIN_CODE Wrbn
+    BUNDLE_ID "audio.corvath.halvessa"
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    VST3_CATEGORIES Fx Dynamics
+    LV2URI "https://corvath.audio/plugins/halvessa"
+    COPY_PLUGIN_AFTER_BUILD FALSE
+    FORMATS ${HALVESSA_FORMATS})
+
+file(GLOB_RECURSE HALVESSA_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/core/*.cpp
+    ${CMAKE_SOURCE_DIR}/dsp/*.cpp
+    ${CMAKE_SOURCE_DIR}/editor/*.cpp
+    ${CMAKE_SOURCE_DIR}/bank/*.cpp
+    ${CMAKE_SOURCE_DIR}/platform/*.cpp)
+target_sources(Halvessa PRIVATE ${HALVESSA_SOURCES})
+target_include_directories(Halvessa PUBLIC ${CMAKE_SOURCE_DIR})
+
+set(HALVESSA_JUCE_DEFINITIONS
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_LV2=1
+    JucePlugin_LV2URI="https://corvath.audio/plugins/halvessa")
+target_compile_definitions(Halvessa PUBLIC ${HALVESSA_JUCE_DEFINITIONS})
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+
+# Embedded images and fonts, when present.
+file(GLOB HALVESSA_RESOURCE_FILES CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/resources/images/*.png
+    ${CMAKE_SOURCE_DIR}/resources/fonts/*.ttf
+    ${CMAKE_SOURCE_DIR}/resources/fonts/*.otf)
+if(HALVESSA_RESOURCE_FILES)
+    juce_add_binary_data(HalvessaResources NAMESPACE BinaryData SOURCES ${HALVESSA_RESOURCE_FILES})
+    set_target_properties(HalvessaResources PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_link_libraries(Halvessa PUBLIC HalvessaResources)
+endif()
+
+target_link_libraries(Halvessa
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_audio_processors
+        juce::juce_dsp
+        juce::juce_gui_extra
+    PUBLIC
+        PkgConfig::GIO
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+
+# Consumers of the library (tests, tools, benchmarks) see the module headers the way the
+# library was compiled; the library's own sources already hold the module code.
+function(halvessa_link_product target)
+    target_link_libraries(${target} PRIVATE Halvessa)
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Halvessa,INCLUDE_DIRECTORIES>)
+endfunction()

@@ -1,0 +1,55 @@
+# Unit tests: one GoogleTest executable per source folder, all linking the product library.
+# Each test process points HOME and the XDG folders at a temporary folder of its own
+# (tests/support/TestMain.cpp), so no test touches the real user's files.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+add_library(halvessa_test_support STATIC
+    ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/TestHelpers.cpp)
+halvessa_link_product(halvessa_test_support)
+target_link_libraries(halvessa_test_support PUBLIC GTest::gtest GTest::gmock)
+target_include_directories(halvessa_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+
+# Everything but the host-level tests, for the sanitizer build.
+add_custom_target(halvessa_unit_tests)
+
+# halvessa_add_test_suite(name folder): every *.cpp under tests/<folder> becomes one executable.
+function(halvessa_add_test_suite name folder)
+    file(GLOB_RECURSE suite_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+    if(NOT suite_sources)
+        return()
+    endif()
+    add_executable(${name} ${suite_sources})
+    add_dependencies(halvessa_unit_tests ${name})
+    halvessa_link_product(${name})
+    target_link_libraries(${name} PRIVATE halvessa_test_support)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES LABELS "${folder}" TIMEOUT 300)
+endfunction()
+
+halvessa_add_test_suite(halvessa_core_tests core)
+halvessa_add_test_suite(halvessa_dsp_tests dsp)
+halvessa_add_test_suite(halvessa_platform_tests platform)
+halvessa_add_test_suite(halvessa_editor_tests editor)
+halvessa_add_test_suite(halvessa_bank_tests bank)
+
+# Host-level tests load the built plug-in bundles back through JUCE's own hosting, so they
+# see exactly what a DAW sees; they run only where the formats are built.
+if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR}/tests/host)
+    file(GLOB_RECURSE host_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*.cpp)
+    if(host_sources)
+        add_executable(halvessa_host_tests ${host_sources})
+        halvessa_link_product(halvessa_host_tests)
+        target_link_libraries(halvessa_host_tests PRIVATE halvessa_test_support)
+        add_dependencies(halvessa_host_tests Halvessa_VST3 Halvessa_LV2)
+        set(artefacts "$<GENEX_EVAL:$<TARGET_PROPERTY:Halvessa,LIBRARY_OUTPUT_DIRECTORY>>")
+        target_compile_definitions(halvessa_host_tests PRIVATE
+            HALVESSA_VST3_BUNDLE="${artefacts}/VST3/Halvessa.vst3"
+            HALVESSA_LV2_FOLDER="${artefacts}/LV2")
+        gtest_discover_tests(halvessa_host_tests
+            DISCOVERY_MODE PRE_TEST
+            PROPERTIES LABELS "host" TIMEOUT 600)
+    endif()
+endif()

@@ -1,0 +1,12 @@
+# Command-line tools under tools/<name>/ (one folder each), linking the product library.
+file(GLOB tool_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tools/*)
+foreach(dir IN LISTS tool_dirs)
+    if(IS_DIRECTORY ${dir})
+        get_filename_component(tool ${dir} NAME)
+        file(GLOB_RECURSE tool_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+        if(tool_sources)
+            add_executable(halvessa_${tool} ${tool_sources})
+            halvessa_link_product(halvessa_${tool})
+        endif()
+    endif()
+endforeach()

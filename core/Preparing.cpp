@@ -1,0 +1,55 @@
+#include "core/PluginProcessor.h"
+
+#include "core/ParameterIds.h"
+
+#include <cmath>
+
+void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    const auto rate = PluginProcessor::sanitiseSampleRate (sampleRate);
+    const auto blockSize = juce::jmax (maximumExpectedSamplesPerBlock, chunkSize);
+    const auto mainChannels = getMainInputChannelCount();
+
+    currentSampleRate = rate;
+    chunkGridPosition = 0;
+    maximumBlockSize = blockSize;
+
+    subProcessor.prepare (rate, blockSize, mainChannels);
+
+    reportLatency ((int) subProcessor.getLatencyInSamples());
+
+    const auto totalInputs = getTotalNumInputChannels();
+    workChannelCount = mainChannels > 2 ? juce::jmax (mainChannels, totalInputs)
+                                        : juce::jmax (2, totalInputs);
+    for (auto* b : { &workBuffer, &sidechainBuffer, &dryBuffer, &processingBuffer, &expansionBuffer, &doubleScratch })
+        b->setSize (workChannelCount, blockSize, false, true, false);
+
+    bypassStep = 1.0 / (0.02 * rate); // a 20 ms crossfade
+    bypassPosition = mirrors.bypass.load() != 0.0f ? 0.0 : 1.0;
+    bypassSnap = true;
+
+    numChannelsChanged();
+
+    stopTimer (meterTimerId);
+    startTimer (meterTimerId, timerIntervalMs);
+
+    osModeReplay = true;
+    for (const auto& id : parameterIds)
+        parameterChanged (id, getCurrentParameterValue (id));
+    osModeReplay = false;
+
+    cancelPendingUpdate();
+    muted = false;
+
+    if (hasGainReductionParameter (wrapperTypeName))
+        startTimer (gainReductionTimerId, timerIntervalMs);
+
+    hostMeterParameter = wrapperTypeName.equalsIgnoreCase ("VST3") ? parameterState.getParameter (ParameterIds::gainReduction)
+                                                                   : nullptr;
+    publicationPeriod = juce::jmax (1, (int) std::nearbyint (rate * 0.05));
+    publicationCounter = 0;
+
+    subProcessor.setParameter (1, 1.0f);
+    subProcessor.setParameter (2, 1.0f);
+}
+

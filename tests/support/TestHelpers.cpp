@@ -1,0 +1,61 @@
+#include "support/TestHelpers.h"
+
+#include "core/Clock.h"
+#include "core/PluginProcessor.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace TestHelpers
+{
+namespace
+{
+    std::atomic<juce::uint32> fakeNow { 1000000 };
+    juce::uint32 readFakeClock() { return fakeNow.load(); }
+}
+
+std::unique_ptr<PluginProcessor> makeProcessor (juce::AudioProcessor::WrapperType type)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+    auto processor = std::make_unique<PluginProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return processor;
+}
+
+FakeClock::FakeClock()  { fakeNow = 1000000; Clock::setSource (&readFakeClock); }
+FakeClock::~FakeClock() { Clock::setSource (nullptr); }
+void FakeClock::set (juce::uint32 ms) { fakeNow = ms; }
+void FakeClock::advance (juce::uint32 ms) { fakeNow += ms; }
+
+template <typename T>
+void fillNoise (juce::AudioBuffer<T>& buffer, float level, juce::int64 seed)
+{
+    juce::Random random (seed);
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (ch, i, (T) (level * (random.nextFloat() * 2.0f - 1.0f)));
+}
+
+template <typename T>
+bool isCleanAudio (const juce::AudioBuffer<T>& buffer)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto s = buffer.getSample (ch, i);
+            if (! std::isfinite (s) || std::fpclassify (s) == FP_SUBNORMAL)
+                return false;
+        }
+    return true;
+}
+
+template void fillNoise<float> (juce::AudioBuffer<float>&, float, juce::int64);
+template void fillNoise<double> (juce::AudioBuffer<double>&, float, juce::int64);
+template bool isCleanAudio<float> (const juce::AudioBuffer<float>&);
+template bool isCleanAudio<double> (const juce::AudioBuffer<double>&);
+
+void pumpMessages (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+class PluginProcessor;
+
+namespace TestHelpers
+{
+    /** A processor created as if by the given wrapper (the wrapper type decides which
+        parameters exist and which timers run). */
+    std::unique_ptr<PluginProcessor> makeProcessor (juce::AudioProcessor::WrapperType type = juce::AudioProcessor::wrapperType_VST3);
+
+    /** A fake millisecond clock for Clock::setSource; set() moves it. */
+    struct FakeClock
+    {
+        FakeClock();
+        ~FakeClock();
+        static void set (juce::uint32 ms);
+        static void advance (juce::uint32 ms);
+    };
+
+    /** Fills a buffer with reproducible noise of the given peak level. */
+    template <typename T>
+    void fillNoise (juce::AudioBuffer<T>& buffer, float level, juce::int64 seed = 1);
+
+    /** True when every sample is finite and none is subnormal. */
+    template <typename T>
+    bool isCleanAudio (const juce::AudioBuffer<T>& buffer);
+
+    /** Runs the message loop for the given time, so timers and async updates fire. */
+    void pumpMessages (int milliseconds);
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs everything Halvessa needs to build, test and run on Debian 12.
+# Idempotent: packages already present are left alone.
+set -euo pipefail
+PKGS=(
+  build-essential cmake pkg-config ninja-build ccache
+  juce-modules-source
+  libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
+  libxext-dev libxcomposite-dev libasound2-dev libpng-dev libjpeg-dev libcurl4-openssl-dev
+  libglib2.0-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-inter
+  xvfb xauth matchbox-window-manager x11-utils
+  clang libclang-rt-14-dev
+  lv2-dev
+)
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
