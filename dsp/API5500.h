@@ -3,6 +3,7 @@
 #include "dsp/RandomFraction.h"
 
 #include <juce_dsp/juce_dsp.h>
+#include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <cmath>

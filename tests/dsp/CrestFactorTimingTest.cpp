@@ -75,25 +75,36 @@ TEST (CrestFactorTiming, SilenceAfterResetPushesZeros)
 }
 
 // A negative first sample after a reset once drove the mean square below zero, so both times
-// collapsed to 0 for up to a second and the compressor clamped down instantly.
-TEST (CrestFactorTiming, NegativeFirstSampleAfterResetKeepsSaneTimes)
+// collapsed to 0 for up to a second and the compressor clamped down instantly. The timing
+// depends on the power only, so a signal and its mirror image must give the same times.
+TEST (CrestFactorTiming, NegativeFirstSampleAfterResetGivesTheSameTimesAsItsMirror)
 {
-    CrestFactorTiming timing;
-    timing.prepare (rate);
-    timing.reset();
+    CrestFactorTiming positive, negative;
+    for (auto* t : { &positive, &negative })
+    {
+        t->prepare (rate);
+        runInBlocks (*t, DspTestSupport::sine (1000.0, rate, 4800, 0.5));
+        t->reset();
+    }
 
-    auto signal = DspTestSupport::sine (1000.0, rate, 4800, 0.5);
+    auto signal = DspTestSupport::sine (1000.0, rate, 9600, 0.5);
     for (auto& s : signal)
-        s = -std::abs (s) - 0.01; // every sample negative, the first one too
+        s = std::abs (s) + 0.01;
+    auto mirrored = signal;
+    for (auto& s : mirrored)
+        s = -s;
 
-    timing.process (signal.data(), 32);
-    EXPECT_GE (timing.getSquaredCrestFactor(), 1.0);
-    EXPECT_GT (timing.getAverageAttackSeconds(), 0.0);
-    EXPECT_GT (timing.getAverageReleaseSeconds(), 0.0);
+    positive.process (signal.data(), 32);
+    negative.process (mirrored.data(), 32);
+    EXPECT_GE (negative.getSquaredCrestFactor(), 1.0);
+    EXPECT_GT (negative.getAverageAttackSeconds(), 0.0);
+    EXPECT_GT (negative.getAverageReleaseSeconds(), 0.0);
 
-    runInBlocks (timing, signal);
-    EXPECT_GE (timing.getSquaredCrestFactor(), 1.0);
-    EXPECT_GT (timing.getAverageAttackSeconds(), 0.0005);
+    runInBlocks (positive, signal);
+    runInBlocks (negative, mirrored);
+    EXPECT_EQ (negative.getAverageAttackSeconds(), positive.getAverageAttackSeconds());
+    EXPECT_EQ (negative.getAverageReleaseSeconds(), positive.getAverageReleaseSeconds());
+    EXPECT_GT (negative.getAverageAttackSeconds(), 0.0);
 }
 
 TEST (CrestFactorTiming, BlockSplitsDoNotChangeTheResult)

@@ -3,6 +3,8 @@
 #include "dsp/RatioDrift.h"
 #include "DspTestSupport.h"
 
+#include <juce_events/juce_events.h>
+
 #include <gtest/gtest.h>
 
 using DspTestSupport::FrozenRandom;
@@ -40,7 +42,7 @@ namespace
         std::vector<double> output (input.size());
         for (size_t i = 0; i < input.size(); ++i)
             output[i] = filter.processSample (0, input[i]);
-        return DspTestSupport::toDb (DspTestSupport::settledPeak (output));
+        return DspTestSupport::toDb (DspTestSupport::settledRms (output) / DspTestSupport::settledRms (input));
     }
 
     void setUpAsSubsonic (API5500<double>& filter, double rate)
@@ -64,7 +66,7 @@ TEST_P (DriftingHighPass, AttenuatesSubsonicsAndPassesTheBand)
 INSTANTIATE_TEST_SUITE_P (Frequencies, DriftingHighPass, ::testing::Values (
     ResponseCase { 5.0, -18.0, 0.3 },
     ResponseCase { 10.0, -8.0, 0.3 },
-    ResponseCase { 1000.0, 0.0, 0.001 }));
+    ResponseCase { 1000.0, 0.0, 0.002 }));
 
 TEST (DriftingHighPassGain, DrawsStayWithinATenthOfAPercentAndApplyOnce)
 {

@@ -37,6 +37,15 @@ namespace DspTestSupport
 
     inline double toDb (double gain) { return 20.0 * std::log10 (gain); }
 
+    /** RMS of the second half of a signal (after its filters have settled). */
+    inline double settledRms (const std::vector<double>& v)
+    {
+        double sum = 0.0;
+        for (size_t i = v.size() / 2; i < v.size(); ++i)
+            sum += v[i] * v[i];
+        return std::sqrt (sum / (double) (v.size() - v.size() / 2));
+    }
+
     /** Peak magnitude of the second half of a signal (after its filters have settled). */
     inline double settledPeak (const std::vector<double>& v)
     {

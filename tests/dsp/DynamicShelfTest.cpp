@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P (Levels, DynamicShelfSettling, ::testing::Values (
     ShelfCase { "tenDecibelsWithHammer", 10.0, 0.35, std::tanh (2.0 / 12.0) * 12.0 + 0.35 },
     ShelfCase { "hammerAlone", 0.0, 0.35, 0.35 },
     ShelfCase { "hugeReduction", 1000.0, 0.35, 12.35 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST (DynamicShelf, WithoutReductionTheSignalPassesUnchanged)
 {

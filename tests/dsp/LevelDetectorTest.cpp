@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P (LevelDetectors, DetectorTimeConstant, ::testing::Value
     TimeConstantCase { "coreSlowestScale", 96000.0, 90.0, 900.0, 253.0f, false },
     TimeConstantCase { "mono48k", 48000.0, 200.0, 500.0, 1000.0f, true },
     TimeConstantCase { "mono44k", 44100.0, 24.1 * 10, 53.0, 1000.0f, true }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST (LevelDetector, ConstantInputSettlesToItsLevelInPeakAndRmsMode)
 {
