@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include "core/ZIVGainReductionExtension.h"
 #include "dsp/SubProcessor.h"
 
 #include <atomic>
@@ -14,7 +15,8 @@
 class PluginProcessor : public juce::AudioProcessor,
                         public juce::AudioProcessorValueTreeState::Listener,
                         public juce::MultiTimer,
-                        public juce::AsyncUpdater
+                        public juce::AsyncUpdater,
+                        public juce::VST3ClientExtensions
 {
 public:
     PluginProcessor();
@@ -74,6 +76,28 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override; // any thread
     void timerCallback (int timerID) override;                                          // message thread
     void handleAsyncUpdate() override;                                                  // message thread
+
+    /** Takes the pending OS Mode (leaving -1), hands it to the sub-processor under stateLock and
+        reports a changed latency. Message thread, or the thread of an idle parameter change. */
+    void applyOversamplingMode();
+
+    /** Timer 10: stores the gain reduction in the host extension and, outside VST3, moves the
+        Gain Reduction meter parameter. Message thread. */
+    void publishGainReductionToHost();
+
+    static constexpr juce::uint32 osModeIdleMs = 150;  // no block for this long: switch at once
+    static constexpr int osModeUnmuteDelayMs = 30;     // silence kept after the switch
+    static constexpr float meterPublishTolerance = 0.00001f;
+    static constexpr double meterParameterSkew = 0.43;
+
+    //==============================================================================
+    // Host gain-reduction extension. JUCE 7.0.5's VST3 wrapper finds client extensions by a
+    // dynamic_cast on the processor, so the processor answers and forwards to its member.
+    juce::VST3ClientExtensions* getVST3ClientExtensions() noexcept { return &gainReductionExtension; }
+    int32_t queryIAudioProcessor (const Steinberg::TUID interfaceId, void** obj) override
+    {
+        return gainReductionExtension.queryIAudioProcessor (interfaceId, obj);
+    }
 
     //==============================================================================
     // Editor-facing accessors (message thread).
@@ -168,6 +192,9 @@ public:
 
     // Section switches: Sc/HPF, IN, Out, Mix, each 1 (on) at construction.
     int sectionScHpf = 1, sectionIn = 1, sectionOut = 1, sectionMix = 1;
+
+    // Host extension: holds the gain reduction that timer 10 publishes.
+    ZIVGainReductionExtension gainReductionExtension;
 
     // Transport
     std::atomic<bool> playState { false };
