@@ -226,8 +226,9 @@ public:
     int historyLength = 2;
     std::array<HeldLevelMeter, numMeters> heldMeters;
 
-    // Model values: copied into the colour model at the first chunk after every prepare.
-    ColourModel::ModelValues colourModelValues = ColourModel::defaultModelValues;
+    // Model values: copied into the colour model and the dynamic shelf at the first chunk after
+    // every prepare.
+    ModelValues modelValues;
     bool modelValuesPending = true;
 
     // Section switches: Sc/HPF, IN, Out, Mix, each 1 (on) at construction.
