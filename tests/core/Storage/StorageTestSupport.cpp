@@ -3,7 +3,9 @@
 #include "core/BankFolder.h"
 #include "core/GlobalSettings.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace StorageTest
 {
@@ -27,10 +29,14 @@ namespace
 }
 
 ScratchFolder::ScratchFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("halvessa-scratch", {}, false))
 {
-    folder.createDirectory();
+    // mkdtemp, not a "nonexistent" name: test processes run in parallel and would pick the
+    // same name between checking and creating it.
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile ("halvessa-scratch-XXXXXX").getFullPathName().toStdString();
+    if (::mkdtemp (pattern.data()) == nullptr)
+        std::abort();
+    folder = juce::File (juce::String (pattern));
 }
 
 ScratchFolder::~ScratchFolder()
