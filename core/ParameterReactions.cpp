@@ -1,6 +1,26 @@
 #include "core/PluginProcessor.h"
 
+#include "core/Clock.h"
 #include "core/ParameterIds.h"
+
+#include <cmath>
+
+namespace
+{
+    // Attack and Release run -100..+100 on the panel; the sub-processor wants a time factor of
+    // 0.05 (fastest) to 2.0 (slowest), 1.025 at the centre.
+    float timingFactor (float v) noexcept
+    {
+        return (v + 100.0f) * 1.95f / 200.0f + 0.05f;
+    }
+
+    // Sub-processor setting numbers.
+    enum SubProcessorSetting
+    {
+        ratioSetting = 5, attackSetting = 6, releaseSetting = 7, detectorRatioSetting = 8,
+        scHpfSetting = 10, hammerSetting = 11, osModeSetting = 13, kneeSetting = 14, linkSetting = 15
+    };
+}
 
 void PluginProcessor::parameterChanged (const juce::String& id, float v)
 {
@@ -8,10 +28,33 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
     auto& m = mirrors;
     if (id == bypass)          m.bypass = v;
     else if (id == phaseFlip)  m.phaseFlip = v;
-    else if (id == osMode)     { m.osMode = v; pendingOsMode = v; }
-    else if (id == attack)     m.attack = v;
-    else if (id == ratio)      m.ratio = v;
-    else if (id == release)    m.release = v;
+    else if (id == osMode)
+    {
+        m.osMode = v;
+        pendingOsMode = v;
+        const auto idleMs = (juce::uint32) (Clock::getMillisecondCounter() - lastBlockTime.load());
+        if (idleMs >= osModeIdleMs || osModeReplay.load())
+            applyOversamplingMode();
+        else
+            muted = true; // the process core fades out, then triggers handleAsyncUpdate
+    }
+    else if (id == attack)
+    {
+        m.attack = v;
+        subProcessor.setParameter (attackSetting, timingFactor (v));
+    }
+    else if (id == ratio)
+    {
+        m.ratio = v;
+        subProcessor.setParameter (ratioSetting, v);
+        subProcessor.setParameter (detectorRatioSetting, v);
+        subProcessor.setParameter (kneeSetting, v * 10.0f / 6.0f);
+    }
+    else if (id == release)
+    {
+        m.release = v;
+        subProcessor.setParameter (releaseSetting, timingFactor (v));
+    }
     else if (id == in)         m.in = v;
     else if (id == out)        m.out = v;
     else if (id == mix)
@@ -20,18 +63,79 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
         const auto effectiveMix = sectionMix != 0 ? v : 0.0f;
         wetProportion = 1.0f - effectiveMix / 100.0f;
     }
-    else if (id == scHpf)      m.scHpf = v;
+    else if (id == scHpf)
+    {
+        m.scHpf = v;
+        subProcessor.setParameter (scHpfSetting, v);
+    }
     else if (id == scSwitch)   m.scSwitch = v;
-    else if (id == hammer)     m.hammer = v;
+    else if (id == hammer)
+    {
+        m.hammer = v;
+        subProcessor.setParameter (hammerSetting, v);
+    }
     else if (id == match)      m.match = v;
-    else if (id == stereoLink)       m.link = v;
+    else if (id == stereoLink)
+    {
+        m.link = v;
+        subProcessor.setParameter (linkSetting, v);
+    }
+}
+
+void PluginProcessor::applyOversamplingMode()
+{
+    const auto mode = pendingOsMode.exchange (-1.0f);
+    if (mode >= 0.0f)
+    {
+        const juce::ScopedLock sl (stateLock);
+        subProcessor.setParameter (osModeSetting, mode);
+    }
+    reportLatency ((int) subProcessor.getLatencyInSamples());
+}
+
+void PluginProcessor::handleAsyncUpdate()
+{
+    applyOversamplingMode();
+
+    // The processor may be gone by the time the delay ends; the weak reference then reads null.
+    juce::Timer::callAfterDelay (osModeUnmuteDelayMs, [weak = juce::WeakReference<PluginProcessor> (this)]
+    {
+        if (auto* p = weak.get())
+            p->muted = false;
+    });
 }
 
 void PluginProcessor::timerCallback (int timerID)
 {
     if (timerID == meterTimerId)
         ++meterTickCounter;
+    else if (timerID == gainReductionTimerId)
+        publishGainReductionToHost();
 }
 
-void PluginProcessor::handleAsyncUpdate() {}
+void PluginProcessor::publishGainReductionToHost()
+{
+    if (! hasGainReductionParameter (wrapperTypeName))
+        return;
 
+    const auto reductionDb = subProcessor.getAverageGainReductionDb();
+    const auto silent = mirrors.bypass.load() > 0.5f || ! isProcessingAudio() || ! (reductionDb >= 0.0f);
+    const auto g = silent ? 0.0f : juce::jmin (reductionDb, ZIVGainReductionExtension::maxGainReductionDb);
+
+    gainReductionExtension.setGainReductionDb (g);
+
+    // Under VST3 the process core publishes to the parameter in step with the audio.
+    if (wrapperTypeName.equalsIgnoreCase ("VST3"))
+        return;
+
+    auto* meter = parameterState.getParameter (ParameterIds::gainReduction);
+    if (meter == nullptr)
+        return;
+
+    const auto p = (float) std::pow ((double) g / ZIVGainReductionExtension::maxGainReductionDb, meterParameterSkew);
+    if (std::abs (p - lastPublishedMeterValue.load()) > meterPublishTolerance)
+    {
+        meter->setValueNotifyingHost (p);
+        lastPublishedMeterValue = p;
+    }
+}

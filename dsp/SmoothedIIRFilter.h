@@ -1,0 +1,48 @@
+#pragma once
+
+#include "dsp/MSmoother.h"
+
+#include <array>
+
+/** One channel of a second-order filter (transposed direct form II) whose coefficients glide
+    toward their targets, one smoother step per sample, instead of jumping to a new design.
+    After prepare it is a wire (b0 = 1) that glides to whatever design it is given. */
+class SmoothedIIRFilter
+{
+public:
+    /** Coefficient slots: b0, b1, b2, a1, a2 (normalised by a0); the last two are unused. */
+    using Coefficients = std::array<double, 7>;
+    static constexpr int numCoefficientSlots = 7;
+    static constexpr int biquadSlots = 5;
+    static constexpr int order = 2;
+
+    SmoothedIIRFilter();
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void setTargets (const Coefficients& newTargets) noexcept { targets = newTargets; }
+    const Coefficients& getTargets() const noexcept { return targets; }
+    void setBypassed (bool shouldBypass) noexcept { bypassed = shouldBypass; }
+
+    /** Zeroes the filter's memory; the coefficients keep gliding from where they are. */
+    void resetState() noexcept;
+
+    /** Audio thread; in and out may be the same array. */
+    void processSamples (const double* in, double* out, int numSamples, const Coefficients& targetCoefficients) noexcept;
+
+    /** Sets every state of magnitude at most the flush level to 0, so decaying tails never
+        linger as denormals. */
+    void flushTinyStates() noexcept;
+
+    const std::array<double, order>& getState() const noexcept { return state; }
+    double getCurrentCoefficient (int slot) const noexcept { return smoothers[(size_t) slot].getCurrentValue(); }
+
+    static constexpr double flushLevel = (double) 1.0e-8f;
+
+private:
+    Coefficients targets {};
+    std::array<double, order> state {};
+    bool bypassed = false;
+    std::array<MSmoother, numCoefficientSlots> smoothers;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SmoothedIIRFilter)
+};
