@@ -39,6 +39,7 @@ PluginProcessor::PluginProcessor()
     std::call_once (tooltipModeRead, [] { loadTooltipModeFromSettings(); });
 
     bypassParameter = parameterState.getParameter (ParameterIds::bypass);
+    resetMeterBallistics();
 
     for (const auto& id : parameterIds)
         if (id != ParameterIds::gainReduction)

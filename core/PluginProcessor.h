@@ -6,8 +6,13 @@
 #include "core/PresetSnapshot.h"
 #include "core/SlotBank.h"
 #include "core/ZIVGainReductionExtension.h"
+#include "dsp/ColourModel.h"
+#include "dsp/HeldLevelMeter.h"
+#include "dsp/MatchStage.h"
+#include "dsp/PeakMeter.h"
 #include "dsp/SubProcessor.h"
 
+#include <array>
 #include <atomic>
 #include <map>
 #include <vector>
@@ -148,6 +153,32 @@ public:
     bool isPlayingAudio() const noexcept;
 
     //==============================================================================
+    /** Audio thread: glides the wet signal P toward the level of the dry signal W while Match is
+        on; the statistics run either way. */
+    void applyMatch (const juce::AudioBuffer<double>& W, juce::AudioBuffer<double>& P);
+
+    //==============================================================================
+    // Meters. The chain calls the updates on the audio thread under stateLock; the getters run
+    // on the editor's timers and read only atomics. Levels in dB.
+    void resetMeterBallistics();
+    void prepareMeters (double sampleRate, int blockSize);
+    /** Takes the pending meter ticks and moves every peak meter's fall on by them. */
+    void advanceMeterFalls();
+    void meterInputLeft (const juce::AudioBuffer<double>& W);
+    void meterInputRight (const juce::AudioBuffer<double>& W);
+    void meterOutputLeft (const juce::AudioBuffer<double>& W);
+    void meterOutputRight (const juce::AudioBuffer<double>& W);
+    void updateLevelHistory (const juce::AudioBuffer<double>& W, int channel, HeldLevelMeter& meter);
+    /** which: 0 input, 1 output. */
+    float getMeterLevel (int which) const;
+    /** which: 0 input, 1 output; channel 0 or 1. Each read restarts the hold. */
+    float getHeldLevel (int which, int channel);
+
+    static constexpr float meterRestDb = -60.0f;
+    static constexpr float historyRestDb = -63.0f;
+    enum MeterIndex { inputLeftMeter, inputRightMeter, outputLeftMeter, outputRightMeter, numMeters };
+
+    //==============================================================================
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     static constexpr int chunkSize = 32;
@@ -248,7 +279,16 @@ public:
     juce::AudioBuffer<double> workBuffer, sidechainBuffer, dryBuffer, processingBuffer,
                               expansionBuffer, doubleScratch;
     SubProcessor subProcessor { "processor1" };
+    ColourModel colourModel;
+    MatchStage matchStage;
     std::atomic<int> meterTickCounter { 0 };
+    std::array<PeakMeter, numMeters> peakMeters;
+    int historyLength = 2;
+    std::array<HeldLevelMeter, numMeters> heldMeters;
+
+    // Model values: copied into the colour model at the first chunk after every prepare.
+    ColourModel::ModelValues colourModelValues = ColourModel::defaultModelValues;
+    bool modelValuesPending = true;
 
     // Section switches: Sc/HPF, IN, Out, Mix, each 1 (on) at construction.
     int sectionScHpf = 1, sectionIn = 1, sectionOut = 1, sectionMix = 1;
@@ -272,6 +312,8 @@ public:
     void reportLatency (int samples);
 
 private:
+    void updatePeakMeter (const juce::AudioBuffer<double>& W, int channel, PeakMeter& meter);
+    bool metersAreLive() const noexcept;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PluginProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)

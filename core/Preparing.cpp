@@ -15,6 +15,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     maximumBlockSize = blockSize;
 
     subProcessor.prepare (rate, blockSize, mainChannels);
+    colourModel.prepare (rate, blockSize, juce::jmax (1, mainChannels));
 
     reportLatency ((int) subProcessor.getLatencyInSamples());
 
@@ -30,8 +31,12 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 
     numChannelsChanged();
 
+    matchStage.prepare (rate);
+
+    resetMeterBallistics();
     stopTimer (meterTimerId);
     startTimer (meterTimerId, timerIntervalMs);
+    prepareMeters (rate, blockSize);
 
     osModeReplay = true;
     for (const auto& id : parameterIds)
@@ -51,5 +56,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 
     subProcessor.setParameter (1, 1.0f);
     subProcessor.setParameter (2, 1.0f);
+
+    modelValuesPending = true;
 }
 
