@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/ParameterIds.h"
+#include "dsp/SignalPathTables.h"
 
 #include <cmath>
 
@@ -42,6 +43,8 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
     {
         m.ratio = v;
         subProcessor.setParameter (S::ratioIndex, v);
+        const auto index = juce::jlimit (0, (int) SignalPathTables::dynamicEqRatios.size() - 1, (int) v);
+        dynamicEq1.setParameter (T31::ratio, SignalPathTables::dynamicEqRatios[(size_t) index]);
         subProcessor.setParameter (S::kneeRatioIndex, v);
         subProcessor.setParameter (S::timeScaleValue, v * 10.0f / 6.0f);
     }
