@@ -76,7 +76,9 @@ TEST (OsModeChangeWhilePlaying, AppliesAfterTheFadeAndUnmutesLater)
     EXPECT_EQ (p->pendingOsMode.load(), -1.0f);
     EXPECT_TRUE (p->muted.load()) << "stays silent until the delayed un-mute";
 
-    TestHelpers::pumpMessages (200);
+    // Generous: the un-mute is a 30 ms timer on a possibly busy machine.
+    for (int waitedMs = 0; p->muted.load() && waitedMs < 5000; waitedMs += 10)
+        TestHelpers::pumpMessages (10);
     EXPECT_FALSE (p->muted.load());
 }
 

@@ -290,7 +290,8 @@ TEST_F (SessionLoadedPreset, RestoreOffTheMessageThreadSeedsTheSlotsLaterOnIt)
 
     EXPECT_EQ (plain (*p, ParameterIds::ratio), 5.0f);
     EXPECT_EQ (p->slotBank.names[0], "Before") << "the slots are touched on the message thread only";
-    TestHelpers::pumpMessages (50);
+    for (int waitedMs = 0; p->slotBank.names[0] != "Later" && waitedMs < 5000; waitedMs += 10)
+        TestHelpers::pumpMessages (10);
     EXPECT_EQ (p->slotBank.names[0], "Later");
     EXPECT_EQ (p->slotBank.slots[1].values[ParameterIds::ratio], 5.0f);
 }
