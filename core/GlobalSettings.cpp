@@ -87,20 +87,31 @@ juce::File getThemeSettingsFile()
     return documents.getChildFile (ProductInfo::companyName).getChildFile (ProductInfo::productName).getChildFile ("theme.settings");
 }
 
+int readThemeFile (const juce::File& file)
+{
+    if (file == juce::File() || ! file.existsAsFile())
+        return 0;
+    const auto stored = file.loadFileAsString().trim().getIntValue();
+    return (stored >= 0 && stored <= maxTheme) ? stored : 0;
+}
+
+bool writeThemeFile (const juce::File& file, int theme)
+{
+    // Without a Documents folder the path has no folder part: writing it would land in the
+    // current directory of the host.
+    if (file == juce::File() || ! file.getParentDirectory().createDirectory())
+        return false;
+    const auto text = juce::String (theme);
+    return writeFileAtomically (file, text.toRawUTF8(), text.getNumBytesAsUTF8(), true);
+}
+
 int getGlobalTheme()
 {
     const auto cached = themeCache.load();
     if (cached != notReadYet)
         return cached;
 
-    int theme = 0;
-    const auto file = getThemeSettingsFile();
-    if (file != juce::File() && file.existsAsFile())
-    {
-        const auto stored = file.loadFileAsString().trim().getIntValue();
-        if (stored >= 0 && stored <= maxTheme)
-            theme = stored;
-    }
+    const auto theme = readThemeFile (getThemeSettingsFile());
     themeCache.store (theme);
     return theme;
 }
@@ -109,15 +120,7 @@ void setGlobalTheme (int t)
 {
     t = juce::jlimit (0, maxTheme, t);
     themeCache.store (t);
-
-    const auto file = getThemeSettingsFile();
-    if (file == juce::File())
-        return;
-    if (! file.getParentDirectory().createDirectory())
-        return;
-
-    const auto text = juce::String (t);
-    writeFileAtomically (file, text.toRawUTF8(), text.getNumBytesAsUTF8(), true);
+    writeThemeFile (getThemeSettingsFile(), t);
 }
 
 void resetGlobalThemeCacheForTests() noexcept

@@ -46,5 +46,10 @@ int getGlobalTheme();
     file. A failed write is not reported: this process uses the new theme, others the old. */
 void setGlobalTheme (int t);
 
+/** The theme stored in a theme file (0 for a missing file, a folder, an empty path or anything
+    but 0, 1 or 2), and the write behind setGlobalTheme (nothing for an empty path). */
+int readThemeFile (const juce::File& file);
+bool writeThemeFile (const juce::File& file, int theme);
+
 /** Forgets the cached theme so the next getGlobalTheme reads the file again. Tests only. */
 void resetGlobalThemeCacheForTests() noexcept;

@@ -50,7 +50,7 @@ namespace
     }
 
     // Natural comparison of one path part: case folded with the fixed locale, digit runs
-    // compared by value (leading zeros ignored, then the longer run of zeros first), everything
+    // compared by value (leading zeros ignored, then fewer leading zeros first), everything
     // else by code point. Equal texts compare 0, so the order is a strict weak order.
     int compareNaturalPart (const juce::String& a, const juce::String& b)
     {
@@ -82,7 +82,7 @@ namespace
                         return *p < *q ? -1 : 1;
 
                 if (zeroTieBreak == 0 && zerosA != zerosB)
-                    zeroTieBreak = zerosA > zerosB ? -1 : 1;
+                    zeroTieBreak = zerosA < zerosB ? -1 : 1;
                 continue;
             }
 

@@ -92,8 +92,10 @@ namespace
 
                 if (at ("<!--"))         { if (! skipPast (4, "-->")) break; continue; }
                 if (at ("<![CDATA["))    { if (! skipPast (9, "]]>")) break; continue; }
-                if (at ("<?"))           { if (! skipPast (2, "?>")) break; continue; }
-                if (at ("<!"))           return XmlNesting::unsafe;
+                // Inside an element, JUCE 7's parser never gets past a processing instruction
+                // that text follows: it skips it, rewinds for the text, and skips it again.
+                if (at ("<?") || at ("<!"))
+                    return XmlNesting::unsafe;
 
                 if (at ("</"))
                 {

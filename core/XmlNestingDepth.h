@@ -22,6 +22,7 @@ namespace XmlNesting
     attribute values, entities, comments, CDATA, processing instructions), so its answer is
     never below the real depth; the count never drops below zero. Anything the scan cannot
     follow exactly as the parser would (a document type declaration, whose entities the parser
-    expands recursively, an unquoted attribute, a malformed entity, a stray character inside a
-    tag) answers XmlNesting::unsafe, which every caller's limit refuses. */
+    expands recursively, a processing instruction inside the root, on which the parser loops
+    forever, an unquoted attribute, a malformed entity, a stray character inside a tag)
+    answers XmlNesting::unsafe, which every caller's limit refuses. */
 int getMaxXmlNestingDepth (const void* data, size_t numBytes);
