@@ -3,7 +3,15 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include "dsp/BiquadPair.h"
+#include "dsp/ColourModel.h"
+#include "dsp/GainStage.h"
+#include "dsp/MixStage.h"
+#include "dsp/ModelValues.h"
 #include "dsp/SubProcessor.h"
+#include "dsp/T31.h"
+
+#include <array>
 
 #include <atomic>
 #include <vector>
@@ -63,6 +71,31 @@ public:
     /** One chunk of at most 32 samples, main channels first and sidechain channels behind them,
         processed in place under stateLock. */
     void processCore (juce::AudioBuffer<double>& chunk);
+
+    /** The two halves of the chain; called only from processCore. */
+    void processChain (juce::AudioBuffer<double>& chunk);
+    void compressorStage (juce::AudioBuffer<double>& W);
+
+    /** VST3 only: hands the gain reduction to the host meter parameter every 50 ms of audio. */
+    void publishGainReduction (int numSamples);
+
+    /** Multiplies every channel by the polarity ramp, one step per sample position. */
+    void applyPolarity (juce::AudioBuffer<double>& buffer) noexcept;
+
+    /** Applies a pending OS Mode value and reports a changed latency (message or preparing thread). */
+    void applyOversamplingMode();
+
+    /** Audio thread: forgets every state of the signal path after a chunk that came out
+        non-finite, so the next chunks start clean instead of staying silent or NaN. */
+    void resetSignalPathStates() noexcept;
+
+    // Meter and Match hooks of the chain (audio thread).
+    void meterInputLeft (const juce::AudioBuffer<double>& W);
+    void meterInputRight (const juce::AudioBuffer<double>& W);
+    void meterOutputLeft (const juce::AudioBuffer<double>& W);
+    void meterOutputRight (const juce::AudioBuffer<double>& W);
+    void applyMatch (const juce::AudioBuffer<double>& W, juce::AudioBuffer<double>& P);
+    void resetMatch (double sampleRate);
 
     //==============================================================================
     // State (any thread the host chooses).
@@ -164,6 +197,32 @@ public:
     juce::AudioBuffer<double> workBuffer, sidechainBuffer, dryBuffer, processingBuffer,
                               expansionBuffer, doubleScratch;
     SubProcessor subProcessor { "processor1" };
+    std::unique_ptr<GainStage> inGain = makeGainStage();
+    std::unique_ptr<GainStage> sidechainInGain = makeGainStage();
+    std::unique_ptr<GainStage> outGain = makeGainStage();
+    BiquadPair lowPass { BiquadPair::lowPass };
+    std::unique_ptr<MixStage> mixStage = makeMixStage();
+    T31 dynamicEq1, dynamicEq2;
+    ColourModel colourModel;
+    ModelValues modelValues;
+    bool modelValuesPending = true;
+    int mainChannelCount = 2;
+
+    /** Silences the output while an OS Mode change waits (10 ms each way). */
+    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> outputFade { 1.0 };
+    /** Glides between +1 and -1 over 10 ms when Phase Flip changes. */
+    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> polarityRamp { 1.0 };
+    /** Match's two output gain ramps (left, right), 500 ms each. */
+    std::array<juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear>, 2> matchRamps { { 1.0, 1.0 } };
+
+    static constexpr double lowPassCornerHz = 31100.0;
+    static constexpr double lowPassQ = 0.707;
+    static constexpr double lowPassAboveRateHz = 48000.0;
+    static constexpr double fadeSeconds = 0.01;
+    static constexpr double matchRampSeconds = 0.5;
+    static constexpr double silentFadeLevel = 1.0e-4;
+    static constexpr int unmuteDelayMs = 30;
+    static constexpr juce::uint32 idleBeforeImmediateModeMs = 150;
     std::atomic<int> meterTickCounter { 0 };
 
     // Section switches: Sc/HPF, IN, Out, Mix, each 1 (on) at construction.

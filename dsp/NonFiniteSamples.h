@@ -1,0 +1,10 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** Sets every NaN or infinite sample to 0. A buffer whose samples are all finite (the usual
+    case, found by one pass that sums sample x 0) is left untouched. */
+void zeroNonFiniteSamples (juce::AudioBuffer<double>& buffer) noexcept;
+
+/** True when every sample of the buffer is finite. */
+bool allSamplesFinite (const juce::AudioBuffer<double>& buffer) noexcept;
