@@ -13,6 +13,20 @@ namespace
         constexpr float silenceDb = -100.0f;
         return db > silenceDb ? std::pow (10.0, (double) db / 20.0) : 0.0;
     }
+
+    // Attack and Release run -100..+100 on the panel; the sub-processor wants a time factor of
+    // 0.05 (fastest) to 2.0 (slowest), 1.025 at the centre.
+    float timingFactor (float v) noexcept
+    {
+        return (v + 100.0f) * 1.95f / 200.0f + 0.05f;
+    }
+
+    // Sub-processor setting numbers.
+    enum SubProcessorSetting
+    {
+        ratioSetting = 5, attackSetting = 6, releaseSetting = 7, detectorRatioSetting = 8,
+        scHpfSetting = 10, hammerSetting = 11, osModeSetting = 13, kneeSetting = 14, linkSetting = 15
+    };
 }
 
 void PluginProcessor::parameterChanged (const juce::String& id, float v)
@@ -25,17 +39,29 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
     {
         m.osMode = v;
         pendingOsMode = v;
-        // Switching needs a silent moment while audio runs; when idle (or replaying at prepare)
-        // it happens at once.
         const auto idleMs = (juce::uint32) (Clock::getMillisecondCounter() - lastBlockTime.load());
-        if (osModeReplay.load() || idleMs >= idleBeforeImmediateModeMs)
+        if (idleMs >= osModeIdleMs || osModeReplay.load())
             applyOversamplingMode();
         else
-            muted = true;
+            muted = true; // the process core fades out, then triggers handleAsyncUpdate
     }
-    else if (id == attack)     m.attack = v;
-    else if (id == ratio)      m.ratio = v;
-    else if (id == release)    m.release = v;
+    else if (id == attack)
+    {
+        m.attack = v;
+        subProcessor.setParameter (attackSetting, timingFactor (v));
+    }
+    else if (id == ratio)
+    {
+        m.ratio = v;
+        subProcessor.setParameter (ratioSetting, v);
+        subProcessor.setParameter (detectorRatioSetting, v);
+        subProcessor.setParameter (kneeSetting, v * 10.0f / 6.0f);
+    }
+    else if (id == release)
+    {
+        m.release = v;
+        subProcessor.setParameter (releaseSetting, timingFactor (v));
+    }
     else if (id == in)
     {
         m.in = v;
@@ -54,16 +80,79 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
         wetProportion = 1.0f - effectiveMix / 100.0f;
         mixStage->setMix (wetProportion.load());
     }
-    else if (id == scHpf)      m.scHpf = v;
+    else if (id == scHpf)
+    {
+        m.scHpf = v;
+        subProcessor.setParameter (scHpfSetting, v);
+    }
     else if (id == scSwitch)   m.scSwitch = v;
-    else if (id == hammer)     m.hammer = v;
+    else if (id == hammer)
+    {
+        m.hammer = v;
+        subProcessor.setParameter (hammerSetting, v);
+    }
     else if (id == match)      m.match = v;
-    else if (id == stereoLink)       m.link = v;
+    else if (id == stereoLink)
+    {
+        m.link = v;
+        subProcessor.setParameter (linkSetting, v);
+    }
+}
+
+void PluginProcessor::applyOversamplingMode()
+{
+    const auto mode = pendingOsMode.exchange (-1.0f);
+    if (mode >= 0.0f)
+    {
+        const juce::ScopedLock sl (stateLock);
+        subProcessor.setParameter (osModeSetting, mode);
+    }
+    reportLatency ((int) subProcessor.getLatencyInSamples());
+}
+
+void PluginProcessor::handleAsyncUpdate()
+{
+    applyOversamplingMode();
+
+    // The processor may be gone by the time the delay ends; the weak reference then reads null.
+    juce::Timer::callAfterDelay (osModeUnmuteDelayMs, [weak = juce::WeakReference<PluginProcessor> (this)]
+    {
+        if (auto* p = weak.get())
+            p->muted = false;
+    });
 }
 
 void PluginProcessor::timerCallback (int timerID)
 {
     if (timerID == meterTimerId)
         ++meterTickCounter;
+    else if (timerID == gainReductionTimerId)
+        publishGainReductionToHost();
 }
 
+void PluginProcessor::publishGainReductionToHost()
+{
+    if (! hasGainReductionParameter (wrapperTypeName))
+        return;
+
+    const auto reductionDb = subProcessor.getAverageGainReductionDb();
+    const auto silent = mirrors.bypass.load() > 0.5f || ! isProcessingAudio() || ! (reductionDb >= 0.0f);
+    const auto g = silent ? 0.0f : juce::jmin (reductionDb, ZIVGainReductionExtension::maxGainReductionDb);
+
+    gainReductionExtension.setGainReductionDb (g);
+
+    // Under VST3 the process core publishes to the parameter in step with the audio.
+    if (wrapperTypeName.equalsIgnoreCase ("VST3"))
+        return;
+
+    auto* meter = parameterState.getParameter (ParameterIds::gainReduction);
+    if (meter == nullptr)
+        return;
+
+    const auto p = (float) std::pow ((double) g / ZIVGainReductionExtension::maxGainReductionDb, meterParameterSkew);
+    if (std::abs (p - lastPublishedMeterValue.load()) > meterPublishTolerance)
+    {
+        meter->setValueNotifyingHost (p);
+        lastPublishedMeterValue = p;
+    }
+}

@@ -32,6 +32,7 @@ PluginProcessor::PluginProcessor()
     reportLatency ((int) subProcessor.getLatencyInSamples());
 
     bypassParameter = parameterState.getParameter (ParameterIds::bypass);
+    resetMeterBallistics();
 
     for (const auto& id : parameterIds)
         if (id != ParameterIds::gainReduction)

@@ -3,16 +3,18 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include "core/ZIVGainReductionExtension.h"
 #include "dsp/BiquadPair.h"
 #include "dsp/ColourModel.h"
 #include "dsp/GainStage.h"
+#include "dsp/HeldLevelMeter.h"
+#include "dsp/MatchStage.h"
 #include "dsp/MixStage.h"
-#include "dsp/ModelValues.h"
+#include "dsp/PeakMeter.h"
 #include "dsp/SubProcessor.h"
 #include "dsp/T31.h"
 
 #include <array>
-
 #include <atomic>
 #include <vector>
 
@@ -22,7 +24,8 @@
 class PluginProcessor : public juce::AudioProcessor,
                         public juce::AudioProcessorValueTreeState::Listener,
                         public juce::MultiTimer,
-                        public juce::AsyncUpdater
+                        public juce::AsyncUpdater,
+                        public juce::VST3ClientExtensions
 {
 public:
     PluginProcessor();
@@ -82,20 +85,9 @@ public:
     /** Multiplies every channel by the polarity ramp, one step per sample position. */
     void applyPolarity (juce::AudioBuffer<double>& buffer) noexcept;
 
-    /** Applies a pending OS Mode value and reports a changed latency (message or preparing thread). */
-    void applyOversamplingMode();
-
     /** Audio thread: forgets every state of the signal path after a chunk that came out
         non-finite, so the next chunks start clean instead of staying silent or NaN. */
     void resetSignalPathStates() noexcept;
-
-    // Meter and Match hooks of the chain (audio thread).
-    void meterInputLeft (const juce::AudioBuffer<double>& W);
-    void meterInputRight (const juce::AudioBuffer<double>& W);
-    void meterOutputLeft (const juce::AudioBuffer<double>& W);
-    void meterOutputRight (const juce::AudioBuffer<double>& W);
-    void applyMatch (const juce::AudioBuffer<double>& W, juce::AudioBuffer<double>& P);
-    void resetMatch (double sampleRate);
 
     //==============================================================================
     // State (any thread the host chooses).
@@ -108,12 +100,60 @@ public:
     void timerCallback (int timerID) override;                                          // message thread
     void handleAsyncUpdate() override;                                                  // message thread
 
+    /** Takes the pending OS Mode (leaving -1), hands it to the sub-processor under stateLock and
+        reports a changed latency. Message thread, or the thread of an idle parameter change. */
+    void applyOversamplingMode();
+
+    /** Timer 10: stores the gain reduction in the host extension and, outside VST3, moves the
+        Gain Reduction meter parameter. Message thread. */
+    void publishGainReductionToHost();
+
+    static constexpr juce::uint32 osModeIdleMs = 150;  // no block for this long: switch at once
+    static constexpr int osModeUnmuteDelayMs = 30;     // silence kept after the switch
+    static constexpr float meterPublishTolerance = 0.00001f;
+    static constexpr double meterParameterSkew = 0.43;
+
+    //==============================================================================
+    // Host gain-reduction extension. JUCE 7.0.5's VST3 wrapper finds client extensions by a
+    // dynamic_cast on the processor, so the processor answers and forwards to its member.
+    juce::VST3ClientExtensions* getVST3ClientExtensions() noexcept { return &gainReductionExtension; }
+    int32_t queryIAudioProcessor (const Steinberg::TUID interfaceId, void** obj) override
+    {
+        return gainReductionExtension.queryIAudioProcessor (interfaceId, obj);
+    }
+
     //==============================================================================
     // Editor-facing accessors (message thread).
     void setSectionEnabled (const juce::String& parameterId, int value);
     bool isSectionEnabled (const juce::String& parameterId) const;
     bool isProcessingAudio() const noexcept;
     bool isPlayingAudio() const noexcept;
+
+    //==============================================================================
+    /** Audio thread: glides the wet signal P toward the level of the dry signal W while Match is
+        on; the statistics run either way. */
+    void applyMatch (const juce::AudioBuffer<double>& W, juce::AudioBuffer<double>& P);
+
+    //==============================================================================
+    // Meters. The chain calls the updates on the audio thread under stateLock; the getters run
+    // on the editor's timers and read only atomics. Levels in dB.
+    void resetMeterBallistics();
+    void prepareMeters (double sampleRate, int blockSize);
+    /** Takes the pending meter ticks and moves every peak meter's fall on by them. */
+    void advanceMeterFalls();
+    void meterInputLeft (const juce::AudioBuffer<double>& W);
+    void meterInputRight (const juce::AudioBuffer<double>& W);
+    void meterOutputLeft (const juce::AudioBuffer<double>& W);
+    void meterOutputRight (const juce::AudioBuffer<double>& W);
+    void updateLevelHistory (const juce::AudioBuffer<double>& W, int channel, HeldLevelMeter& meter);
+    /** which: 0 input, 1 output. */
+    float getMeterLevel (int which) const;
+    /** which: 0 input, 1 output; channel 0 or 1. Each read restarts the hold. */
+    float getHeldLevel (int which, int channel);
+
+    static constexpr float meterRestDb = -60.0f;
+    static constexpr float historyRestDb = -63.0f;
+    enum MeterIndex { inputLeftMeter, inputRightMeter, outputLeftMeter, outputRightMeter, numMeters };
 
     //==============================================================================
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -197,36 +237,40 @@ public:
     juce::AudioBuffer<double> workBuffer, sidechainBuffer, dryBuffer, processingBuffer,
                               expansionBuffer, doubleScratch;
     SubProcessor subProcessor { "processor1" };
+    ColourModel colourModel;
+    MatchStage matchStage;
     std::unique_ptr<GainStage> inGain = makeGainStage();
     std::unique_ptr<GainStage> sidechainInGain = makeGainStage();
     std::unique_ptr<GainStage> outGain = makeGainStage();
     BiquadPair lowPass { BiquadPair::lowPass };
     std::unique_ptr<MixStage> mixStage = makeMixStage();
     T31 dynamicEq1, dynamicEq2;
-    ColourModel colourModel;
-    ModelValues modelValues;
-    bool modelValuesPending = true;
     int mainChannelCount = 2;
 
     /** Silences the output while an OS Mode change waits (10 ms each way). */
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> outputFade { 1.0 };
     /** Glides between +1 and -1 over 10 ms when Phase Flip changes. */
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> polarityRamp { 1.0 };
-    /** Match's two output gain ramps (left, right), 500 ms each. */
-    std::array<juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear>, 2> matchRamps { { 1.0, 1.0 } };
 
     static constexpr double lowPassCornerHz = 31100.0;
     static constexpr double lowPassQ = 0.707;
     static constexpr double lowPassAboveRateHz = 48000.0;
     static constexpr double fadeSeconds = 0.01;
-    static constexpr double matchRampSeconds = 0.5;
     static constexpr double silentFadeLevel = 1.0e-4;
-    static constexpr int unmuteDelayMs = 30;
-    static constexpr juce::uint32 idleBeforeImmediateModeMs = 150;
     std::atomic<int> meterTickCounter { 0 };
+    std::array<PeakMeter, numMeters> peakMeters;
+    int historyLength = 2;
+    std::array<HeldLevelMeter, numMeters> heldMeters;
+
+    // Model values: copied into the colour model at the first chunk after every prepare.
+    ColourModel::ModelValues colourModelValues = ColourModel::defaultModelValues;
+    bool modelValuesPending = true;
 
     // Section switches: Sc/HPF, IN, Out, Mix, each 1 (on) at construction.
     int sectionScHpf = 1, sectionIn = 1, sectionOut = 1, sectionMix = 1;
+
+    // Host extension: holds the gain reduction that timer 10 publishes.
+    ZIVGainReductionExtension gainReductionExtension;
 
     // Transport
     std::atomic<bool> playState { false };
@@ -244,6 +288,8 @@ public:
     void reportLatency (int samples);
 
 private:
+    void updatePeakMeter (const juce::AudioBuffer<double>& W, int channel, PeakMeter& meter);
+    bool metersAreLive() const noexcept;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PluginProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)

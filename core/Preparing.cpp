@@ -43,7 +43,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     lowPass.updateCoefficients();
 
     mixStage->prepare (spec);
-    resetMatch (rate);
+    matchStage.prepare (rate);
 
     const auto fadeSamples = (int) std::floor (fadeSeconds * rate);
     outputFade.reset (fadeSamples);
@@ -51,8 +51,10 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     polarityRamp.reset (fadeSamples);
     polarityRamp.setCurrentAndTargetValue (mirrors.phaseFlip.load() > 0.5f ? -1.0 : 1.0);
 
+    resetMeterBallistics();
     stopTimer (meterTimerId);
     startTimer (meterTimerId, timerIntervalMs);
+    prepareMeters (rate, blockSize);
 
     osModeReplay = true;
     for (const auto& id : parameterIds)

@@ -28,3 +28,13 @@ void zeroNonFiniteSamples (juce::AudioBuffer<double>& buffer) noexcept
                 s[i] = 0.0;
     }
 }
+
+bool isSaneOutput (const juce::AudioBuffer<double>& buffer) noexcept
+{
+    if (! allSamplesFinite (buffer))
+        return false;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        if (buffer.getMagnitude (ch, 0, buffer.getNumSamples()) > runawayLevel)
+            return false;
+    return true;
+}

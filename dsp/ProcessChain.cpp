@@ -2,6 +2,8 @@
 
 #include "dsp/NonFiniteSamples.h"
 
+#include <cmath>
+
 namespace
 {
     /** Resizes within the buffer's allocation (never allocates on the audio thread). */
@@ -59,11 +61,16 @@ void PluginProcessor::processChain (juce::AudioBuffer<double>& chunk)
     copyInto (D, W, mainChannels, n);
     subProcessor.getOversamplingManager().getDelayLine (0).process (D);
 
+    advanceMeterFalls();
     meterInputLeft (W);
     meterInputRight (W);
+    updateLevelHistory (W, 0, heldMeters[inputLeftMeter]);
+    updateLevelHistory (W, 1, heldMeters[inputRightMeter]);
     compressorStage (W);
     meterOutputLeft (W);
     meterOutputRight (W);
+    updateLevelHistory (W, 0, heldMeters[outputLeftMeter]);
+    updateLevelHistory (W, 1, heldMeters[outputRightMeter]);
 
     // Bypass crossfade toward the delayed dry copy, 20 ms for a full swing.
     const auto target = mirrors.bypass.load() == 0.0f ? 1.0 : 0.0;
@@ -105,18 +112,8 @@ void PluginProcessor::compressorStage (juce::AudioBuffer<double>& W)
     if (matchFoldRequest.exchange (false))
     {
         // What Match applied moves into Out, so the chain's gain stays continuous.
-        constexpr double smallestGain = 1.0e-6, floorDb = -100.0, outLimitDb = 24.0;
-        const auto mean = juce::jmax (smallestGain, (matchRamps[0].getCurrentValue() + matchRamps[1].getCurrentValue()) / 2.0);
-        const auto matchDb = juce::jmax (floorDb, 20.0 * std::log10 (mean));
-        const auto outDb = (double) mirrors.out.load();
-        const auto newOutDb = juce::jlimit (-outLimitDb, outLimitDb, matchDb + outDb);
-        outGain->snap (juce::Decibels::decibelsToGain (newOutDb, -1000.0));
-        const auto h = std::pow (10.0, (newOutDb - outDb) / 20.0);
-        for (auto& ramp : matchRamps)
-        {
-            ramp.setCurrentAndTargetValue (ramp.getCurrentValue() / h);
-            ramp.setTargetValue (1.0);
-        }
+        const auto newOutDb = matchStage.foldIntoOut ((double) mirrors.out.load());
+        outGain->snap (std::pow (10.0, newOutDb / 20.0));
         foldedOutDecibels = (float) newOutDb;
     }
 
@@ -134,8 +131,8 @@ void PluginProcessor::compressorStage (juce::AudioBuffer<double>& W)
 
     constexpr double hammerDrive = 0.91, plainDrive = 0.23, maximumDrive = 1.0;
     const auto reduction = (double) (float) ((subProcessor.getGainReductionDb (0) + subProcessor.getGainReductionDb (1)) / 2.0f);
-    colourModel.gainReductionInput = juce::jmax (0.0, reduction);
-    colourModel.driveInput = juce::jmin (maximumDrive, mirrors.hammer.load() > 0.5f ? hammerDrive : plainDrive);
+    colourModel.setGainReductionDb (juce::jmax (0.0, reduction));
+    colourModel.setDrive (juce::jmin (maximumDrive, mirrors.hammer.load() > 0.5f ? hammerDrive : plainDrive));
     colourModel.process (P);
 
     outGain->process (P);

@@ -11,20 +11,16 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& chunk)
 
     if (modelValuesPending)
     {
-        colourModel.c1 = modelValues.bandPass1Hz;
-        colourModel.q1 = modelValues.bandPass1Q;
-        colourModel.c2 = modelValues.bandPass2Hz;
-        colourModel.q2 = modelValues.bandPass2Q;
-        colourModel.fc = modelValues.onePoleHz;
+        colourModel.setModelValues (colourModelValues);
         colourModel.updateCoefficients();
         modelValuesPending = false;
     }
 
     processChain (chunk);
 
-    // Huge finite input can still overflow a filter state; once the output is not finite the
-    // states would keep it so, so the chunk is silenced and the path starts again from rest.
-    if (! allSamplesFinite (chunk))
+    // Huge finite input can still overflow a filter state or set it ringing at absurd levels;
+    // the states would keep the output so, so the chunk is silenced and the path restarts.
+    if (! isSaneOutput (chunk))
     {
         chunk.clear();
         resetSignalPathStates();

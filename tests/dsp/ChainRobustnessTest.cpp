@@ -2,6 +2,7 @@
 
 #include "AllocationCounter.h"
 #include "ChainTestSupport.h"
+#include "DspTestSupport.h"
 #include "core/ParameterIds.h"
 #include "dsp/NonFiniteSamples.h"
 #include "support/TestHelpers.h"
@@ -18,12 +19,14 @@ class NonFiniteInput : public ::testing::TestWithParam<BadInput> {};
 TEST_P (NonFiniteInput, IsSurvivedAndTheOutputRecovers)
 {
     const auto c = GetParam();
+    TestHelpers::FakeClock clock;
+    DspTestSupport::FrozenRandom random (0.5);
     constexpr double rate = 48000.0;
     const std::initializer_list<std::pair<juce::String, float>> settings { { Id::in, c.inDb }, { Id::mix, 20.0f } };
     auto p = makePrepared (rate, 64, Layout::stereo, settings);
     auto reference = makePrepared (rate, 64, Layout::stereo, settings);
 
-    auto input = noise (*p, 48000, 0.3f);
+    auto input = noise (*p, 96000, 0.3f);
     auto cleanInput = input;
     for (int i = 1000; i < 1010; ++i)
     {
@@ -37,10 +40,11 @@ TEST_P (NonFiniteInput, IsSurvivedAndTheOutputRecovers)
     const auto expected = render (*reference, cleanInput, 64);
 
     EXPECT_TRUE (TestHelpers::isCleanAudio (out));
-    // Half a second later nothing of the bad chunk is left anywhere in the path.
+    // A second later the output is what it would have been had the bad samples been silence
+    // (within -60 dB: a reset restarts the colour stage's slow drive glide).
     for (int ch = 0; ch < 2; ++ch)
-        for (int i = 24000; i < 48000; ++i)
-            ASSERT_EQ (out.getSample (ch, i), expected.getSample (ch, i)) << ch << " " << i;
+        for (int i = 48000 + 1010; i < 96000; ++i)
+            ASSERT_NEAR (out.getSample (ch, i), expected.getSample (ch, i), 1.0e-3) << ch << " " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P (Values, NonFiniteInput, ::testing::Values (

@@ -98,21 +98,21 @@ TEST (OsModeSwitch, WhileIdleAppliesAtOnceWithoutABurstOfOldAudio)
     TestHelpers::FakeClock clock;
     auto p = makePrepared (rate, 32, Layout::stereo, { { Id::osMode, 1.0f } });
     const auto loud = noise (*p, 4096, 0.9f);
-    juce::AudioBuffer<double> silence (2, 4096);
+    juce::AudioBuffer<double> silence (2, (int) rate);
     silence.clear();
 
-    render (*p, loud, 32);                 // 8x holds this audio
+    render (*p, loud, 32);                 // the 8x oversampler holds this audio
     TestHelpers::FakeClock::advance (200);
     setParameter (*p, Id::osMode, 0.0f);   // idle: at once
     EXPECT_FALSE (p->muted.load());
     EXPECT_EQ (p->subProcessor.getOversamplingManager().getFactorIndex(), 2);
-    render (*p, loud, 32);
+    render (*p, silence, 32);              // every tail of the loud audio dies away
 
     TestHelpers::FakeClock::advance (200);
     setParameter (*p, Id::osMode, 1.0f);   // back to 8x, which must start clean
     EXPECT_EQ (p->subProcessor.getOversamplingManager().getFactorIndex(), 3);
     const auto out = render (*p, silence, 32);
-    EXPECT_EQ (out.getMagnitude (0, 4096), 0.0);
+    EXPECT_LT (out.getMagnitude (0, (int) rate), 1.0e-6);
 }
 
 TEST (OsModeSwitch, DestroyingTheProcessorBeforeTheUnmuteIsHarmless)

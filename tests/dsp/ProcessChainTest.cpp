@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ChainTestSupport.h"
+#include "DspTestSupport.h"
 #include "core/ParameterIds.h"
 #include "support/TestHelpers.h"
 
@@ -25,7 +26,8 @@ class HostBlockSize : public ::testing::TestWithParam<int> {};
 
 TEST_P (HostBlockSize, GivesBitIdenticalOutput)
 {
-    TestHelpers::FakeClock clock;
+    TestHelpers::FakeClock clock; // the drifts are frozen: same time, same random draws
+    DspTestSupport::FrozenRandom random (0.5);
     const std::initializer_list<std::pair<juce::String, float>> settings { { Id::mix, 30.0f }, { Id::in, 3.0f }, { Id::out, -2.0f } };
 
     auto reference = makePrepared (48000.0, 32, Layout::stereoWithSidechain, settings);

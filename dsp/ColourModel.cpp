@@ -1,0 +1,200 @@
+#include "dsp/ColourModel.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr double lowestCentreHz = 5.0;
+    constexpr double highestCentreRatio = 0.49;  // of the sample rate: keeps ω clear of Nyquist
+    constexpr double smallestQ = 1e-4;
+    constexpr double smallestRangeDb = 0.5;       // ranges below this would make tanh a step
+    constexpr double smallestSaturationDrive = 1e-6;
+    constexpr double smallestSmoothingSeconds = 1e-4;
+    constexpr double dcBlockCornerHz = 8.0;
+    constexpr double fallbackSampleRate = 48000.0;
+
+    double saturateRange (double value, double rangeDb) noexcept
+    {
+        return rangeDb * std::tanh (value / rangeDb);
+    }
+}
+
+ColourModel::ColourModel()
+{
+    channels.resize ((size_t) numChannelsPrepared);
+    updateCoefficients();
+}
+
+void ColourModel::setModelValues (const ModelValues& v) noexcept
+{
+    jassert (std::isfinite (v.centre1Hz) && std::isfinite (v.q1) && std::isfinite (v.centre2Hz)
+             && std::isfinite (v.q2) && std::isfinite (v.residueCornerHz));
+
+    const auto keepFinite = [] (double& field, double value) { if (std::isfinite (value)) field = value; };
+    keepFinite (c1, v.centre1Hz);
+    keepFinite (q1, v.q1);
+    keepFinite (c2, v.centre2Hz);
+    keepFinite (q2, v.q2);
+    keepFinite (fc, v.residueCornerHz);
+    redesignRequested.store (true);
+}
+
+void ColourModel::setGainReductionDb (double decibels) noexcept
+{
+    jassert (std::isfinite (decibels));
+    gainReductionInputDb.store (std::isfinite (decibels) ? decibels : 0.0);
+}
+
+void ColourModel::setDrive (double drive) noexcept
+{
+    jassert (std::isfinite (drive));
+    driveInput.store (std::isfinite (drive) ? drive : 0.0);
+}
+
+void ColourModel::prepare (double newSampleRate, int newBlockSize, int numChannels)
+{
+    jassert (newSampleRate > 0.0 && newBlockSize > 0 && numChannels > 0);
+
+    sampleRate = (std::isfinite (newSampleRate) && newSampleRate > 0.0) ? newSampleRate : fallbackSampleRate;
+    blockSize = juce::jmax (1, newBlockSize);
+    numChannelsPrepared = juce::jmax (1, numChannels);
+    channels.resize ((size_t) numChannelsPrepared);
+    updateCoefficients();
+    reset();
+}
+
+double ColourModel::clampCentreHz (double centreHz, double rate) noexcept
+{
+    if (! std::isfinite (centreHz))
+        return lowestCentreHz;
+    return juce::jlimit (lowestCentreHz, highestCentreRatio * rate, centreHz);
+}
+
+double ColourModel::clampQ (double q) noexcept
+{
+    return std::isfinite (q) ? juce::jmax (q, smallestQ) : smallestQ;
+}
+
+ColourModel::Coefficients ColourModel::designBandPass (double centreHz, double rate, double q) noexcept
+{
+    const auto w = juce::MathConstants<double>::twoPi * clampCentreHz (centreHz, rate) / rate;
+    const auto alpha = std::sin (w) / (2.0 * clampQ (q));
+    const auto norm = 1.0 / (1.0 + alpha);
+    return { alpha * norm, 0.0, -alpha * norm, -2.0 * std::cos (w) * norm, (1.0 - alpha) * norm };
+}
+
+ColourModel::Peaking ColourModel::makePeaking (double centreHz, double rate, double q) noexcept
+{
+    // The peaking sections are clamped like the band-passes: a centre at Nyquist or a Q of 0
+    // would otherwise design an unstable or NaN filter.
+    const auto w = juce::MathConstants<double>::twoPi * clampCentreHz (centreHz, rate) / rate;
+    return { std::cos (w), std::sin (w) / (2.0 * clampQ (q)) };
+}
+
+ColourModel::Coefficients ColourModel::peakingCoefficients (const Peaking& p, double gainDb) noexcept
+{
+    const auto a = std::pow (10.0, gainDb / 40.0);
+    const auto inverseA0 = 1.0 / (1.0 + p.alpha / a);
+    const auto b1 = -2.0 * p.cosW * inverseA0;
+    return { (1.0 + p.alpha * a) * inverseA0, b1, (1.0 - p.alpha * a) * inverseA0, b1,
+             (1.0 - p.alpha / a) * inverseA0 };
+}
+
+void ColourModel::updateCoefficients() noexcept
+{
+    const auto rate = sampleRate;
+    bandPass1 = designBandPass (c1, rate, q1);
+    bandPass2 = designBandPass (c2, rate, q2);
+    section1 = makePeaking (c1, rate, q1);
+    section2 = makePeaking (c2, rate, q2);
+    section3 = makePeaking (c3, rate, q3);
+    tanhBias1 = std::tanh (bias1);
+    tanhBias2 = std::tanh (bias2);
+    residue2Factor = std::exp (-juce::MathConstants<double>::twoPi * clampCentreHz (fc, rate) / rate);
+    dcBlockFactor = std::exp (-juce::MathConstants<double>::twoPi * dcBlockCornerHz / rate);
+    driveSmoothingFactor = std::exp (-1.0 / (juce::jmax (driveSmoothingSeconds, smallestSmoothingSeconds) * rate));
+    redesignRequested.store (false);
+}
+
+void ColourModel::reset() noexcept
+{
+    for (auto& st : channels)
+        st = ChannelState {};
+}
+
+double ColourModel::getSmoothedDrive (int channel) const noexcept
+{
+    return juce::isPositiveAndBelow (channel, (int) channels.size()) ? channels[(size_t) channel].smoothedDrive : 0.0;
+}
+
+ColourModel::ResidueWeights ColourModel::getResidueWeights (double g) const noexcept
+{
+    return { juce::jlimit (0.0, 1.0, k1 * g / juce::jmax (e1, smallestRangeDb)),
+             juce::jlimit (0.0, 1.0, k2 * g / juce::jmax (e2, smallestRangeDb)) };
+}
+
+double ColourModel::runBiquad (const Coefficients& c, double (&s)[2], double x) noexcept
+{
+    const auto y = c.b0 * x + s[0];
+    s[0] = c.b1 * x - c.a1 * y + s[1];
+    s[1] = c.b2 * x - c.a2 * y;
+    return y;
+}
+
+double ColourModel::processSample (ChannelState& st, double x, double g, double d,
+                                   const Coefficients& section3Coefficients, double w1, double w2) const noexcept
+{
+    const auto range1 = juce::jmax (e1, smallestRangeDb);
+    const auto range2 = juce::jmax (e2, smallestRangeDb);
+
+    const auto band1 = runBiquad (bandPass1, st.bandPass1, x);
+
+    st.smoothedDrive = st.smoothedDrive * driveSmoothingFactor + d * (1.0 - driveSmoothingFactor);
+    const auto s = st.smoothedDrive;
+
+    const auto gain1Db = saturateRange (u1 * s + k1 * g, range1);
+    const auto y1 = runBiquad (peakingCoefficients (section1, gain1Db), st.peak1, x);
+
+    const auto saturation1 = juce::jmax (drive1, smallestSaturationDrive);
+    const auto residue1 = (std::tanh (band1 * saturation1 + bias1) - tanhBias1) / saturation1 - band1;
+    st.residue1HighPassed = st.residue1HighPassed * dcBlockFactor + residue1 - st.previousResidue1;
+    st.previousResidue1 = residue1;
+
+    const auto gain2Db = saturateRange ((k2d * s + k2) * g + u2 * s, range2);
+    const auto y2 = runBiquad (peakingCoefficients (section2, gain2Db), st.peak2, y1);
+
+    const auto y3 = runBiquad (section3Coefficients, st.peak3, y2);
+
+    const auto band2 = runBiquad (bandPass2, st.bandPass2, y2);
+    const auto saturation2 = juce::jmax (drive2, smallestSaturationDrive);
+    const auto residue2 = (std::tanh (band2 * saturation2 + bias2) - tanhBias2) / saturation2 - band2;
+    st.residue2HighPassed = st.residue2HighPassed * residue2Factor + residue2 - st.previousResidue2;
+    st.previousResidue2 = residue2;
+
+    return y3 + w1 * mix1 * st.residue1HighPassed + w2 * mix2 * st.residue2HighPassed;
+}
+
+void ColourModel::process (juce::AudioBuffer<double>& buffer) noexcept
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    if (redesignRequested.load())
+        updateCoefficients();
+
+    const auto g = gainReductionInputDb.load();
+    const auto d = driveInput.load();
+
+    const auto [w1, w2] = getResidueWeights (g);
+    const auto section3Coefficients = peakingCoefficients (section3, saturateRange (k3 * g, juce::jmax (e3, smallestRangeDb)));
+
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) channels.size());
+    const auto numSamples = buffer.getNumSamples();
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto& st = channels[(size_t) ch];
+        auto* data = buffer.getWritePointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+            data[i] = processSample (st, data[i], g, d, section3Coefficients, w1, w2);
+    }
+}

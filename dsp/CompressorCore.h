@@ -1,0 +1,68 @@
+#pragma once
+
+#include "dsp/AveragingRings.h"
+#include "dsp/LevelDetector.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <utility>
+
+/** The gain element of the compressor: per sample it follows the key's peak level, turns it
+    into a gain by the soft-knee curve, links the two channels' reductions by the Link amount
+    (1 = both take the larger, 0 = independent, blended in dB between) and applies the gains.
+    Reports each channel's reduction averaged over a ~0.67 ms window. Double precision except
+    the curve, which is single precision. Runs at the oversampled rate. */
+class CompressorCore
+{
+public:
+    explicit CompressorCore (juce::String nameToUse = {});
+
+    /** Setters store the value and recompute the coefficients (which also hands the core's
+        attack and release to both detectors). */
+    void setThresholdDb (double dB) noexcept;
+    void setRatio (double newRatio) noexcept;
+    void setKneeDb (double dB) noexcept;
+    /** Link amount 0..1; glides over 30 ms. */
+    void setLinkTarget (double amount) noexcept;
+
+    /** Stores the spec, prepares both detectors, sizes the window (allocates), snaps the link. */
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void updateCoefficients() noexcept;
+
+    LevelDetector& getDetector (int channel) noexcept { return detectors[channel == 1 ? 1 : 0]; }
+
+    /** Audio thread: linear gain for one key sample of channel 0 or 1, with the range floor. */
+    double computeChannelGain (int channel, double key) noexcept;
+
+    /** Audio thread: compresses audio in place by key (same length); returns the averaged
+        reduction of channel 0 and channel 1 in dB (positive). */
+    std::pair<double, double> processLinked (juce::dsp::AudioBlock<double> audio,
+                                             juce::dsp::AudioBlock<const double> key) noexcept;
+
+    double getRatio() const noexcept       { return ratio; }
+    double getKneeDb() const noexcept      { return kneeDb; }
+    double getThresholdDb() const noexcept { return thresholdDb; }
+    bool isAtRangeFloor() const noexcept   { return floorReached; }
+
+    static constexpr double linkRampSeconds = 0.03;
+    static constexpr double windowSecondsAt48k = 32.0 / 48000.0; // 32 values at 48 kHz
+    static constexpr double rangeDb = 50.0;                      // deepest reduction
+
+private:
+    int numChannels = 2;
+    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> linkRamp { 1.0 };
+    AveragingRings windowRings;
+    LevelDetector detectors[2];
+    double thresholdDb = 0.0;
+    double thresholdFactor = 1.0, inverseThresholdFactor = 1.0;
+    double inverseRatio = 1.0;
+    double ratio = 1.0;
+    double attackMs = 1.0, releaseMs = 100.0;
+    double kneeDb = 0.0;
+    bool floorReached = false;
+    float lastGain = 1.0f;
+    juce::String name;
+    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompressorCore)
+};

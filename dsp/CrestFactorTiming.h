@@ -1,0 +1,50 @@
+#pragma once
+
+#include "dsp/AveragingRings.h"
+
+/** Program-dependent attack and release times from the squared crest factor of the signal:
+    transients (high crest factor) get short times, dense material long ones. The results are
+    averaged over a window of about 2.7 ms so that they do not jump from sample to sample.
+
+    Double precision throughout. Times are in seconds. */
+class CrestFactorTiming
+{
+public:
+    CrestFactorTiming() = default;
+
+    /** Sets the 200 ms followers and the averaging window for the rate and clears the window;
+        the followers' states are kept. Allocates. */
+    void prepare (double sampleRate);
+
+    /** Followers to 0 and the window cleared; the last times and averages are kept. */
+    void reset() noexcept;
+
+    /** Audio thread: runs the followers over n samples; then the averages are the results. */
+    void process (const double* samples, int numSamples) noexcept;
+
+    double getAttackSeconds() const noexcept          { return attackSeconds; }
+    double getReleaseSeconds() const noexcept         { return releaseSeconds; }
+    double getAverageAttackSeconds() const noexcept   { return averageAttackSeconds; }
+    double getAverageReleaseSeconds() const noexcept  { return averageReleaseSeconds; }
+    double getSquaredCrestFactor() const noexcept     { return squaredCrestFactor; }
+
+    static constexpr double followerTimeSeconds = 0.2;
+    static constexpr double windowSecondsAt48k = 128.0 / 48000.0; // 128 values at 48 kHz
+    static constexpr double initialReleaseSeconds = 0.14;
+
+private:
+    double attackSeconds = 0.0;
+    double releaseSeconds = initialReleaseSeconds;
+    double averageAttackSeconds = 0.0;
+    double averageReleaseSeconds = initialReleaseSeconds;
+    double peakState = 0.0;
+    double rmsState = 0.0;
+    double a1 = 0.0, b1 = 1.0;
+    double sampleRate = 44100.0;
+    double maximumAttackSeconds = 0.001;
+    double maximumReleaseSeconds = 1.0;
+    double squaredCrestFactor = 0.0;
+    AveragingRings rings;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CrestFactorTiming)
+};

@@ -1,0 +1,46 @@
+#include "dsp/GainComputer.h"
+
+#include "dsp/GainCurve.h"
+
+GainComputer::GainComputer()
+{
+    updateCoefficients();
+}
+
+void GainComputer::setRatio (double r) noexcept
+{
+    jassert (r >= 1.0);
+    ratio = std::isfinite (r) && r >= 1.0 ? r : 1.0;
+    updateCoefficients();
+}
+
+void GainComputer::prepare (double newSampleRate)
+{
+    jassert (newSampleRate > 0.0);
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    detector.prepare (sampleRate);
+    updateCoefficients();
+}
+
+void GainComputer::updateCoefficients() noexcept
+{
+    constexpr double lowestThresholdDb = -200.0;
+    thresholdFactor = thresholdDb < lowestThresholdDb ? 0.0 : std::pow (10.0, thresholdDb / 20.0);
+    inverseThresholdFactor = thresholdFactor > 0.0 ? 1.0 / thresholdFactor : 0.0;
+    inverseRatio = 1.0 / ratio;
+
+    auto& ballistics = detector.getBallistics();
+    ballistics.setAttackMs (attackMs);
+    ballistics.setReleaseMs (releaseMs);
+    detector.updateCoefficients();
+}
+
+double GainComputer::process (double k, double input) noexcept
+{
+    const auto levelDb = GainCurve::toDecibels (detector.processSample (k));
+    lastGainDb = GainCurve::gainDb (levelDb, thresholdDb, kneeDb, ratio);
+
+    if (lastGainDb <= (float) GainCurve::silenceDb)
+        return 0.0;
+    return std::pow (10.0, (double) lastGainDb / 20.0) * input;
+}

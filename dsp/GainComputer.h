@@ -1,0 +1,49 @@
+#pragma once
+
+#include "dsp/MonoLevelDetector.h"
+
+/** A one-channel downward compressor: an RMS level detector followed by the soft-knee curve.
+    The dynamic-EQ band runs one per channel on a band-limited key and reads the last gain.
+    Setters recompute the coefficients; none allocates. */
+class GainComputer
+{
+public:
+    GainComputer();
+
+    void setThresholdDb (double dB) noexcept  { thresholdDb = dB; updateCoefficients(); }
+    void setRatio (double r) noexcept;
+    void setAttackMs (double ms) noexcept     { attackMs = ms; updateCoefficients(); }
+    void setReleaseMs (double ms) noexcept    { releaseMs = ms; updateCoefficients(); }
+    void setKneeDb (double dB) noexcept       { jassert (dB >= 0.0); kneeDb = juce::jmax (0.0, dB); updateCoefficients(); }
+    /** Only mode 0, the soft-knee curve, exists. */
+    void setCurveMode (int mode) noexcept     { jassert (mode == 0); curveMode = mode; updateCoefficients(); }
+
+    /** Prepares the detector for the rate (allocates) and zeroes its state. */
+    void prepare (double sampleRate);
+    void reset() noexcept { detector.reset(); }
+
+    /** Threshold factor, inverse ratio, and the detector's times and coefficients. */
+    void updateCoefficients() noexcept;
+
+    /** Audio thread: follows the key sample k and returns input scaled by the curve's gain. */
+    double process (double k, double input) noexcept;
+
+    /** The gain of the last processed sample in dB (<= 0). */
+    float getLastGainDb() const noexcept  { return lastGainDb; }
+    MonoLevelDetector& getDetector() noexcept { return detector; }
+
+private:
+    float lastGainDb = 0.0f;
+    MonoLevelDetector detector;
+    double sampleRate = 44100.0;
+    double thresholdDb = 0.0;
+    double ratio = 1.0;
+    double attackMs = 1.0;
+    double releaseMs = 100.0;
+    double kneeDb = 0.0;
+    int curveMode = 0;
+    double thresholdFactor = 1.0, inverseThresholdFactor = 1.0;
+    double inverseRatio = 1.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GainComputer)
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cmath>
+
+/** The static downward-compression curve shared by the compressor core and the gain computer,
+    evaluated in single precision: 0 dB below the knee, a quadratic bend across it, and a slope
+    of 1/ratio - 1 above it. All levels and results in dB; the result is <= 0 for ratio >= 1. */
+namespace GainCurve
+{
+    /** Gain in dB for a level levelDb against the threshold, knee width and ratio. */
+    inline float gainDb (double levelDb, double thresholdDb, double kneeDb, double ratio) noexcept
+    {
+        const float d = (float) levelDb - (float) thresholdDb;
+        const float halfKnee = (float) kneeDb / 2.0f;
+        const float slope = 1.0f / (float) ratio - 1.0f;
+
+        if (d <= -halfKnee)
+            return 0.0f;
+        if (d <= halfKnee)
+            return slope * (d + halfKnee) * (d + halfKnee) / (2.0f * (float) kneeDb);
+        return slope * d;
+    }
+
+    /** 20*log10 of a linear level, floored at -100 dB (also for levels <= 0). */
+    inline double toDecibels (double level) noexcept
+    {
+        constexpr double floorDb = -100.0;
+        return level > 0.0 ? std::fmax (20.0 * std::log10 (level), floorDb) : floorDb;
+    }
+
+    constexpr double silenceDb = -100.0;
+}

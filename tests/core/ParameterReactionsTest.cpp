@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include "core/ParameterIds.h"
+#include "core/PluginProcessor.h"
+#include "support/TestHelpers.h"
+
+#include <cmath>
+
+using WrapperType = juce::AudioProcessor::WrapperType;
+using TestHelpers::FakeClock;
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+
+    void processOneBlock (PluginProcessor& p)
+    {
+        juce::AudioBuffer<float> buffer (4, 64);
+        TestHelpers::fillNoise (buffer, 0.5f);
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+    }
+
+    void setPlain (PluginProcessor& p, const juce::String& id, float plain)
+    {
+        auto* param = p.parameterState.getParameter (id);
+        ASSERT_NE (param, nullptr) << id;
+        param->setValueNotifyingHost (param->convertTo0to1 (plain));
+    }
+
+    struct CountingListener : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { ++count; }
+        void parameterGestureChanged (int, bool) override {}
+        int count = 0;
+    };
+}
+
+//==============================================================================
+struct OsModeIdleCase { juce::uint32 idleMs; bool switchesAtOnce; };
+
+class OsModeChange : public ::testing::TestWithParam<OsModeIdleCase> {};
+
+TEST_P (OsModeChange, SwitchesAtOnceOnlyAfter150MsWithoutABlock)
+{
+    FakeClock clock;
+    auto p = TestHelpers::makeProcessor();
+    p->prepareToPlay (sampleRate, blockSize);
+    processOneBlock (*p);
+    FakeClock::advance (GetParam().idleMs);
+
+    setPlain (*p, ParameterIds::osMode, 1.0f);
+
+    EXPECT_EQ (p->mirrors.osMode.load(), 1.0f);
+    EXPECT_EQ (p->muted.load(), ! GetParam().switchesAtOnce);
+    EXPECT_EQ (p->pendingOsMode.load(), GetParam().switchesAtOnce ? -1.0f : 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (IdleTimes, OsModeChange,
+                          ::testing::Values (OsModeIdleCase { 0, false }, OsModeIdleCase { 149, false },
+                                             OsModeIdleCase { 150, true }, OsModeIdleCase { 5000, true }));
+
+TEST (OsModeChangeWhilePlaying, AppliesAfterTheFadeAndUnmutesLater)
+{
+    FakeClock clock;
+    auto p = TestHelpers::makeProcessor();
+    p->prepareToPlay (sampleRate, blockSize);
+    processOneBlock (*p);
+    setPlain (*p, ParameterIds::osMode, 1.0f);
+    ASSERT_TRUE (p->muted.load());
+
+    // The process core triggers the update once its fade-out is silent.
+    p->triggerAsyncUpdate();
+    p->handleUpdateNowIfNeeded();
+    EXPECT_EQ (p->pendingOsMode.load(), -1.0f);
+    EXPECT_TRUE (p->muted.load()) << "stays silent until the delayed un-mute";
+
+    TestHelpers::pumpMessages (200);
+    EXPECT_FALSE (p->muted.load());
+}
+
+TEST (OsModeChangeWhilePlaying, ProcessorDestroyedBeforeTheUnmuteIsHarmless)
+{
+    FakeClock clock;
+    auto p = TestHelpers::makeProcessor();
+    p->prepareToPlay (sampleRate, blockSize);
+    processOneBlock (*p);
+    setPlain (*p, ParameterIds::osMode, 1.0f);
+    p->triggerAsyncUpdate();
+    p->handleUpdateNowIfNeeded();
+    p.reset();
+
+    TestHelpers::pumpMessages (200);
+    SUCCEED();
+}
+
+TEST (OsModeChangeWhilePlaying, PreparationReplayAppliesAPendingModeAtOnce)
+{
+    FakeClock clock;
+    auto p = TestHelpers::makeProcessor();
+    p->prepareToPlay (sampleRate, blockSize);
+    processOneBlock (*p);
+    setPlain (*p, ParameterIds::osMode, 1.0f);
+    ASSERT_TRUE (p->muted.load());
+
+    p->prepareToPlay (sampleRate, blockSize);
+    EXPECT_EQ (p->pendingOsMode.load(), -1.0f);
+    EXPECT_FALSE (p->muted.load());
+}
+
+TEST (MixReaction, SectionSwitchedOffCountsMixAsZero)
+{
+    auto p = TestHelpers::makeProcessor();
+    setPlain (*p, ParameterIds::mix, 100.0f);
+    EXPECT_FLOAT_EQ (p->wetProportion.load(), 0.0f);
+    p->setSectionEnabled ("VX_HALVESA_MIX_SLDR", 0);
+    EXPECT_FLOAT_EQ (p->wetProportion.load(), 1.0f);
+}
+
+//==============================================================================
+class GainReductionPublication : public ::testing::Test
+{
+protected:
+    std::unique_ptr<PluginProcessor> prepared (WrapperType type)
+    {
+        auto p = TestHelpers::makeProcessor (type);
+        p->prepareToPlay (sampleRate, blockSize);
+        return p;
+    }
+
+    FakeClock clock;
+};
+
+TEST_F (GainReductionPublication, RunsOnlyUnderAaxAndVst3)
+{
+    for (auto type : { WrapperType::wrapperType_LV2, WrapperType::wrapperType_Standalone })
+    {
+        auto p = prepared (type);
+        EXPECT_FALSE (p->isTimerRunning (PluginProcessor::gainReductionTimerId));
+        processOneBlock (*p);
+        p->publishGainReductionToHost();
+        EXPECT_EQ (p->gainReductionExtension.getGainReductionDb(), 0.0f);
+    }
+    for (auto type : { WrapperType::wrapperType_AAX, WrapperType::wrapperType_VST3 })
+        EXPECT_TRUE (prepared (type)->isTimerRunning (PluginProcessor::gainReductionTimerId));
+}
+
+TEST_F (GainReductionPublication, MeterParameterFollowsUnderAaxOnly)
+{
+    for (auto type : { WrapperType::wrapperType_AAX, WrapperType::wrapperType_VST3 })
+    {
+        auto p = prepared (type);
+        auto* meter = p->parameterState.getParameter (ParameterIds::gainReduction);
+        ASSERT_NE (meter, nullptr);
+        meter->setValueNotifyingHost (0.5f);
+        processOneBlock (*p);
+        p->publishGainReductionToHost();
+
+        const auto g = p->gainReductionExtension.getGainReductionDb();
+        if (type == WrapperType::wrapperType_AAX)
+            EXPECT_NEAR (meter->getValue(), std::pow (g / 35.0f, 0.43f), 1e-3f);
+        else
+            EXPECT_FLOAT_EQ (meter->getValue(), 0.5f) << "the process core publishes under VST3";
+    }
+}
+
+TEST_F (GainReductionPublication, PublishesZeroWhileBypassedOrIdle)
+{
+    auto p = prepared (WrapperType::wrapperType_AAX);
+    auto* meter = p->parameterState.getParameter (ParameterIds::gainReduction);
+    ASSERT_NE (meter, nullptr);
+
+    setPlain (*p, ParameterIds::bypass, 1.0f);
+    meter->setValueNotifyingHost (0.7f);
+    processOneBlock (*p);
+    p->publishGainReductionToHost();
+    EXPECT_EQ (p->gainReductionExtension.getGainReductionDb(), 0.0f);
+    EXPECT_EQ (meter->getValue(), 0.0f);
+
+    setPlain (*p, ParameterIds::bypass, 0.0f);
+    meter->setValueNotifyingHost (0.7f);
+    p->lastPublishedMeterValue = -1.0f;
+    FakeClock::advance (PluginProcessor::audioArrivingWindowMs);
+    p->publishGainReductionToHost();
+    EXPECT_EQ (p->gainReductionExtension.getGainReductionDb(), 0.0f);
+    EXPECT_EQ (meter->getValue(), 0.0f);
+}
+
+TEST_F (GainReductionPublication, RepeatsReachTheHostOnlyWhenTheValueMovedOrWasReset)
+{
+    auto p = prepared (WrapperType::wrapperType_AAX);
+    auto* meter = p->parameterState.getParameter (ParameterIds::gainReduction);
+    ASSERT_NE (meter, nullptr);
+    CountingListener listener;
+    meter->addListener (&listener);
+
+    processOneBlock (*p);
+    p->publishGainReductionToHost();
+    EXPECT_EQ (listener.count, 1) << "the first publication always reaches the host";
+    p->publishGainReductionToHost();
+    EXPECT_EQ (listener.count, 1);
+
+    p->lastPublishedMeterValue = -1.0f; // as after a session restore
+    p->publishGainReductionToHost();
+    EXPECT_EQ (listener.count, 2);
+    meter->removeListener (&listener);
+}

@@ -1,0 +1,188 @@
+#include "dsp/CompressorCore.h"
+#include "dsp/SignalPathTables.h"
+#include "DspTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace
+{
+    constexpr double rate = 384000.0; // the engine's rate at 48 kHz with 8x oversampling
+    constexpr double thresholdDb = -14.0;
+
+    /** The downward curve written out from its definition, in double precision. */
+    double expectedReductionDb (double levelDb, double ratio, double kneeDb)
+    {
+        const auto d = levelDb - thresholdDb;
+        const auto h = kneeDb / 2.0;
+        const auto slope = 1.0 - 1.0 / ratio;
+        if (d <= -h)
+            return 0.0;
+        if (d <= h)
+            return slope * (d + h) * (d + h) / (2.0 * kneeDb);
+        return std::min (slope * d, CompressorCore::rangeDb);
+    }
+
+    /** Runs a steady key through the core; returns the last applied gain in dB per channel and
+        the reported reductions. */
+    struct SteadyResult { double gainDb[2]; std::pair<double, double> reported; };
+
+    SteadyResult runSteady (CompressorCore& core, double keyLeft, double keyRight, int numChannels = 2)
+    {
+        juce::AudioBuffer<double> audio (numChannels, 32), key (numChannels, 32);
+        SteadyResult result {};
+        for (int block = 0; block < (int) (rate * 0.1) / 32; ++block)
+        {
+            for (int i = 0; i < 32; ++i)
+            {
+                for (int ch = 0; ch < numChannels; ++ch)
+                    audio.setSample (ch, i, 1.0);
+                key.setSample (0, i, keyLeft);
+                if (numChannels > 1)
+                    key.setSample (1, i, keyRight);
+            }
+            result.reported = core.processLinked (juce::dsp::AudioBlock<double> (audio),
+                                                  juce::dsp::AudioBlock<const double> (key));
+        }
+        for (int ch = 0; ch < numChannels; ++ch)
+            result.gainDb[ch] = DspTestSupport::toDb (audio.getSample (ch, 31));
+        if (numChannels == 1)
+            result.gainDb[1] = result.gainDb[0];
+        return result;
+    }
+
+    void prepareCore (CompressorCore& core, double ratio, double kneeDb, double link = 1.0, int channels = 2)
+    {
+        core.setLinkTarget (link);
+        core.prepare ({ rate, 256, (juce::uint32) channels });
+        core.setThresholdDb (thresholdDb);
+        core.setRatio (ratio);
+        core.setKneeDb (kneeDb);
+    }
+
+    using CurveCase = std::tuple<float, float, double>; // ratio, knee dB, key level dB
+    class CoreStaticCurve : public ::testing::TestWithParam<CurveCase> {};
+}
+
+TEST_P (CoreStaticCurve, SteadyKeyIsReducedByTheSoftKneeCurve)
+{
+    const auto [ratio, knee, levelDb] = GetParam();
+    CompressorCore core ("test");
+    prepareCore (core, ratio, knee);
+
+    const auto key = std::pow (10.0, levelDb / 20.0);
+    const auto result = runSteady (core, key, key);
+    const auto expected = expectedReductionDb (levelDb, ratio, knee);
+
+    EXPECT_NEAR (-result.gainDb[0], expected, 0.02);
+    EXPECT_NEAR (-result.gainDb[1], expected, 0.02);
+    EXPECT_NEAR (result.reported.first, expected, 0.02);
+    EXPECT_NEAR (result.reported.second, expected, 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P (RatiosByKnees, CoreStaticCurve, ::testing::Combine (
+    ::testing::ValuesIn (SignalPathTables::coreRatios),
+    ::testing::Values (0.0f, 4.0f, 12.0f),
+    ::testing::Values (-40.0, -20.5, -16.0, -14.0, -11.0, -6.0, 0.0, 6.0)));
+
+TEST (CompressorCore, BelowTheKneeTheGainIsExactlyOne)
+{
+    CompressorCore core;
+    prepareCore (core, 4.854099, 12.0);
+    const auto result = runSteady (core, 0.05, 0.05); // -26 dB, the knee starts at -20 dB
+    EXPECT_EQ (result.gainDb[0], 0.0);
+    EXPECT_EQ (result.reported.first, 0.0);
+}
+
+TEST (CompressorCore, ThirtyDecibelsOverGivesAboutTwentyFourOfReduction)
+{
+    CompressorCore core;
+    prepareCore (core, 4.854099, 0.0);
+    const auto result = runSteady (core, std::pow (10.0, 16.0 / 20.0), std::pow (10.0, 16.0 / 20.0));
+    EXPECT_NEAR (result.reported.first, 23.82, 0.02);
+}
+
+TEST (CompressorCore, ReductionIsHeldAtTheRangeFloor)
+{
+    CompressorCore core;
+    prepareCore (core, 51.776, 0.0);
+    const auto key = std::pow (10.0, 60.0 / 20.0); // 74 dB over: the curve asks for ~72.6 dB
+    const auto result = runSteady (core, key, key);
+    EXPECT_NEAR (-result.gainDb[0], 50.0, 1e-4);
+    EXPECT_NEAR (result.reported.first, 50.0, 1e-4);
+    EXPECT_TRUE (core.isAtRangeFloor());
+}
+
+namespace
+{
+    class CoreLink : public ::testing::TestWithParam<double> {};
+}
+
+// A key in the left channel only: the right channel's reduction moves linearly (in dB) from
+// its own (none) to the left one's as Link goes from 0 to 1.
+TEST_P (CoreLink, OneSidedKeyReducesTheOtherChannelByTheLinkShare)
+{
+    const auto link = GetParam();
+    CompressorCore core;
+    prepareCore (core, 4.854099, 0.0, link);
+
+    const auto result = runSteady (core, std::pow (10.0, 6.0 / 20.0), 0.0);
+    const auto left = expectedReductionDb (6.0, 4.854099, 0.0);
+
+    EXPECT_NEAR (-result.gainDb[0], left, 0.02);
+    EXPECT_NEAR (-result.gainDb[1], link * left, 0.02);
+    EXPECT_NEAR (result.reported.second, link * left, 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P (Amounts, CoreLink, ::testing::Values (1.0, 0.5, 0.0));
+
+TEST (CompressorCore, LinkGlidesOverThirtyMilliseconds)
+{
+    CompressorCore core;
+    prepareCore (core, 4.854099, 0.0, 0.0);
+    runSteady (core, 2.0, 0.0);
+    core.setLinkTarget (1.0);
+
+    juce::AudioBuffer<double> audio (2, 1), key (2, 1);
+    const auto samplesToHalf = (int) (0.015 * rate);
+    for (int i = 0; i < samplesToHalf; ++i)
+    {
+        audio.setSample (0, 0, 1.0); audio.setSample (1, 0, 1.0);
+        key.setSample (0, 0, 2.0);   key.setSample (1, 0, 0.0);
+        core.processLinked (juce::dsp::AudioBlock<double> (audio), juce::dsp::AudioBlock<const double> (key));
+    }
+    const auto left = -DspTestSupport::toDb (audio.getSample (0, 0));
+    EXPECT_NEAR (-DspTestSupport::toDb (audio.getSample (1, 0)), 0.5 * left, 0.05 * left);
+}
+
+TEST (CompressorCore, MonoRunsOneChannelAndReportsItTwice)
+{
+    CompressorCore core;
+    prepareCore (core, 4.854099, 0.0, 1.0, 1);
+    const auto result = runSteady (core, 1.0, 0.0, 1);
+    const auto expected = expectedReductionDb (0.0, 4.854099, 0.0);
+    EXPECT_NEAR (-result.gainDb[0], expected, 0.02);
+    EXPECT_DOUBLE_EQ (result.reported.first, result.reported.second);
+}
+
+TEST (CompressorCore, ReportedReductionSettlesWithinOneWindow)
+{
+    CompressorCore core;
+    prepareCore (core, 4.854099, 0.0);
+    core.getDetector (0).getBallistics().setAttackMs (0.0);
+    core.getDetector (1).getBallistics().setAttackMs (0.0);
+    core.getDetector (0).updateCoefficients();
+    core.getDetector (1).updateCoefficients();
+
+    juce::AudioBuffer<double> audio (2, 1), key (2, 1);
+    std::pair<double, double> reported;
+    const auto windowLength = (int) std::lround (rate * 32.0 / 48000.0);
+    for (int i = 0; i < windowLength; ++i)
+    {
+        audio.setSample (0, 0, 1.0); audio.setSample (1, 0, 1.0);
+        key.setSample (0, 0, 1.0);   key.setSample (1, 0, 1.0);
+        reported = core.processLinked (juce::dsp::AudioBlock<double> (audio), juce::dsp::AudioBlock<const double> (key));
+    }
+    EXPECT_NEAR (reported.first, expectedReductionDb (0.0, 4.854099, 0.0), 0.02);
+}
