@@ -33,6 +33,11 @@ halvessa_add_test_suite(halvessa_core_tests core)
 halvessa_add_test_suite(halvessa_dsp_tests dsp)
 halvessa_add_test_suite(halvessa_platform_tests platform)
 halvessa_add_test_suite(halvessa_editor_tests editor)
+# The editor tests run the art generator: it must draw the same pixels as the committed images.
+if(TARGET halvessa_editor_tests)
+    add_dependencies(halvessa_editor_tests halvessa_artgen)
+    target_compile_definitions(halvessa_editor_tests PRIVATE HALVESSA_ARTGEN="$<TARGET_FILE:halvessa_artgen>")
+endif()
 halvessa_add_test_suite(halvessa_bank_tests bank)
 
 # Host-level tests load the built plug-in bundles back through JUCE's own hosting, so they

@@ -247,6 +247,10 @@ public:
     T31 dynamicEq1, dynamicEq2;
     int mainChannelCount = 2;
 
+    /** The sixth model value: the dynamic shelf's residue high-pass corner. It keeps the
+        shelf's saturation products out of the low end, where they would read as mud. */
+    double shelfResidueHighPassHz = 150.0;
+
     /** Silences the output while an OS Mode change waits (10 ms each way). */
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> outputFade { 1.0 };
     /** Glides between +1 and -1 over 10 ms when Phase Flip changes. */

@@ -13,6 +13,7 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& chunk)
     {
         colourModel.setModelValues (colourModelValues);
         colourModel.updateCoefficients();
+        subProcessor.setResidueHighPassHz (shelfResidueHighPassHz);
         modelValuesPending = false;
     }
 

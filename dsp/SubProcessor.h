@@ -1,63 +1,113 @@
 #pragma once
 
+#include "dsp/API5500.h"
+#include "dsp/CompressorCore.h"
+#include "dsp/DynamicShelf.h"
+#include "dsp/GainReductionMeters.h"
+#include "dsp/KeyConditioner.h"
 #include "dsp/OversamplingManager.h"
-
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "dsp/RatioDrift.h"
 
 #include <atomic>
-#include <cmath>
 
-/** The oversampled compressor. Placeholder with the final interface: runs audio up and down
-    through its oversampling manager unchanged, so latency, padding and OS Mode behave as they
-    will with the engine in place, and reports no gain reduction. */
+/** The compressor engine of the chain. Per chunk it runs the drifting subsonic high-pass on the
+    wet signal P, lets the ratio drift, oversamples P and the key S, conditions the key,
+    compresses P by it with stereo link and program-dependent timing, keeps the gain-reduction
+    meters, colours P with the dynamic shelf and returns it at the host rate, padded to the
+    fixed latency of the largest oversampling factor for the rate.
+
+    Threads: setParameter may run on any thread and only stores atomics, which the audio thread
+    takes over at the start of its next chunk; id 13 (OS Mode) and prepare must not overlap
+    process (the processor holds its lock for both). */
 class SubProcessor
 {
 public:
-    explicit SubProcessor (juce::String nameToUse = "processor1") : name (std::move (nameToUse)) {}
+    explicit SubProcessor (juce::String nameToUse = "processor1");
 
-    static constexpr int osModeId = 13;
-
-    /** Message or preparing thread (OS Mode under the processor lock). */
-    void setParameter (int id, float value) noexcept
+    /** Setting ids (value meaning in brackets). */
+    enum Setting
     {
-        if (id == osModeId)
-        {
-            osMode = value;
-            oversampling.setMode ((int) std::lround (value));
-        }
-    }
-    void setNumInputChannels (int channels) noexcept { numInputChannels = channels; }
-    void setSidechainHighPassMode (int mode) noexcept { sidechainHighPassMode = mode; }
-    void setSidechainHighPassEnabled (int enabled) noexcept { sidechainHighPassEnabled = enabled; }
+        sidechainSwitch = 0,     // stored only
+        ratioTableSelect = 1,    // non-zero: core ratio table, 0: dynamic-EQ table
+        cornerTableSelect = 2,   // re-applies the Sc/HPF index
+        ratioIndex = 5,          // 0..6, the ratio the drift wanders around
+        attackValue = 6,         // 0.05..2.0, scales the program-dependent attack
+        releaseValue = 7,        // 0.05..2.0, scales the program-dependent release
+        kneeRatioIndex = 8,      // 0..6, knee 12 dB at 0 down to 0 dB at 6
+        sidechainHighPass = 10,  // Sc/HPF index 0..9 (0 = off)
+        hammerSwitch = 11,
+        oversamplingMode = 13,   // 0 = ECO, 1 = HD; re-prepares the engine
+        timeScaleValue = 14,     // Ratio index x 10/6
+        link = 15                // 0..1
+    };
 
-    /** Preparing thread: host rate, max (32, host block) and the main input channel count. */
-    void prepare (double sampleRate, int blockSize, int channels)
-    {
-        oversampling.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, blockSize), (juce::uint32) juce::jmax (0, channels) });
-        oversampling.setEnabled (true);
-    }
+    /** Any thread (id 13: under the processor lock, never during process). */
+    void setParameter (int id, float value) noexcept;
+    void setNumInputChannels (int channels) noexcept { sidechainChannelCount = channels; }
+    void setSidechainHighPassMode (int mode) noexcept { sidechainFilterMode = mode; }
+    /** The Sc/HPF section switch; 0 keeps the sidechain high-pass out of the key path. */
+    void setSidechainHighPassEnabled (int enabled) noexcept { sidechainSectionOn.store (enabled); }
+    /** Corner of the dynamic shelf's residue high-pass (a model value), applied at once. */
+    void setResidueHighPassHz (double hz) noexcept;
 
-    /** Audio thread: P is processed in place, S is the detector key (same length). */
-    void process (juce::AudioBuffer<double>& P, juce::AudioBuffer<double>& S) noexcept
-    {
-        oversampling.process (P, S, [] (juce::dsp::AudioBlock<double>&, juce::dsp::AudioBlock<double>&) {});
-    }
+    /** Preparing thread: host rate, block size (at least 32) and main channel count (1 or 2).
+        Allocates. */
+    void prepare (double sampleRate, int blockSize, int channels);
 
-    /** Audio thread: forgets all stored audio (after a chunk whose output was not finite). */
-    void reset() noexcept { oversampling.reset(); }
+    /** Audio thread: P is processed in place, S is the detector key (same length, as many
+        channels as P). */
+    void process (juce::AudioBuffer<double>& P, juce::AudioBuffer<double>& S) noexcept;
 
-    double getLatencyInSamples() const noexcept { return (double) oversampling.getLatency(); }
-    float getGainReductionDb (int channel) const noexcept { juce::ignoreUnused (channel); return 0.0f; }
-    float getAverageGainReductionDb() const noexcept { return 0.0f; }
+    double getLatencyInSamples() const noexcept { return (double) latency.load(); }
+    /** Any thread: dB of reduction (positive), -50 at rest after prepare. */
+    float getGainReductionDb (int channel) const noexcept { return meters.getPublishedChannelDb (channel); }
+    float getAverageGainReductionDb() const noexcept      { return meters.getPublishedAverageDb(); }
 
-    /** The chain aligns its dry paths with the manager's delay lines 0 and 1. */
+    /** For inspection by tests and meters; audio-thread state. */
+    const CompressorCore& getCore() const noexcept { return core; }
+    const KeyConditioner& getKeyConditioner() const noexcept { return keyConditioner; }
+    const OversamplingManager& getOversamplingManager() const noexcept { return oversampling; }
+
+    /** Audio thread: the chain aligns its dry paths with the manager's delay lines 0 and 1. */
     OversamplingManager& getOversamplingManager() noexcept { return oversampling; }
 
+    /** Audio thread, only after a chunk whose output ran away (NaN or absurd levels held in
+        the detectors and filters): prepares everything again with the same settings, so the
+        engine restarts from rest instead of staying silent. The buffers keep their sizes. */
+    void reset() noexcept
+    {
+        prepare (spec.sampleRate, (int) spec.maximumBlockSize, channelCount);
+    }
+
+    static constexpr double thresholdDb = -14.0;
+    static constexpr float autoTimeScale = 0.9f;
+
 private:
+    void prepareCompressorPart (const juce::dsp::ProcessSpec& spec);
+    void applyOversamplingMode (int mode);
+    void applySettings() noexcept;
+    void applyRatioDrift() noexcept;
+    void processOversampled (juce::dsp::AudioBlock<double>& P, juce::dsp::AudioBlock<double>& S) noexcept;
+    float mirror (int id) const noexcept { return mirrors[(size_t) id].load (std::memory_order_relaxed); }
+
+    static constexpr int numMirrors = 16;
+    std::array<std::atomic<float>, numMirrors> mirrors {};
+    std::atomic<bool> settingsChanged { true };
+    int osMode = 0;
     juce::String name;
-    int numInputChannels = 2;
-    int sidechainHighPassMode = 0;
-    int sidechainHighPassEnabled = 1;
-    float osMode = 0.0f;
+    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+    RatioDrift ratioDrift;
+    CompressorCore core;
+    KeyConditioner keyConditioner;
+    GainReductionMeters meters;
+    int channelCount = 2;
+    int sidechainFilterMode = 0;
+    API5500<double> driftHighPass { "TXHP" };
     OversamplingManager oversampling;
+    DynamicShelf shelf;
+    std::atomic<int> latency { 0 };
+    int sidechainChannelCount = 0;
+    std::atomic<int> sidechainSectionOn { 1 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubProcessor)
 };

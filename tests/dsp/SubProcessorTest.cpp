@@ -1,0 +1,208 @@
+#include "dsp/SubProcessor.h"
+#include "dsp/SignalPathTables.h"
+#include "DspTestSupport.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+using DspTestSupport::FrozenRandom;
+
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr int chunk = 32;
+
+    /** A sub-processor set up as the processor leaves it after prepare. */
+    std::unique_ptr<SubProcessor> makeEngine (int channels = 2, float ratioIndex = 2.0f, float osMode = 1.0f)
+    {
+        auto engine = std::make_unique<SubProcessor>();
+        engine->prepare (rate, 512, channels);
+        engine->setParameter (SubProcessor::ratioIndex, ratioIndex);
+        engine->setParameter (SubProcessor::kneeRatioIndex, ratioIndex);
+        engine->setParameter (SubProcessor::timeScaleValue, ratioIndex * 10.0f / 6.0f);
+        engine->setParameter (SubProcessor::oversamplingMode, osMode);
+        engine->setParameter (SubProcessor::ratioTableSelect, 1.0f);
+        engine->setParameter (SubProcessor::cornerTableSelect, 1.0f);
+        engine->setResidueHighPassHz (20.0);
+        return engine;
+    }
+
+    /** Feeds a sine (as both audio and key) chunk by chunk; returns the output. */
+    std::vector<double> run (SubProcessor& engine, const std::vector<double>& input, int channels = 2,
+                             std::function<void (int)> beforeChunk = {})
+    {
+        juce::AudioBuffer<double> P (channels, chunk), S (channels, chunk);
+        std::vector<double> output;
+        output.reserve (input.size());
+        for (size_t start = 0, index = 0; start + chunk <= input.size(); start += chunk, ++index)
+        {
+            if (beforeChunk)
+                beforeChunk ((int) index);
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                P.copyFrom (ch, 0, input.data() + start, chunk);
+                S.copyFrom (ch, 0, input.data() + start, chunk);
+            }
+            engine.process (P, S);
+            output.insert (output.end(), P.getReadPointer (0), P.getReadPointer (0) + chunk);
+        }
+        return output;
+    }
+
+    double gainDbOfSteadySine (SubProcessor& engine, double levelDb, double seconds = 1.5)
+    {
+        const auto amplitude = std::pow (10.0, levelDb / 20.0);
+        const auto input = DspTestSupport::sine (1000.0, rate, (int) (rate * seconds), amplitude);
+        const auto output = run (engine, input);
+        return DspTestSupport::toDb (DspTestSupport::settledRms (output) / DspTestSupport::settledRms (input));
+    }
+}
+
+TEST (SubProcessor, RatioAppliesFromTheFirstChunkAndDriftsWithinATenthOfAPercent)
+{
+    TestHelpers::FakeClock clock;
+    auto engine = makeEngine();
+    const auto tableRatio = (double) SignalPathTables::coreRatios[2];
+
+    std::vector<int> changeTimes;
+    double last = 0.0;
+    run (*engine, std::vector<double> (chunk * 1000, 0.0), 2, [&] (int index)
+    {
+        if (index > 0)
+            TestHelpers::FakeClock::advance (1);
+        const auto r = engine->getCore().getRatio();
+        if (index == 1)
+            EXPECT_GE (r, tableRatio) << "the ratio must apply from the first chunk";
+        if (index > 0 && r != last)
+            changeTimes.push_back (index);
+        last = r;
+        if (index > 0)
+        {
+            EXPECT_GE (r, 4.854099);
+            EXPECT_LT (r, 4.858953);
+        }
+    });
+
+    ASSERT_GE (changeTimes.size(), 20u);
+    for (size_t i = 2; i < changeTimes.size(); ++i)
+    {
+        EXPECT_GE (changeTimes[i] - changeTimes[i - 1], 39);
+        EXPECT_LE (changeTimes[i] - changeTimes[i - 1], 40);
+    }
+}
+
+namespace
+{
+    class SidechainHighPassStep : public ::testing::TestWithParam<int> {};
+}
+
+TEST_P (SidechainHighPassStep, IndexSelectsTheTabledCorner)
+{
+    FrozenRandom frozen;
+    auto engine = makeEngine();
+    engine->setParameter (SubProcessor::sidechainHighPass, (float) GetParam());
+    run (*engine, std::vector<double> (chunk, 0.0));
+
+    const auto tabled = SignalPathTables::sidechainHighPassCorners[(size_t) GetParam()];
+    const auto expected = tabled > 0.0f ? tabled : BiquadPair::minimumFrequencyHz;
+    EXPECT_FLOAT_EQ (engine->getKeyConditioner().getSidechainHighPass().frequencyLeft, expected);
+    EXPECT_FLOAT_EQ (engine->getKeyConditioner().getSidechainHighPass().frequencyRight, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (AllSteps, SidechainHighPassStep, ::testing::Range (0, 10));
+
+TEST (SubProcessor, SidechainHighPassLetsBassThroughUncompressed)
+{
+    FrozenRandom frozen;
+    auto compressOf60Hz = [] (float index, int sectionOn)
+    {
+        auto engine = makeEngine();
+        engine->setSidechainHighPassEnabled (sectionOn);
+        engine->setParameter (SubProcessor::sidechainHighPass, index);
+        const auto input = DspTestSupport::sine (60.0, rate, (int) rate, 0.5);
+        run (*engine, input);
+        return engine->getAverageGainReductionDb();
+    };
+
+    const auto off = compressOf60Hz (0.0f, 1);
+    EXPECT_GT (off, 5.0f);
+    EXPECT_LT (compressOf60Hz (9.0f, 1), off - 5.0f);  // 350 Hz corner: the key loses its bass
+    EXPECT_FLOAT_EQ (compressOf60Hz (9.0f, 0), off);   // section switched off: filter left out
+}
+
+TEST (SubProcessor, HammerTrimsTheKeyMidsAndLiftsItsTop)
+{
+    auto engine = makeEngine();
+    engine->setParameter (SubProcessor::hammerSwitch, 1.0f);
+    run (*engine, std::vector<double> (chunk, 0.0));
+    EXPECT_FLOAT_EQ (engine->getKeyConditioner().getPeak639().getGain (0), 0.8093f);
+    EXPECT_FLOAT_EQ (engine->getKeyConditioner().getHighShelf10080().getGain (1), 1.30903f);
+
+    engine->setParameter (SubProcessor::hammerSwitch, 0.0f);
+    run (*engine, std::vector<double> (chunk, 0.0));
+    EXPECT_FLOAT_EQ (engine->getKeyConditioner().getPeak639().getGain (0), 1.0f);
+}
+
+TEST (SubProcessor, FrozenDriftsGiveBitIdenticalOutput)
+{
+    TestHelpers::FakeClock clock;
+    FrozenRandom frozen (0.5);
+    const auto input = DspTestSupport::sine (440.0, rate, (int) rate / 2, 0.8);
+    auto first = makeEngine();
+    auto second = makeEngine();
+    const auto a = run (*first, input, 2, [] (int) { TestHelpers::FakeClock::advance (1); });
+    TestHelpers::FakeClock::set (1000000);
+    const auto b = run (*second, input, 2, [] (int) { TestHelpers::FakeClock::advance (1); });
+    ASSERT_EQ (a.size(), b.size());
+    EXPECT_EQ (std::memcmp (a.data(), b.data(), a.size() * sizeof (double)), 0);
+}
+
+TEST (SubProcessor, MonoBusRunsOneDetectorOnBothMeters)
+{
+    FrozenRandom frozen;
+    auto engine = makeEngine (1);
+    run (*engine, DspTestSupport::sine (1000.0, rate, (int) rate / 2, 0.5), 1);
+    EXPECT_GT (engine->getGainReductionDb (0), 3.0f);
+    EXPECT_EQ (engine->getGainReductionDb (0), engine->getGainReductionDb (1));
+    EXPECT_EQ (engine->getAverageGainReductionDb(), engine->getGainReductionDb (0));
+}
+
+TEST (SubProcessor, LatencyIsThatOfTheLargestFactorInEveryMode)
+{
+    auto hd = makeEngine (2, 2.0f, 1.0f);
+    auto eco = makeEngine (2, 2.0f, 0.0f);
+    EXPECT_EQ (hd->getLatencyInSamples(), eco->getLatencyInSamples());
+    EXPECT_EQ (hd->getLatencyInSamples(), (double) (int) hd->getOversamplingManager().getOversamplerLatency (3));
+    EXPECT_EQ (eco->getOversamplingManager().getOversamplingFactor(), 4);
+}
+
+namespace
+{
+    class StaticSlope : public ::testing::TestWithParam<int> {};
+}
+
+// Above the threshold every 10 dB more input gives about 10/r dB more output.
+TEST_P (StaticSlope, OutputRisesByTenOverTheRatioPerTenDecibels)
+{
+    FrozenRandom frozen;
+    const auto index = GetParam();
+    const auto ratio = (double) SignalPathTables::coreRatios[(size_t) index];
+    std::vector<double> outputDb;
+    for (double levelDb : { -10.0, 0.0 })
+    {
+        auto engine = makeEngine (2, (float) index);
+        engine->setParameter (SubProcessor::attackValue, 0.05f);
+        outputDb.push_back (levelDb + gainDbOfSteadySine (*engine, levelDb, 2.0));
+    }
+    // The knee (12 dB at the lowest ratio) and the detector's ripple bend the slope a little.
+    EXPECT_NEAR (outputDb[1] - outputDb[0], 10.0 / ratio, 0.6);
+}
+
+INSTANTIATE_TEST_SUITE_P (Ratios, StaticSlope, ::testing::Values (0, 2, 4, 6));
+
+TEST (SubProcessor, QuietSignalPassesAtUnityGain)
+{
+    FrozenRandom frozen;
+    auto engine = makeEngine();
+    EXPECT_NEAR (gainDbOfSteadySine (*engine, -60.0), 0.0, 0.05);
+}
