@@ -244,12 +244,7 @@ public:
     std::unique_ptr<GainStage> outGain = makeGainStage();
     BiquadPair lowPass { BiquadPair::lowPass };
     std::unique_ptr<MixStage> mixStage = makeMixStage();
-    T31 dynamicEq1, dynamicEq2;
     int mainChannelCount = 2;
-
-    /** The sixth model value: the dynamic shelf's residue high-pass corner. It keeps the
-        shelf's saturation products out of the low end, where they would read as mud. */
-    double shelfResidueHighPassHz = 150.0;
 
     /** Silences the output while an OS Mode change waits (10 ms each way). */
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> outputFade { 1.0 };
@@ -265,9 +260,11 @@ public:
     std::array<PeakMeter, numMeters> peakMeters;
     int historyLength = 2;
     std::array<HeldLevelMeter, numMeters> heldMeters;
+    T31 dynamicEq1, dynamicEq2;
 
-    // Model values: copied into the colour model at the first chunk after every prepare.
-    ColourModel::ModelValues colourModelValues = ColourModel::defaultModelValues;
+    // Model values: copied into the colour model and the dynamic shelf at the first chunk after
+    // every prepare.
+    ModelValues modelValues;
     bool modelValuesPending = true;
 
     // Section switches: Sc/HPF, IN, Out, Mix, each 1 (on) at construction.
@@ -292,6 +289,7 @@ public:
     void reportLatency (int samples);
 
 private:
+    void prepareDynamicEq (const juce::dsp::ProcessSpec& spec);
     void updatePeakMeter (const juce::AudioBuffer<double>& W, int channel, PeakMeter& meter);
     bool metersAreLive() const noexcept;
 

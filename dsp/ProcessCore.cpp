@@ -11,9 +11,10 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& chunk)
 
     if (modelValuesPending)
     {
-        colourModel.setModelValues (colourModelValues);
+        colourModel.setModelValues ({ modelValues.bandPass1Hz, modelValues.bandPass1Q, modelValues.bandPass2Hz,
+                                      modelValues.bandPass2Q, modelValues.onePoleHz });
         colourModel.updateCoefficients();
-        subProcessor.setResidueHighPassHz (shelfResidueHighPassHz);
+        subProcessor.setResidueHighPassHz (modelValues.residueHighPassHz);
         modelValuesPending = false;
     }
 
