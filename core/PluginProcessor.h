@@ -3,16 +3,22 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include "core/PresetSnapshot.h"
+#include "core/SlotBank.h"
 #include "core/ZIVGainReductionExtension.h"
+#include "dsp/BiquadPair.h"
 #include "dsp/ColourModel.h"
+#include "dsp/GainStage.h"
 #include "dsp/HeldLevelMeter.h"
 #include "dsp/MatchStage.h"
+#include "dsp/MixStage.h"
 #include "dsp/PeakMeter.h"
 #include "dsp/SubProcessor.h"
 #include "dsp/T31.h"
 
 #include <array>
 #include <atomic>
+#include <map>
 #include <vector>
 
 /** The processor the plug-in wrapper creates for every inserted instance. It owns the parameter
@@ -72,10 +78,62 @@ public:
         processed in place under stateLock. */
     void processCore (juce::AudioBuffer<double>& chunk);
 
+    /** The two halves of the chain; called only from processCore. */
+    void processChain (juce::AudioBuffer<double>& chunk);
+    void compressorStage (juce::AudioBuffer<double>& W);
+
+    /** VST3 only: hands the gain reduction to the host meter parameter every 50 ms of audio. */
+    void publishGainReduction (int numSamples);
+
+    /** Multiplies every channel by the polarity ramp, one step per sample position. */
+    void applyPolarity (juce::AudioBuffer<double>& buffer) noexcept;
+
+    /** Audio thread: forgets every state of the signal path after a chunk that came out
+        non-finite, so the next chunks start clean instead of staying silent or NaN. */
+    void resetSignalPathStates() noexcept;
+
     //==============================================================================
     // State (any thread the host chooses).
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** EXTRA-style entries of the tree, keys and child types compared ignoring case. The
+        editor holds stateLock around setStateValue. */
+    void setStateValue (const juce::String& value, const juce::String& key, const juce::String& childType);
+    juce::String getStateValue (const juce::String& key, const juce::String& childType) const;
+
+    //==============================================================================
+    // Preset state: the loaded-preset record and snapshots of the live parameters. The record
+    // is guarded by stateLock; capture and apply run on the caller's thread without the lock,
+    // so parameter listeners never run under it.
+    void setLoadedPreset (const juce::File& path, const juce::String& name);
+    juce::File getLoadedPresetPath() const;
+    juce::String getLoadedPresetName() const;
+    void clearLoadedPresetFile();
+    void setMissingPreset (const juce::File& path, const juce::String& name);
+    /** The missing path only while it belongs to the loaded name, else an empty File. */
+    juce::File getMissingPresetPath() const;
+
+    /** InfoDump and the Gain Reduction meter never travel in a snapshot. */
+    static bool isSnapshotExcludedParameter (const juce::String& id);
+    PresetSnapshot captureSnapshot (const juce::String& name, const juce::String& description) const;
+    /** A snapshot without Bypass and extras, as the A/B slots keep it. */
+    PresetSnapshot captureSlotSnapshot() const;
+    /** Plain values of every parameter with an ID, the excluded ones and Bypass included. */
+    std::map<juce::String, float> captureReferenceValues() const;
+    /** Sets every known parameter whose value differs, each inside a host gesture. */
+    void applySnapshotValues (const PresetSnapshot& snapshot);
+    /** Parameters the snapshot lacks return to their defaults (Bypass excepted); then the A/B
+        slots are seeded under name. Message thread. */
+    void applyPreset (const PresetSnapshot& snapshot, const juce::String& name);
+    /** Loads the Default preset once per instance; a missing or empty Default changes nothing. */
+    void applyDefaultPresetOnce();
+    /** Construction: writes the live values as the Default when no Default file exists; a
+        failed write leaves a message for the editor in pendingMessage. */
+    void writeDefaultPresetIfMissing();
+
+    static constexpr const char* defaultPresetName = "Default";
+    static constexpr int sessionFormatNumber = 1;
 
     //==============================================================================
     // Parameter reactions and timers.
@@ -194,11 +252,11 @@ public:
     juce::CriticalSection stateLock;
 
     // Preset state and identity
-    juce::String loadedPresetPath;
+    juce::File loadedPresetPath;
     juce::int64 loadedPresetFileTime = 0;
     juce::String loadedPresetName;
     int sessionFormat = 1;
-    struct MissingPreset { juce::String path, name; } missingPreset;
+    struct MissingPreset { juce::File path; juce::String name; } missingPreset;
     std::atomic<int> stateGeneration { 0 };
     juce::String wrapperTypeName;
     juce::String operatingSystemName;
@@ -216,12 +274,48 @@ public:
     double bypassStep = 0.0;
     bool bypassSnap = true;
 
+    // A/B slots: touched on the message thread only; a restore on another thread leaves its
+    // seed name in pendingSlotSeedName (guarded by stateLock) for the SlotSeeder.
+    SlotBank slotBank { *this };
+    juce::String pendingSlotSeedName;
+
+    /** Seeds the A/B slots on the message thread for a restore that ran elsewhere. */
+    class SlotSeeder : public juce::AsyncUpdater
+    {
+    public:
+        explicit SlotSeeder (PluginProcessor& ownerToUse) : owner (ownerToUse) {}
+        ~SlotSeeder() override { cancelPendingUpdate(); }
+        void handleAsyncUpdate() override;
+
+    private:
+        PluginProcessor& owner;
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SlotSeeder)
+    };
+    SlotSeeder slotSeeder { *this };
+
     // Signal path
     juce::AudioBuffer<double> workBuffer, sidechainBuffer, dryBuffer, processingBuffer,
                               expansionBuffer, doubleScratch;
     SubProcessor subProcessor { "processor1" };
     ColourModel colourModel;
     MatchStage matchStage;
+    std::unique_ptr<GainStage> inGain = makeGainStage();
+    std::unique_ptr<GainStage> sidechainInGain = makeGainStage();
+    std::unique_ptr<GainStage> outGain = makeGainStage();
+    BiquadPair lowPass { BiquadPair::lowPass };
+    std::unique_ptr<MixStage> mixStage = makeMixStage();
+    int mainChannelCount = 2;
+
+    /** Silences the output while an OS Mode change waits (10 ms each way). */
+    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> outputFade { 1.0 };
+    /** Glides between +1 and -1 over 10 ms when Phase Flip changes. */
+    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> polarityRamp { 1.0 };
+
+    static constexpr double lowPassCornerHz = 31100.0;
+    static constexpr double lowPassQ = 0.707;
+    static constexpr double lowPassAboveRateHz = 48000.0;
+    static constexpr double fadeSeconds = 0.01;
+    static constexpr double silentFadeLevel = 1.0e-4;
     std::atomic<int> meterTickCounter { 0 };
     std::array<PeakMeter, numMeters> peakMeters;
     int historyLength = 2;
