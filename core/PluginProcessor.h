@@ -162,6 +162,10 @@ public:
     {
         return gainReductionExtension.queryIAudioProcessor (interfaceId, obj);
     }
+    int32_t queryIEditController (const Steinberg::TUID interfaceId, void** obj) override
+    {
+        return gainReductionExtension.queryIEditController (interfaceId, obj);
+    }
 
     //==============================================================================
     // Editor-facing accessors (message thread).

@@ -2,21 +2,35 @@
 
 #include <cmath>
 
+bool ZIVGainReductionExtension::answerGainReductionQuery (const Steinberg::TUID interfaceId, void** obj)
+{
+    if (interfaceId != nullptr && Steinberg::FUnknownPrivate::iidEqual (interfaceId, Presonus::IGainReductionInfo_iid))
+    {
+        addRef();
+        *obj = static_cast<Presonus::IGainReductionInfo*> (this);
+        return true;
+    }
+
+    *obj = nullptr;
+    return false;
+}
+
 int32_t ZIVGainReductionExtension::queryIAudioProcessor (const Steinberg::TUID interfaceId, void** obj)
 {
     jassert (obj != nullptr);
     if (obj == nullptr)
         return Steinberg::kInvalidArgument;
 
-    if (interfaceId != nullptr && Steinberg::FUnknownPrivate::iidEqual (interfaceId, Presonus::IGainReductionInfo_iid))
-    {
-        addRef();
-        *obj = static_cast<Presonus::IGainReductionInfo*> (this);
-        return Steinberg::kResultOk;
-    }
+    return answerGainReductionQuery (interfaceId, obj) ? Steinberg::kResultOk : Steinberg::kNoInterface;
+}
 
-    *obj = nullptr;
-    return Steinberg::kNoInterface;
+int32_t ZIVGainReductionExtension::queryIEditController (const Steinberg::TUID interfaceId, void** obj)
+{
+    constexpr int32_t refused = -1; // what JUCE's own extensions answer for an unknown controller interface
+    if (obj == nullptr)
+        return Steinberg::kInvalidArgument;
+
+    return answerGainReductionQuery (interfaceId, obj) ? Steinberg::kResultOk : refused;
 }
 
 Steinberg::tresult PLUGIN_API ZIVGainReductionExtension::queryInterface (const Steinberg::TUID interfaceId, void** obj)

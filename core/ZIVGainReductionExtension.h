@@ -22,6 +22,11 @@ public:
     /** Any thread: the VST3 wrapper asks on behalf of the host's IAudioProcessor query. */
     int32_t queryIAudioProcessor (const Steinberg::TUID interfaceId, void** obj) override;
 
+    /** Any thread: the VST3 wrapper asks on behalf of the host's IEditController query. The
+        interface's own header says hosts look for it on the edit controller, so it is answered
+        there too; anything else keeps JUCE's refusal (-1). */
+    int32_t queryIEditController (const Steinberg::TUID interfaceId, void** obj) override;
+
     // FUnknown (host thread)
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID interfaceId, void** obj) override;
     Steinberg::uint32 PLUGIN_API addRef() override  { return 1; }
@@ -37,6 +42,8 @@ public:
     static constexpr float maxGainReductionDb = 35.0f;
 
 private:
+    bool answerGainReductionQuery (const Steinberg::TUID interfaceId, void** obj);
+
     std::atomic<float> gainReductionDb { 0.0f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIVGainReductionExtension)

@@ -41,8 +41,13 @@ TEST (GainReductionExtension, AnswersOnlyTheGainReductionInterfaceForTheAudioPro
         EXPECT_EQ (obj, nullptr);
     }
 
+    // Hosts look for the interface on the edit controller, as its header documents.
+    obj = nullptr;
+    EXPECT_EQ (extension.queryIEditController (Presonus::IGainReductionInfo_iid, &obj), Steinberg::kResultOk);
+    EXPECT_EQ (obj, static_cast<Presonus::IGainReductionInfo*> (&extension));
+
     obj = &extension;
-    EXPECT_EQ (extension.queryIEditController (Presonus::IGainReductionInfo_iid, &obj), -1);
+    EXPECT_EQ (extension.queryIEditController (unrelatedIid, &obj), -1);
     EXPECT_EQ (obj, nullptr);
 }
 
@@ -79,6 +84,10 @@ TEST (GainReductionExtension, ProcessorForwardsTheVst3WrappersQueryToItsExtensio
     void* obj = nullptr;
     ASSERT_EQ (extensions->queryIAudioProcessor (Presonus::IGainReductionInfo_iid, &obj), Steinberg::kResultOk);
     ASSERT_NE (obj, nullptr);
+    EXPECT_DOUBLE_EQ (static_cast<Presonus::IGainReductionInfo*> (obj)->getGainReductionValueInDb(), -6.0);
+
+    obj = nullptr;
+    ASSERT_EQ (extensions->queryIEditController (Presonus::IGainReductionInfo_iid, &obj), Steinberg::kResultOk);
     EXPECT_DOUBLE_EQ (static_cast<Presonus::IGainReductionInfo*> (obj)->getGainReductionValueInDb(), -6.0);
     EXPECT_EQ (p->getVST3ClientExtensions(), &p->gainReductionExtension);
 }
