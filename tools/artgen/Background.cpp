@@ -16,8 +16,8 @@ namespace Painters
         constexpr float smallLegendHeightPx = 12.0f;
         constexpr float smallLegendMarginPx = 10.0f; // how far a legend may reach past its control
         constexpr float legendKerning = 0.14f;
-        constexpr float tickInnerRadius = 53.0f;
-        constexpr float tickOuterRadius = 58.0f;
+        constexpr float tickInnerRadiusPx = 53.0f;
+        constexpr float tickOuterRadiusPx = 58.0f;
         constexpr int tickCount = 11;
 
         juce::Rectangle<float> toRect (DesignRect r) { return { r.x, r.y, r.w, r.h }; }
@@ -87,20 +87,20 @@ namespace Painters
             {
                 const auto angle = PanelLayout::knobStartAngleRadians + PanelLayout::knobSweepRadians * (float) i / (float) (tickCount - 1);
                 const auto major = i == 0 || i == tickCount - 1 || i == tickCount / 2;
-                const auto inner = Drawing::polar (c, angle, major ? tickInnerRadius - 2.0f : tickInnerRadius);
-                const auto outer = Drawing::polar (c, angle, tickOuterRadius);
+                const auto inner = Drawing::polar (c, angle, major ? tickInnerRadiusPx - 2.0f : tickInnerRadiusPx);
+                const auto outer = Drawing::polar (c, angle, tickOuterRadiusPx);
                 g.setColour (theme.engraveHighlight);
                 g.drawLine ({ inner.translated (0.0f, 1.0f), outer.translated (0.0f, 1.0f) }, major ? 2.2f : 1.5f);
                 g.setColour (major ? theme.legend : theme.secondaryLegend);
                 g.drawLine ({ inner, outer }, major ? 2.2f : 1.5f);
             }
-            legend (g, theme, name, juce::Rectangle<float> (130.0f, 20.0f).withCentre ({ c.x, c.y - tickOuterRadius - 16.0f }));
+            legend (g, theme, name, juce::Rectangle<float> (130.0f, 20.0f).withCentre ({ c.x, c.y - tickOuterRadiusPx - 16.0f }));
 
             const auto endFont = Drawing::inter (Drawing::Face::medium, smallLegendHeightPx);
             for (int end = 0; end < 2; ++end)
             {
                 const auto angle = PanelLayout::knobStartAngleRadians + (end == 0 ? 0.0f : PanelLayout::knobSweepRadians);
-                const auto at = Drawing::polar (c, angle, tickOuterRadius + 8.0f).translated (0.0f, 6.0f);
+                const auto at = Drawing::polar (c, angle, tickOuterRadiusPx + 8.0f).translated (0.0f, 6.0f);
                 Drawing::drawEngravedText (g, end == 0 ? minText : maxText, juce::Rectangle<float> (34.0f, 13.0f).withCentre (at),
                                            endFont, theme.secondaryLegend, theme.engraveHighlight);
             }
