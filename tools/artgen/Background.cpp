@@ -126,7 +126,7 @@ namespace Painters
         Drawing::drawEngravedText (g, "HALVESSA", { 140.0f, 10.0f, 330.0f, 32.0f },
                                    Drawing::inter (Drawing::Face::semiBoldItalic, 28.0f, 0.32f), theme.legend, theme.engraveHighlight);
         Drawing::drawEngravedText (g, "DYNAMICS  COMPRESSOR", { 140.0f, 42.0f, 330.0f, 16.0f },
-                                   Drawing::inter (Drawing::Face::medium, 10.0f, 0.34f), theme.secondaryLegend, theme.engraveHighlight);
+                                   Drawing::inter (Drawing::Face::medium, 11.0f, 0.3f), theme.secondaryLegend, theme.engraveHighlight);
         legend (g, theme, "BYPASS", underControl (PanelLayout::bypass, 3.0f, 3.0f), smallLegendHeightPx);
         legend (g, theme, "OS MODE", underControl (PanelLayout::osMode, smallLegendMarginPx, 3.0f), smallLegendHeightPx);
 
