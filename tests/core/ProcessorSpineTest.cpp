@@ -2,6 +2,7 @@
 
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
+#include "dsp/DspTestSupport.h"
 #include "support/TestHelpers.h"
 
 #include <vector>
@@ -60,27 +61,34 @@ TEST (BlockFrame, SingleSampleBlocksWalkTheGridOnce)
 
 TEST (BlockFrame, FloatAndDoubleBlocksGiveTheSameAudio)
 {
+    // Both processors draw the same drift and read the same time, so only the block path differs.
+    TestHelpers::FakeClock clock;
+    DspTestSupport::FrozenRandom random (0.5);
     auto floatProcessor = TestHelpers::makeProcessor();
     auto doubleProcessor = TestHelpers::makeProcessor();
     for (auto* p : { floatProcessor.get(), doubleProcessor.get() })
         p->prepareToPlay (48000.0, 512);
 
-    juce::AudioBuffer<float> floats (4, 512);
-    TestHelpers::fillNoise (floats, 0.5f, 7);
-    juce::AudioBuffer<double> doubles (4, 512);
-    for (int ch = 0; ch < 4; ++ch)
-        for (int i = 0; i < 512; ++i)
-            doubles.setSample (ch, i, floats.getSample (ch, i));
+    juce::AudioBuffer<float> input (4, 512);
+    TestHelpers::fillNoise (input, 0.5f, 7);
 
     juce::MidiBuffer midi;
     for (int block = 0; block < 8; ++block)
     {
+        // Fresh input every block: the float path's rounded output must not be fed back.
+        juce::AudioBuffer<float> floats (input);
+        juce::AudioBuffer<double> doubles (4, 512);
+        for (int ch = 0; ch < 4; ++ch)
+            for (int i = 0; i < 512; ++i)
+                doubles.setSample (ch, i, input.getSample (ch, i));
+
         floatProcessor->processBlock (floats, midi);
         doubleProcessor->processBlock (doubles, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (floats.getSample (ch, i), (float) doubles.getSample (ch, i)) << block << ":" << ch << ":" << i;
     }
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < 512; ++i)
-            ASSERT_EQ (floats.getSample (ch, i), (float) doubles.getSample (ch, i)) << ch << ":" << i;
 }
 
 TEST (BlockFrame, AudioPassesUntouchedBeforePreparation)
