@@ -3,8 +3,7 @@
 #include "host/HostFixture.h"
 #include "support/TestHelpers.h"
 
-#include <pluginterfaces/base/funknown.h>
-#include <juce_audio_processors/format_types/pslextensions/ipslgainreduction.h>
+#include "core/ZIVGainReductionExtension.h"
 
 namespace
 {
@@ -30,7 +29,13 @@ TEST (BuiltVst3, AnswersTheGainReductionQueryWithZeroOrANegativeReduction)
     instance->prepareToPlay (48000.0, 512);
 
     // JUCE's VST3 host hands out the plug-in's IComponent, the object a DAW queries.
-    auto* component = static_cast<Steinberg::FUnknown*> (instance->getPlatformSpecificData());
+    struct ComponentFinder : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        void* component = nullptr;
+    } finder;
+    instance->getExtensions (finder);
+    auto* component = static_cast<Steinberg::FUnknown*> (finder.component);
     ASSERT_NE (component, nullptr);
 
     void* obj = nullptr;
