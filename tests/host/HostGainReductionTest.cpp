@@ -21,7 +21,7 @@ namespace
     }
 }
 
-TEST (BuiltVst3, AnswersTheGainReductionQueryWithZeroOrANegativeReduction)
+TEST (BuiltVst3, AnswersTheGainReductionQueryWithTheCurrentReductionInNegativeDb)
 {
     juce::String error;
     auto instance = HostFixture::load (HostFixture::Format::vst3, 48000.0, 512, error);
@@ -46,7 +46,7 @@ TEST (BuiltVst3, AnswersTheGainReductionQueryWithZeroOrANegativeReduction)
 
     driveWithLoudNoise (*instance, 20);
     const auto reported = info->getGainReductionValueInDb();
-    EXPECT_LE (reported, 0.0);
+    EXPECT_LT (reported, 0.0) << "full-scale noise is compressed";
     EXPECT_GE (reported, -35.0);
     info->release();
 
