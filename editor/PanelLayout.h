@@ -48,6 +48,9 @@ namespace PanelLayout
     inline constexpr DesignRect largeMeter { 45, 145, 482, 256 };
     inline constexpr DesignRect gainReductionStrip { 26, 76, 500, 57 };
 
+    /** The editor window's menu button, over the panel's top right corner. */
+    inline constexpr DesignRect menuButton { 520, 6, 46, 38 };
+
     //==============================================================================
     /** A knob frame is drawn at the full slider width from the slider's top: the knob's centre
         sits half a width below the top. Frame i of the 121 shows the pointer at

@@ -83,7 +83,7 @@ TEST_P (EmbeddedImage, DecodesAtItsExactSize)
     EXPECT_EQ (image.getHeight(), expected.height);
 }
 
-TEST_P (EmbeddedImage, SplitsIntoEqualFramesOfTheSharedSpec)
+TEST_P (EmbeddedImage, SplitsIntoTheFramesTheEditorCutsItInto)
 {
     const auto& expected = GetParam();
     EXPECT_EQ (expected.height % expected.frameCount, 0) << "frames are equal bands";
@@ -97,7 +97,7 @@ TEST_P (EmbeddedImage, SplitsIntoEqualFramesOfTheSharedSpec)
 INSTANTIATE_TEST_SUITE_P (AllImages, EmbeddedImage, ::testing::ValuesIn (expectedImages),
                           [] (const auto& info) { return juce::String (info.param.resourceName).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString(); });
 
-TEST (EmbeddedImages, AreExactlyTheImagesOfTheSharedSpec)
+TEST (EmbeddedImages, AreExactlyTheImagesTheEditorLoads)
 {
     std::set<juce::String> embedded, specified;
     for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P (AllFonts, EmbeddedFont,
                                              ExpectedFont { "InterRegular_ttf", "Regular" }),
                           [] (const auto& info) { return std::string (info.param.resourceName); });
 
-TEST (EmbeddedFonts, AreTheFacesTheSharedSpecNames)
+TEST (EmbeddedFonts, AreTheFacesTheEditorLoads)
 {
     for (const auto* name : ArtSpec::allFonts)
     {

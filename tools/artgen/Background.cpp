@@ -13,13 +13,20 @@ namespace Painters
         constexpr juce::int64 grainSeed = 0x48616c76; // fixed: the texture is the same every run
         constexpr float grainAmount = 0.011f;
         constexpr float legendHeightPx = 15.0f;
-        constexpr float smallLegendHeightPx = 12.5f;
+        constexpr float smallLegendHeightPx = 12.0f;
+        constexpr float smallLegendMarginPx = 10.0f; // how far a legend may reach past its control
         constexpr float legendKerning = 0.14f;
-        constexpr float tickInnerRadius = 53.0f;
-        constexpr float tickOuterRadius = 58.0f;
+        constexpr float tickInnerRadiusPx = 53.0f;
+        constexpr float tickOuterRadiusPx = 58.0f;
         constexpr int tickCount = 11;
 
         juce::Rectangle<float> toRect (DesignRect r) { return { r.x, r.y, r.w, r.h }; }
+
+        /** The legend line under a control, at most margin wider than the control on each side. */
+        juce::Rectangle<float> underControl (DesignRect control, float marginPx, float gapPx)
+        {
+            return { control.x - marginPx, control.bottom() + gapPx, control.w + 2.0f * marginPx, 14.0f };
+        }
 
         juce::Point<float> knobCentre (DesignRect slider)
         {
@@ -80,20 +87,20 @@ namespace Painters
             {
                 const auto angle = PanelLayout::knobStartAngleRadians + PanelLayout::knobSweepRadians * (float) i / (float) (tickCount - 1);
                 const auto major = i == 0 || i == tickCount - 1 || i == tickCount / 2;
-                const auto inner = Drawing::polar (c, angle, major ? tickInnerRadius - 2.0f : tickInnerRadius);
-                const auto outer = Drawing::polar (c, angle, tickOuterRadius);
+                const auto inner = Drawing::polar (c, angle, major ? tickInnerRadiusPx - 2.0f : tickInnerRadiusPx);
+                const auto outer = Drawing::polar (c, angle, tickOuterRadiusPx);
                 g.setColour (theme.engraveHighlight);
                 g.drawLine ({ inner.translated (0.0f, 1.0f), outer.translated (0.0f, 1.0f) }, major ? 2.2f : 1.5f);
                 g.setColour (major ? theme.legend : theme.secondaryLegend);
                 g.drawLine ({ inner, outer }, major ? 2.2f : 1.5f);
             }
-            legend (g, theme, name, juce::Rectangle<float> (130.0f, 20.0f).withCentre ({ c.x, c.y - tickOuterRadius - 16.0f }));
+            legend (g, theme, name, juce::Rectangle<float> (130.0f, 20.0f).withCentre ({ c.x, c.y - tickOuterRadiusPx - 16.0f }));
 
             const auto endFont = Drawing::inter (Drawing::Face::medium, smallLegendHeightPx);
             for (int end = 0; end < 2; ++end)
             {
                 const auto angle = PanelLayout::knobStartAngleRadians + (end == 0 ? 0.0f : PanelLayout::knobSweepRadians);
-                const auto at = Drawing::polar (c, angle, tickOuterRadius + 8.0f).translated (0.0f, 6.0f);
+                const auto at = Drawing::polar (c, angle, tickOuterRadiusPx + 8.0f).translated (0.0f, 6.0f);
                 Drawing::drawEngravedText (g, end == 0 ? minText : maxText, juce::Rectangle<float> (34.0f, 13.0f).withCentre (at),
                                            endFont, theme.secondaryLegend, theme.engraveHighlight);
             }
@@ -119,9 +126,9 @@ namespace Painters
         Drawing::drawEngravedText (g, "HALVESSA", { 140.0f, 10.0f, 330.0f, 32.0f },
                                    Drawing::inter (Drawing::Face::semiBoldItalic, 28.0f, 0.32f), theme.legend, theme.engraveHighlight);
         Drawing::drawEngravedText (g, "DYNAMICS  COMPRESSOR", { 140.0f, 42.0f, 330.0f, 16.0f },
-                                   Drawing::inter (Drawing::Face::medium, 10.0f, 0.34f), theme.secondaryLegend, theme.engraveHighlight);
-        legend (g, theme, "BYPASS", juce::Rectangle<float> (70.0f, 14.0f).withCentre ({ PanelLayout::bypass.centreX(), 55.0f }), smallLegendHeightPx);
-        legend (g, theme, "OS MODE", juce::Rectangle<float> (70.0f, 14.0f).withCentre ({ PanelLayout::osMode.centreX(), 55.0f }), smallLegendHeightPx);
+                                   Drawing::inter (Drawing::Face::medium, 11.0f, 0.3f), theme.secondaryLegend, theme.engraveHighlight);
+        legend (g, theme, "BYPASS", underControl (PanelLayout::bypass, 3.0f, 3.0f), smallLegendHeightPx);
+        legend (g, theme, "OS MODE", underControl (PanelLayout::osMode, smallLegendMarginPx, 3.0f), smallLegendHeightPx);
 
         // Cut-outs for the meter and the gain-reduction strip.
         drawCutOut (g, theme, toRect (PanelLayout::largeMeter).expanded (3.0f), 11.0f);
@@ -139,7 +146,9 @@ namespace Painters
         // Step selectors: the name left of the slot, level with it.
         legend (g, theme, "RATIO", { 6.0f, PanelLayout::ratio.y + 16.0f, 96.0f, 20.0f });
         legend (g, theme, "SC HPF", { 6.0f, PanelLayout::scHpf.y + 14.0f, 96.0f, 20.0f });
-        legend (g, theme, "Hz", { 6.0f, PanelLayout::scHpf.y + 52.0f, 96.0f, 14.0f }, smallLegendHeightPx, theme.secondaryLegend);
+        const auto lastStep = PanelLayout::scHpfLabelBox (PanelLayout::scHpfLabelLeftFractions.size() - 1);
+        legend (g, theme, "Hz", { PanelLayout::scHpf.right(), PanelLayout::scHpf.y + lastStep.y, 30.0f, lastStep.h * 0.75f },
+                smallLegendHeightPx, theme.secondaryLegend);
 
         if (! theme.isLight)
             legend (g, theme, "POWER", juce::Rectangle<float> (90.0f, 14.0f).withCentre ({ PanelLayout::powerDark.centreX(), PanelLayout::powerDark.bottom() + 6.0f }), smallLegendHeightPx);
@@ -150,7 +159,7 @@ namespace Painters
                                                                { PanelLayout::hammer, "HAMMER" }, { PanelLayout::abSwitch, "A / B" },
                                                                { PanelLayout::abCopy, "COPY" } };
         for (const auto& [rect, text] : bottomRow)
-            legend (g, theme, text, juce::Rectangle<float> (80.0f, 14.0f).withCentre ({ rect.centreX(), rect.bottom() + 10.0f }), smallLegendHeightPx);
+            legend (g, theme, text, underControl (rect, smallLegendMarginPx, 4.0f), smallLegendHeightPx);
 
         Drawing::drawEngravedText (g, "CORVATH", { 0.0f, 1128.0f, bounds.getWidth(), 16.0f },
                                    Drawing::inter (Drawing::Face::medium, 10.0f, 0.5f), theme.secondaryLegend, theme.engraveHighlight);

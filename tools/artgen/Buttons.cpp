@@ -4,20 +4,34 @@
 #include "ButtonCap.h"
 #include "Drawing.h"
 #include "Painters.h"
+#include "editor/PanelLayout.h"
 
 namespace Painters
 {
     namespace
     {
         using ButtonCap::Lamp;
+        using PanelLayout::DesignRect;
 
-        juce::Image twoStateButton (const ArtSpec::ImageSpec& spec, Lamp lamp,
-                                    const std::function<void (juce::Graphics&, juce::Rectangle<float>, juce::Colour)>& icon)
+        /** The editor stretches each frame into the button's bounds. Frames are drawn at the size
+            they are shown at and scaled to the frame size, so nothing looks squeezed on screen. */
+        juce::Image buttonStrip (const ArtSpec::ImageSpec& spec, DesignRect shownAt,
+                                 const std::function<void (juce::Graphics&, int, juce::Rectangle<float>)>& paintFrame)
         {
             return Drawing::makeStrip (spec, [&] (juce::Graphics& g, int frame)
             {
+                g.addTransform (juce::AffineTransform::scale ((float) spec.width / shownAt.w, (float) spec.frameHeight / shownAt.h));
+                paintFrame (g, frame, { 0.0f, 0.0f, shownAt.w, shownAt.h });
+            });
+        }
+
+        juce::Image twoStateButton (const ArtSpec::ImageSpec& spec, DesignRect shownAt, Lamp lamp,
+                                    const std::function<void (juce::Graphics&, juce::Rectangle<float>, juce::Colour)>& icon)
+        {
+            return buttonStrip (spec, shownAt, [&] (juce::Graphics& g, int frame, juce::Rectangle<float> bounds)
+            {
                 const auto on = frame == 1;
-                const auto cap = ButtonCap::draw (g, { 0.0f, 0.0f, (float) spec.width, (float) spec.frameHeight }, on ? lamp : Lamp::off);
+                const auto cap = ButtonCap::draw (g, bounds, on ? lamp : Lamp::off);
                 icon (g, cap, ButtonCap::iconColour (on ? lamp : Lamp::off));
             });
         }
@@ -34,12 +48,12 @@ namespace Painters
 
     juce::Image bypassButton()
     {
-        return twoStateButton (ArtSpec::bypassButton, Lamp::red, textIcon ("BYP"));
+        return twoStateButton (ArtSpec::bypassButton, PanelLayout::bypass, Lamp::red, textIcon ("BYP"));
     }
 
     juce::Image phaseButton()
     {
-        return twoStateButton (ArtSpec::phaseButton, Lamp::amber, [] (juce::Graphics& g, juce::Rectangle<float> cap, juce::Colour colour)
+        return twoStateButton (ArtSpec::phaseButton, PanelLayout::phaseFlip, Lamp::amber, [] (juce::Graphics& g, juce::Rectangle<float> cap, juce::Colour colour)
         {
             // The polarity sign: a circle struck through.
             const auto r = cap.getHeight() * 0.26f;
@@ -52,12 +66,12 @@ namespace Painters
 
     juce::Image sidechainButton()
     {
-        return twoStateButton (ArtSpec::sidechainButton, Lamp::amber, textIcon ("SC"));
+        return twoStateButton (ArtSpec::sidechainButton, PanelLayout::sidechain, Lamp::amber, textIcon ("SC"));
     }
 
     juce::Image hammerButton()
     {
-        return twoStateButton (ArtSpec::hammerButton, Lamp::amber, [] (juce::Graphics& g, juce::Rectangle<float> cap, juce::Colour colour)
+        return twoStateButton (ArtSpec::hammerButton, PanelLayout::hammer, Lamp::amber, [] (juce::Graphics& g, juce::Rectangle<float> cap, juce::Colour colour)
         {
             const auto s = cap.getHeight();
             const auto c = cap.getCentre();
@@ -75,12 +89,11 @@ namespace Painters
     {
         // The editor tints the on frame amber from its brightness, so the on frame is drawn as a
         // bright white lamp with dark text.
-        const auto& spec = ArtSpec::osModeButton;
-        return Drawing::makeStrip (spec, [&] (juce::Graphics& g, int frame)
+        return buttonStrip (ArtSpec::osModeButton, PanelLayout::osMode, [&] (juce::Graphics& g, int frame, juce::Rectangle<float> bounds)
         {
             const auto on = frame == 1;
             const auto lamp = on ? Lamp::white : Lamp::off;
-            const auto cap = ButtonCap::draw (g, { 0.0f, 0.0f, (float) spec.width, (float) spec.frameHeight }, lamp);
+            const auto cap = ButtonCap::draw (g, bounds, lamp);
             textIcon (on ? "HD" : "ECO") (g, cap, ButtonCap::iconColour (lamp));
         });
     }
@@ -88,10 +101,8 @@ namespace Painters
     juce::Image abSwitchButton()
     {
         // Off shows slot A lit, on shows slot B lit.
-        const auto& spec = ArtSpec::abSwitchButton;
-        return Drawing::makeStrip (spec, [&] (juce::Graphics& g, int frame)
+        return buttonStrip (ArtSpec::abSwitchButton, PanelLayout::abSwitch, [&] (juce::Graphics& g, int frame, juce::Rectangle<float> bounds)
         {
-            const auto bounds = juce::Rectangle<float> (0.0f, 0.0f, (float) spec.width, (float) spec.frameHeight);
             const auto half = bounds.getWidth() * 0.5f;
             for (int slot = 0; slot < 2; ++slot)
             {
@@ -106,11 +117,10 @@ namespace Painters
     juce::Image abCopyButton()
     {
         // Frames 0/1 copy A to B (slot A active), frames 2/3 copy B to A.
-        const auto& spec = ArtSpec::abCopyButton;
-        return Drawing::makeStrip (spec, [&] (juce::Graphics& g, int frame)
+        return buttonStrip (ArtSpec::abCopyButton, PanelLayout::abCopy, [&] (juce::Graphics& g, int frame, juce::Rectangle<float> bounds)
         {
             const auto lamp = (frame % 2) == 1 ? Lamp::amber : Lamp::off;
-            const auto cap = ButtonCap::draw (g, { 0.0f, 0.0f, (float) spec.width, (float) spec.frameHeight }, lamp);
+            const auto cap = ButtonCap::draw (g, bounds, lamp);
             const auto colour = ButtonCap::iconColour (lamp);
             const auto fromB = frame >= 2;
             const auto font = Drawing::inter (Drawing::Face::semiBoldItalic, cap.getHeight() * 0.46f);
@@ -128,7 +138,7 @@ namespace Painters
 
     juce::Image menuButton()
     {
-        return twoStateButton (ArtSpec::menuButton, Lamp::amber, [] (juce::Graphics& g, juce::Rectangle<float> cap, juce::Colour colour)
+        return twoStateButton (ArtSpec::menuButton, PanelLayout::menuButton, Lamp::amber, [] (juce::Graphics& g, juce::Rectangle<float> cap, juce::Colour colour)
         {
             const auto s = cap.getHeight();
             g.setColour (colour);
@@ -139,7 +149,7 @@ namespace Painters
 
     juce::Image matchButton()
     {
-        return twoStateButton (ArtSpec::matchButton, Lamp::amber, [] (juce::Graphics& g, juce::Rectangle<float> cap, juce::Colour colour)
+        return twoStateButton (ArtSpec::matchButton, PanelLayout::match, Lamp::amber, [] (juce::Graphics& g, juce::Rectangle<float> cap, juce::Colour colour)
         {
             // Two equal bars: output matched to input.
             const auto s = cap.getHeight();
@@ -152,13 +162,11 @@ namespace Painters
     juce::Image themeButton()
     {
         // Off: the dark theme (a moon); on: the light theme (a sun).
-        const auto& spec = ArtSpec::themeButton;
-        return Drawing::makeStrip (spec, [&] (juce::Graphics& g, int frame)
+        return buttonStrip (ArtSpec::themeButton, PanelLayout::theme, [&] (juce::Graphics& g, int frame, juce::Rectangle<float> bounds)
         {
             const auto on = frame == 1;
             const auto lamp = on ? Lamp::amber : Lamp::off;
-            const auto bounds = juce::Rectangle<float> (0.0f, 0.0f, (float) spec.width, (float) spec.frameHeight).reduced (5.0f);
-            const auto cap = ButtonCap::drawRound (g, bounds, lamp);
+            const auto cap = ButtonCap::drawRound (g, bounds.reduced (5.0f), lamp);
             const auto colour = ButtonCap::iconColour (lamp);
             const auto c = cap.getCentre();
             const auto r = cap.getWidth() * 0.2f;

@@ -71,6 +71,27 @@ namespace Drawing
         juce::DropShadow (colour, radius, offset.roundToInt()).drawForPath (g, path);
     }
 
+    void drawScrew (juce::Graphics& g, juce::Point<float> centre, float radiusPx, float slotAngleRadians)
+    {
+        const auto head = juce::Rectangle<float> (radiusPx * 2.0f, radiusPx * 2.0f).withCentre (centre);
+        juce::Path headPath;
+        headPath.addEllipse (head);
+        drawSoftShadow (g, headPath, juce::Colours::black.withAlpha (0.5f), radiusPx * 0.5f, { radiusPx * 0.15f, radiusPx * 0.25f });
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffe2ded7), head.getX(), head.getY(), juce::Colour (0xff6f6a63), head.getRight(), head.getBottom(), false));
+        g.fillPath (headPath);
+        g.setColour (juce::Colours::black.withAlpha (0.45f));
+        g.strokePath (headPath, juce::PathStrokeType (radiusPx * 0.12f));
+        for (const auto angle : { slotAngleRadians, slotAngleRadians + juce::MathConstants<float>::halfPi })
+        {
+            const juce::Line<float> slot (polar (centre, angle, radiusPx * 0.62f), polar (centre, angle + juce::MathConstants<float>::pi, radiusPx * 0.62f));
+            g.setColour (juce::Colours::white.withAlpha (0.45f));
+            const auto lipPx = radiusPx * 0.12f;
+            g.drawLine ({ slot.getStart().translated (0.0f, lipPx), slot.getEnd().translated (0.0f, lipPx) }, radiusPx * 0.2f);
+            g.setColour (juce::Colour (0xff2a2622));
+            g.drawLine (slot, radiusPx * 0.24f);
+        }
+    }
+
     void addGrain (juce::Image& image, float amount, juce::int64 seed)
     {
         juce::Random random (seed);

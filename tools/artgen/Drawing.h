@@ -32,6 +32,9 @@ namespace Drawing
     void drawSoftShadow (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float radiusPx,
                          juce::Point<float> offset);
 
+    /** A cross-head screw seen from the front, its slots turned by the given angle. */
+    void drawScrew (juce::Graphics& g, juce::Point<float> centre, float radiusPx, float slotAngleRadians);
+
     /** Adds fine grain to an image: every pixel's brightness moves by up to amount (0 … 1). */
     void addGrain (juce::Image& image, float amount, juce::int64 seed);
 

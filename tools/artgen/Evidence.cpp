@@ -113,6 +113,7 @@ namespace Evidence
         button (ArtSpec::hammerButton, 0, hammer);
         button (ArtSpec::abSwitchButton, 0, abSwitch);
         button (ArtSpec::abCopyButton, 0, abCopy);
+        button (ArtSpec::menuButton, 0, menuButton);
 
         const auto centreFrame = ArtSpec::knob.frameCount / 2;
         drawKnob (g, image (ArtSpec::knob), ArtSpec::knob, centreFrame, attack);

@@ -9,8 +9,8 @@ namespace Painters
 {
     namespace
     {
-        constexpr float skirtRadius = 46.0f;
-        constexpr float capRadius = 34.0f;
+        constexpr float skirtRadiusPx = 46.0f;
+        constexpr float capRadiusPx = 34.0f;
         constexpr int knurlCount = 60;
         constexpr float lightAngleRadians = -0.785398f; // the light comes from the upper left
 
@@ -26,15 +26,15 @@ namespace Painters
             juce::Graphics g (image);
 
             juce::Path skirt;
-            skirt.addEllipse (juce::Rectangle<float> (skirtRadius * 2.0f, skirtRadius * 2.0f).withCentre (c));
+            skirt.addEllipse (juce::Rectangle<float> (skirtRadiusPx * 2.0f, skirtRadiusPx * 2.0f).withCentre (c));
             Drawing::drawSoftShadow (g, skirt, juce::Colours::black.withAlpha (0.6f), 7.0f, { 3.0f, 4.0f });
-            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff34312d), c.x - skirtRadius, c.y - skirtRadius,
-                                                     juce::Colour (0xff0b0a09), c.x + skirtRadius, c.y + skirtRadius, false));
+            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff34312d), c.x - skirtRadiusPx, c.y - skirtRadiusPx,
+                                                     juce::Colour (0xff0b0a09), c.x + skirtRadiusPx, c.y + skirtRadiusPx, false));
             g.fillPath (skirt);
 
             // Spun aluminium: a radial base, fine concentric rings, and the two bright and two
             // dark sectors that a brushed disc shows under a single light.
-            const auto cap = juce::Rectangle<float> (capRadius * 2.0f, capRadius * 2.0f).withCentre (c);
+            const auto cap = juce::Rectangle<float> (capRadiusPx * 2.0f, capRadiusPx * 2.0f).withCentre (c);
             Drawing::drawSoftShadow (g, [&] { juce::Path p; p.addEllipse (cap); return p; }(), juce::Colours::black.withAlpha (0.7f), 3.0f, { 1.0f, 1.5f });
             g.setGradientFill (juce::ColourGradient (juce::Colour (0xffdedad3), c.x, c.y, juce::Colour (0xffa7a199), cap.getRight(), c.y, true));
             g.fillEllipse (cap);
@@ -54,7 +54,7 @@ namespace Painters
                 g.setColour (sheen > 0.0f ? juce::Colours::white.withAlpha (0.28f * sheen) : juce::Colours::black.withAlpha (-0.16f * sheen));
                 g.fillPath (sector);
             }
-            for (float r = 2.0f; r < capRadius; r += 1.5f)
+            for (float r = 2.0f; r < capRadiusPx; r += 1.5f)
             {
                 g.setColour (((int) (r * 2.0f)) % 3 == 0 ? juce::Colours::white.withAlpha (0.07f) : juce::Colours::black.withAlpha (0.05f));
                 g.drawEllipse (juce::Rectangle<float> (r * 2.0f, r * 2.0f).withCentre (c), 0.6f);
@@ -72,7 +72,7 @@ namespace Painters
         const auto& spec = ArtSpec::knob;
         const juce::Point<float> c (spec.width * 0.5f, spec.frameHeight * 0.5f);
         const auto base = staticKnobParts (c);
-        const auto capTop = juce::Rectangle<float> (capRadius * 2.0f, capRadius * 2.0f).withCentre (c);
+        const auto capTop = juce::Rectangle<float> (capRadiusPx * 2.0f, capRadiusPx * 2.0f).withCentre (c);
 
         return Drawing::makeStrip (spec, [&] (juce::Graphics& g, int frame)
         {
@@ -84,7 +84,7 @@ namespace Painters
             {
                 juce::Graphics::ScopedSaveState state (g);
                 juce::Path rim;
-                rim.addEllipse (juce::Rectangle<float> (skirtRadius * 2.0f, skirtRadius * 2.0f).withCentre (c));
+                rim.addEllipse (juce::Rectangle<float> (skirtRadiusPx * 2.0f, skirtRadiusPx * 2.0f).withCentre (c));
                 rim.addEllipse (capTop.expanded (1.5f));
                 rim.setUsingNonZeroWinding (false);
                 g.reduceClipRegion (rim);
@@ -93,23 +93,23 @@ namespace Painters
                     const auto a = angle + juce::MathConstants<float>::twoPi * (float) i / (float) knurlCount;
                     const auto lit = facing (a);
                     g.setColour (juce::Colour (0xff5a554f).withAlpha (0.25f + 0.6f * lit));
-                    g.drawLine ({ Drawing::polar (c, a, capRadius + 2.0f), Drawing::polar (c, a, skirtRadius - 0.5f) }, 1.3f);
+                    g.drawLine ({ Drawing::polar (c, a, capRadiusPx + 2.0f), Drawing::polar (c, a, skirtRadiusPx - 0.5f) }, 1.3f);
                 }
                 g.setColour (juce::Colours::white.withAlpha (0.22f));
                 juce::Path edge;
-                edge.addCentredArc (c.x, c.y, skirtRadius - 0.7f, skirtRadius - 0.7f, 0.0f, -2.4f, 0.8f, true);
+                edge.addCentredArc (c.x, c.y, skirtRadiusPx - 0.7f, skirtRadiusPx - 0.7f, 0.0f, -2.4f, 0.8f, true);
                 g.strokePath (edge, juce::PathStrokeType (1.2f));
             }
 
             // Pointer: a cream line engraved from the cap's centre out across the skirt.
             const auto inner = Drawing::polar (c, angle, 9.0f);
-            const auto outer = Drawing::polar (c, angle, skirtRadius - 3.0f);
+            const auto outer = Drawing::polar (c, angle, skirtRadiusPx - 3.0f);
             g.setColour (juce::Colours::black.withAlpha (0.55f));
             g.drawLine ({ inner.translated (0.5f, 0.8f), outer.translated (0.5f, 0.8f) }, 4.4f);
             g.setColour (juce::Colour (0xfff7f1e4));
             g.drawLine ({ inner, outer }, 3.0f);
             g.setColour (juce::Colour (0xffe8a83c));
-            g.fillEllipse (juce::Rectangle<float> (4.0f, 4.0f).withCentre (Drawing::polar (c, angle, skirtRadius - 6.0f)));
+            g.fillEllipse (juce::Rectangle<float> (4.0f, 4.0f).withCentre (Drawing::polar (c, angle, skirtRadiusPx - 6.0f)));
         });
     }
 

@@ -24,7 +24,9 @@ namespace Painters
         g.fillEllipse (face);
 
         // The transfer curve: 1:1 up to the knee, then flat; a faint grid behind it.
-        const auto plot = face.reduced (face.getWidth() * 0.2f);
+        // The plot sits above the wordmark.
+        const auto plot = juce::Rectangle<float> (face.getX() + face.getWidth() * 0.22f, face.getY() + face.getHeight() * 0.17f,
+                                                  face.getWidth() * 0.56f, face.getHeight() * 0.5f);
         g.setColour (juce::Colours::white.withAlpha (0.08f));
         for (int i = 1; i < 4; ++i)
         {

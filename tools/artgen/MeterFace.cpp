@@ -13,11 +13,12 @@ namespace Painters
 
         juce::Rectangle<float> toRect (MeterRect r) { return { r.x, r.y, r.w, r.h }; }
 
-        constexpr float scaleRadius = 176.0f;
-        constexpr float majorTickLength = 11.0f;
-        constexpr float minorTickLength = 6.0f;
-        constexpr float labelRadius = 199.0f;
-        constexpr float redZoneWidth = 6.0f;
+        // Scale geometry in meter units, around the needle pivot.
+        constexpr float scaleRadiusUnits = 176.0f;
+        constexpr float majorTickUnits = 11.0f;
+        constexpr float minorTickUnits = 6.0f;
+        constexpr float labelRadiusUnits = 199.0f;
+        constexpr float redZoneWidthUnits = 6.0f;
 
         const juce::Rectangle<float> dialArea { 60.0f, 50.0f, 362.0f, 192.0f };
 
@@ -54,6 +55,15 @@ namespace Painters
                 g.fillRoundedRectangle (cut, 3.0f);
             }
 
+            // Screws hold the bezel at its corners; their slots point every which way, as fitted.
+            constexpr float screwInsetUnits = 11.0f;
+            constexpr float screwRadiusUnits = 4.5f;
+            const float slotAngles[] { 0.3f, 1.1f, -0.4f, 0.7f };
+            int screw = 0;
+            for (const auto x : { screwInsetUnits, bounds.getRight() - screwInsetUnits })
+                for (const auto y : { screwInsetUnits, bounds.getBottom() - screwInsetUnits })
+                    Drawing::drawScrew (g, { x, y }, screwRadiusUnits, slotAngles[screw++]);
+
             const auto captionFont = Drawing::inter (Drawing::Face::semiBoldItalic, 11.0f, 0.08f);
             const auto legend = theme.isLight ? theme.legend : theme.legend.withAlpha (0.9f);
             Drawing::drawEngravedText (g, "IN", toRect (MeterArt::inputLevelNumber).withY (8.0f).withHeight (14.0f), captionFont, legend, theme.engraveHighlight);
@@ -78,13 +88,13 @@ namespace Painters
 
             // The red zone from the hot level up.
             juce::Path zone;
-            zone.addCentredArc (centre.x, centre.y, scaleRadius + majorTickLength - redZoneWidth * 0.5f, scaleRadius + majorTickLength - redZoneWidth * 0.5f,
+            zone.addCentredArc (centre.x, centre.y, scaleRadiusUnits + majorTickUnits - redZoneWidthUnits * 0.5f, scaleRadiusUnits + majorTickUnits - redZoneWidthUnits * 0.5f,
                                 0.0f, MeterScale::angleForLevel (MeterArt::hotLevelDb), MeterScale::angleForLevel (0.0f), true);
             g.setColour (red);
-            g.strokePath (zone, juce::PathStrokeType (redZoneWidth, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+            g.strokePath (zone, juce::PathStrokeType (redZoneWidthUnits, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 
             juce::Path arc;
-            arc.addCentredArc (centre.x, centre.y, scaleRadius, scaleRadius, 0.0f, MeterScale::angleForFraction (0.0f), MeterScale::angleForFraction (1.0f), true);
+            arc.addCentredArc (centre.x, centre.y, scaleRadiusUnits, scaleRadiusUnits, 0.0f, MeterScale::angleForFraction (0.0f), MeterScale::angleForFraction (1.0f), true);
             g.setColour (ink);
             g.strokePath (arc, juce::PathStrokeType (1.3f));
 
@@ -93,14 +103,14 @@ namespace Painters
             {
                 const auto angle = MeterScale::angleForLevel (mark.levelDb);
                 const auto hot = mark.levelDb >= MeterArt::hotLevelDb;
-                const auto length = mark.labelled ? majorTickLength : minorTickLength;
+                const auto length = mark.labelled ? majorTickUnits : minorTickUnits;
                 g.setColour (hot ? red : ink);
-                g.drawLine ({ Drawing::polar (centre, angle, scaleRadius), Drawing::polar (centre, angle, scaleRadius + length) }, mark.labelled ? 1.6f : 1.0f);
+                g.drawLine ({ Drawing::polar (centre, angle, scaleRadiusUnits), Drawing::polar (centre, angle, scaleRadiusUnits + length) }, mark.labelled ? 1.6f : 1.0f);
                 if (! mark.labelled)
                     continue;
                 const auto text = mark.levelDb == 0.0f ? juce::String ("0") : juce::String::fromUTF8 ("\xe2\x88\x92") + juce::String ((int) -mark.levelDb);
                 g.setFont (labelFont);
-                g.drawText (text, juce::Rectangle<float> (30.0f, 14.0f).withCentre (Drawing::polar (centre, angle, labelRadius)), juce::Justification::centred, false);
+                g.drawText (text, juce::Rectangle<float> (30.0f, 14.0f).withCentre (Drawing::polar (centre, angle, labelRadiusUnits)), juce::Justification::centred, false);
             }
 
             // Captions: the unit, and which needle is which.
@@ -135,6 +145,9 @@ namespace Painters
             g.fillRect (mask);
             g.setColour (juce::Colours::white.withAlpha (0.18f));
             g.fillRect (mask.withHeight (1.0f));
+            g.setColour (juce::Colour (0xff8d857b));
+            g.setFont (Drawing::inter (Drawing::Face::semiBoldItalic, 8.5f, 0.4f));
+            g.drawText ("HALVESSA", mask.withTrimmedTop (1.0f), juce::Justification::centred, false);
 
             // A faint sheen on the glass.
             if (lit)

@@ -131,8 +131,8 @@ namespace Painters
 
             g.setColour (juce::Colour (0xffc9c0b4));
             g.setFont (Drawing::inter (Drawing::Face::semiBoldItalic, 14.0f, 0.06f));
-            g.drawText ("GR", juce::Rectangle<float> (6.0f, 0.0f, 32.0f, ledRow.getBottom() + 4.0f).withY (6.0f).withHeight (ledRow.getHeight()), juce::Justification::centred, false);
-            g.setFont (Drawing::inter (Drawing::Face::medium, 10.0f, 0.04f));
+            g.drawText ("GR", juce::Rectangle<float> (6.0f, ledRow.getY(), 32.0f, ledRow.getHeight()), juce::Justification::centred, false);
+            g.setFont (Drawing::inter (Drawing::Face::medium, 11.5f, 0.0f));
             g.drawText ("dB", juce::Rectangle<float> (6.0f, 34.0f, 32.0f, 14.0f), juce::Justification::centred, false);
 
             for (int s = 1; s <= MeterArt::gainReductionSegments; ++s)
