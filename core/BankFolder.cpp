@@ -1,4 +1,5 @@
 #include "core/BankFolder.h"
+#include "core/SafeNumberText.h"
 
 #include "core/AtomicFileWriter.h"
 #include "core/ParameterIds.h"
@@ -121,7 +122,7 @@ int readDefaultEditorWidth()
         if (! child->getTagName().equalsIgnoreCase (StateKeys::extraChild) || child->getStringAttribute ("id") != StateKeys::width)
             continue;
 
-        const auto value = child->getDoubleAttribute ("value", 0.0);
+        const auto value = SafeNumberText::readDouble (child->getStringAttribute ("value", "0"));
         // Range first: converting a huge or non-finite double to int is undefined.
         if (! std::isfinite (value) || value < BankLimits::minEditorWidth - 1 || value > BankLimits::maxEditorWidth + 1)
             return 0;

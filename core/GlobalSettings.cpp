@@ -1,4 +1,5 @@
 #include "core/GlobalSettings.h"
+#include "core/SafeNumberText.h"
 
 #include "core/AtomicFileWriter.h"
 #include "core/ParameterIds.h"
@@ -76,7 +77,7 @@ void setTooltipMode (int mode) noexcept
 void loadTooltipModeFromSettings()
 {
     const auto settings = openGlobalSettings();
-    setTooltipMode (settings->getIntValue (GlobalSettingsKeys::tooltipOn, tooltipsOn));
+    setTooltipMode (SafeNumberText::readInt (settings->getValue (GlobalSettingsKeys::tooltipOn, juce::String (tooltipsOn))));
 }
 
 juce::File getThemeSettingsFile()
@@ -91,7 +92,7 @@ int readThemeFile (const juce::File& file)
 {
     if (file == juce::File() || ! file.existsAsFile())
         return 0;
-    const auto stored = file.loadFileAsString().trim().getIntValue();
+    const auto stored = SafeNumberText::readInt (file.loadFileAsString().trim());
     return (stored >= 0 && stored <= maxTheme) ? stored : 0;
 }
 

@@ -1,4 +1,5 @@
 #include "core/ParameterText.h"
+#include "core/SafeNumberText.h"
 
 #include "core/ParameterIds.h"
 #include "dsp/SignalPathTables.h"
@@ -72,7 +73,7 @@ namespace
 
 double readNumber (const juce::String& text)
 {
-    return text.getDoubleValue();
+    return SafeNumberText::readDouble (text);
 }
 
 float parseChoiceIndex (const juce::StringArray& choices, const juce::String& text)
@@ -83,7 +84,7 @@ float parseChoiceIndex (const juce::StringArray& choices, const juce::String& te
             return (float) i;
 
     if (trimmed.isNotEmpty() && trimmed.containsOnly ("0123456789."))
-        return (float) juce::jmax (0, juce::roundToInt (trimmed.getDoubleValue()));
+        return (float) juce::jmax (0, juce::roundToInt (juce::jlimit (-1.0e9, 1.0e9, readNumber (trimmed))));
 
     return 0.0f;
 }

@@ -1,4 +1,5 @@
 #include "core/PresetFile.h"
+#include "core/SafeNumberText.h"
 
 #include "core/AtomicFileWriter.h"
 #include "core/BankFolder.h"
@@ -137,7 +138,7 @@ bool readPresetFile (const juce::File& file, PresetSnapshot& out)
             const auto id = resolveParameterAlias (child->getStringAttribute ("id"));
             if (id.isEmpty() || ! child->hasAttribute ("value"))
                 continue;
-            const auto value = child->getDoubleAttribute ("value");
+            const auto value = SafeNumberText::readDouble (child->getStringAttribute ("value"));
             // Beyond float's range the narrowing would be undefined; such a value is no
             // parameter value anyway.
             if (std::isfinite (value) && std::abs (value) <= (double) std::numeric_limits<float>::max())

@@ -1,4 +1,5 @@
 #include "core/PluginProcessor.h"
+#include "core/SafeNumberText.h"
 
 #include "core/BankFolder.h"
 #include "core/ParameterIds.h"
@@ -30,7 +31,7 @@ namespace
         const auto trimmed = text.trim();
         if (trimmed.isEmpty())
             return false;
-        return std::isfinite (trimmed.getDoubleValue())
+        return std::isfinite (SafeNumberText::readDouble (trimmed))
             && ! trimmed.containsIgnoreCase ("nan") && ! trimmed.containsIgnoreCase ("inf");
     }
 
@@ -103,12 +104,12 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
         const auto& root = parameterState.state;
         loadedPresetName = sanitisePresetName (root[StateKeys::loadedName].toString());
-        sessionFormat = root.hasProperty (StateKeys::sessionFormat) ? root[StateKeys::sessionFormat].toString().getIntValue() : 1;
+        sessionFormat = root.hasProperty (StateKeys::sessionFormat) ? SafeNumberText::readInt (root[StateKeys::sessionFormat].toString()) : 1;
         clearLoadedPresetFile();
         // A missing preset from an earlier session does not belong to this one.
         missingPreset = {};
         relativePath = root[StateKeys::loadedPath].toString();
-        storedFileTimeMs = root[StateKeys::loadedTime].toString().getLargeIntValue();
+        storedFileTimeMs = SafeNumberText::readInt64 (root[StateKeys::loadedTime].toString());
     }
 
     // The stored path comes from a project file: only a file inside the bank is ever taken.

@@ -122,19 +122,36 @@ TEST (AtomicWrite, AWriterKilledAtRandomLeavesTheOldOrTheNewFileWhole)
     constexpr int rounds = 60;
     for (int round = 0; round < rounds; ++round)
     {
+        // The writer reports every finished write through a pipe, so each kill lands among real
+        // writes however slow the machine is, after one or two of them (which decides the
+        // content a kill between writes leaves).
+        int reports[2];
+        ASSERT_EQ (::pipe (reports), 0);
         const pid_t child = fork();
         ASSERT_GE (child, 0);
         if (child == 0)
         {
+            ::close (reports[0]);
             for (int i = 0;; ++i)
             {
                 const auto& content = (i % 2 == 0) ? second : first;
                 writeFileAtomically (target, content.data(), content.size());
+                const char done = 1;
+                if (::write (reports[1], &done, 1) != 1)
+                    _exit (0);
             }
         }
 
-        ::usleep ((useconds_t) random.nextInt (20000));
+        ::close (reports[1]);
+        const int writesBeforeKill = 1 + random.nextInt (2);
+        for (int i = 0; i < writesBeforeKill; ++i)
+        {
+            char done = 0;
+            ASSERT_EQ (::read (reports[0], &done, 1), 1);
+        }
+        ::usleep ((useconds_t) random.nextInt (5000));
         ::kill (child, SIGKILL);
+        ::close (reports[0]);
         ::waitpid (child, nullptr, 0);
 
         const auto now = readBytes (target);
