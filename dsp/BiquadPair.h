@@ -21,7 +21,7 @@ public:
 
     explicit BiquadPair (int filterType);
 
-    /** Preparing thread: stores the spec, restarts both sections as wires and designs. */
+    /** Preparing thread: stores the processing spec, restarts both sections as wires and designs. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Designs both sections from the fields below and hands them over as glide targets. */

@@ -25,7 +25,7 @@ public:
     /** Link amount 0..1; glides over 30 ms. */
     void setLinkTarget (double amount) noexcept;
 
-    /** Stores the spec, prepares both detectors, sizes the window (allocates), snaps the link. */
+    /** Stores the processing spec, prepares both detectors, sizes the window (allocates), snaps the link. */
     void prepare (const juce::dsp::ProcessSpec& spec);
     void updateCoefficients() noexcept;
 

@@ -11,7 +11,7 @@ class KeyConditioner
 public:
     KeyConditioner();
 
-    /** Preparing thread: prepares every filter for the spec (the oversampled rate) and sizes the
+    /** Preparing thread: prepares every filter for the processing spec (the oversampled rate) and sizes the
         copy buffers for blocks of up to maxSamples. Allocates. */
     void prepare (const juce::dsp::ProcessSpec& spec, int maxSamples);
 

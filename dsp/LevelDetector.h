@@ -19,7 +19,7 @@ public:
     const DetectorBallistics& getBallistics() const noexcept { return ballistics; }
     void setRmsMode (bool on) noexcept                       { rmsMode = on; }
 
-    /** Stores the rate, sizes the states to the spec's channels (allocates) and resets. */
+    /** Stores the rate, sizes the states to the processing spec's channels (allocates) and resets. */
     void prepare (const juce::dsp::ProcessSpec& spec);
     void updateCoefficients() noexcept { ballistics.updateCoefficients(); }
 
