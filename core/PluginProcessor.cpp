@@ -56,10 +56,34 @@ PluginProcessor::PluginProcessor()
 
 PluginProcessor::~PluginProcessor()
 {
+    // LV2 and VST3 hosts on Linux may destroy the processor on their own thread while JUCE's
+    // message thread inside the plug-in is running one of its callbacks (timers, the slot seeder,
+    // the OS Mode switch, the delayed un-mute). Stop every source of callbacks first, then let the
+    // message thread finish whatever it is running before any member goes away.
+    masterReference.clear();
+    stopTimer (meterTimerId);
+    stopTimer (gainReductionTimerId);
     cancelPendingUpdate();
+    slotSeeder.cancelPendingUpdate();
+    waitForMessageThreadCallbacks();
+
     for (const auto& id : parameterIds)
         if (id != ParameterIds::gainReduction)
             parameterState.removeParameterListener (id, this);
+}
+
+void PluginProcessor::waitForMessageThreadCallbacks()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+        return;
+
+    // The message thread runs one message at a time: once it reaches this one, the callback it
+    // was in the middle of has returned. Bounded, so a stalled message thread cannot hang the host.
+    constexpr int maximumWaitMs = 2000;
+    auto reached = std::make_shared<juce::WaitableEvent>();
+    if (juce::MessageManager::callAsync ([reached] { reached->signal(); }))
+        reached->wait (maximumWaitMs);
 }
 
 const juce::String PluginProcessor::getName() const

@@ -344,6 +344,10 @@ public:
     int workChannelCount = 2;
 
 private:
+    /** Host thread, from the destructor: returns once JUCE's message thread has finished the
+        callback it may be running. */
+    static void waitForMessageThreadCallbacks();
+
     void addFloatParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
                             const juce::String& id, const juce::String& name, const std::atomic<float>& mirror,
                             float start, float end, float interval, float skew, bool symmetricSkew);

@@ -12,23 +12,9 @@ using WrapperType = juce::AudioProcessor::WrapperType;
 
 namespace
 {
-    void setPlain (PluginProcessor& p, const juce::String& id, float plain)
-    {
-        auto* param = p.parameterState.getParameter (id);
-        ASSERT_NE (param, nullptr) << id;
-        param->setValueNotifyingHost (param->convertTo0to1 (plain));
-    }
-
-    float plain (PluginProcessor& p, const juce::String& id)
-    {
-        return p.parameterState.getRawParameterValue (id)->load();
-    }
-
-    float defaultOf (PluginProcessor& p, const juce::String& id)
-    {
-        auto* param = p.parameterState.getParameter (id);
-        return param->convertFrom0to1 (param->getDefaultValue());
-    }
+    using TestHelpers::setPlain;
+    using TestHelpers::plain;
+    using TestHelpers::defaultOf;
 
     /** Counts value notifications and gestures of every parameter. */
     struct Recorder : juce::AudioProcessorParameter::Listener

@@ -9,25 +9,11 @@
 
 namespace
 {
+    using TestHelpers::setPlain;
+    using TestHelpers::plain;
+    using TestHelpers::defaultOf;
+
     constexpr juce::uint32 binaryMagic = 0x21324356;
-
-    void setPlain (PluginProcessor& p, const juce::String& id, float plain)
-    {
-        auto* param = p.parameterState.getParameter (id);
-        ASSERT_NE (param, nullptr) << id;
-        param->setValueNotifyingHost (param->convertTo0to1 (plain));
-    }
-
-    float plain (PluginProcessor& p, const juce::String& id)
-    {
-        return p.parameterState.getRawParameterValue (id)->load();
-    }
-
-    float defaultOf (PluginProcessor& p, const juce::String& id)
-    {
-        auto* param = p.parameterState.getParameter (id);
-        return param->convertFrom0to1 (param->getDefaultValue());
-    }
 
     /** The framework's binary wrapper around XML text written by hand. */
     juce::MemoryBlock wrap (const juce::String& xmlText)

@@ -6,17 +6,8 @@
 
 namespace
 {
-    void setPlain (PluginProcessor& p, const juce::String& id, float plain)
-    {
-        auto* param = p.parameterState.getParameter (id);
-        ASSERT_NE (param, nullptr) << id;
-        param->setValueNotifyingHost (param->convertTo0to1 (plain));
-    }
-
-    float plain (PluginProcessor& p, const juce::String& id)
-    {
-        return p.parameterState.getRawParameterValue (id)->load();
-    }
+    using TestHelpers::setPlain;
+    using TestHelpers::plain;
 }
 
 class SlotBankTest : public ::testing::Test

@@ -3,6 +3,8 @@
 #include "core/Clock.h"
 #include "core/PluginProcessor.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cmath>
 
@@ -53,6 +55,24 @@ template void fillNoise<float> (juce::AudioBuffer<float>&, float, juce::int64);
 template void fillNoise<double> (juce::AudioBuffer<double>&, float, juce::int64);
 template bool isCleanAudio<float> (const juce::AudioBuffer<float>&);
 template bool isCleanAudio<double> (const juce::AudioBuffer<double>&);
+
+void setPlain (PluginProcessor& p, const juce::String& id, float plainValue)
+{
+    auto* param = p.parameterState.getParameter (id);
+    ASSERT_NE (param, nullptr) << id;
+    param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
+}
+
+float plain (PluginProcessor& p, const juce::String& id)
+{
+    return p.parameterState.getRawParameterValue (id)->load();
+}
+
+float defaultOf (PluginProcessor& p, const juce::String& id)
+{
+    auto* param = p.parameterState.getParameter (id);
+    return param->convertFrom0to1 (param->getDefaultValue());
+}
 
 void pumpMessages (int milliseconds)
 {

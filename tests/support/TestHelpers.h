@@ -29,6 +29,12 @@ namespace TestHelpers
     template <typename T>
     bool isCleanAudio (const juce::AudioBuffer<T>& buffer);
 
+    /** A parameter's plain (unnormalised) value: set through the host path, read from the tree,
+        and its default. */
+    void setPlain (PluginProcessor& processor, const juce::String& id, float plain);
+    float plain (PluginProcessor& processor, const juce::String& id);
+    float defaultOf (PluginProcessor& processor, const juce::String& id);
+
     /** Runs the message loop for the given time, so timers and async updates fire. */
     void pumpMessages (int milliseconds);
 }
