@@ -52,4 +52,46 @@ void runOneBlock (juce::AudioPluginInstance& instance, int numSamples)
     juce::MidiBuffer midi;
     instance.processBlock (buffer, midi);
 }
+
+int bufferChannels (const juce::AudioProcessor& instance)
+{
+    return juce::jmax (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels());
+}
+
+const juce::StringArray& productParameterNames()
+{
+    static const juce::StringArray names { "InfoDump", "Bypass", "Phase Flip", "OS Mode", "SC SW", "Attack", "Release",
+                                           "Ratio", "IN", "Out", "Mix", "Link", "Sc/HPF", "Hammer SW", "Match",
+                                           "Gain Reduction" };
+    return names;
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* p : instance.getParameters())
+        if (p->getName (128) == name)
+            return p;
+    return nullptr;
+}
+
+juce::Array<juce::AudioProcessorParameter*> productParameters (juce::AudioPluginInstance& instance)
+{
+    juce::Array<juce::AudioProcessorParameter*> result;
+    for (const auto& name : productParameterNames())
+        if (auto* p = findParameter (instance, name))
+            result.add (p);
+    return result;
+}
+
+bool isReadOnly (const juce::AudioProcessorParameter& parameter)
+{
+    return parameter.getName (128) == "Gain Reduction";
+}
+
+void randomiseParameters (juce::AudioPluginInstance& instance, juce::Random& random)
+{
+    for (auto* p : productParameters (instance))
+        if (! isReadOnly (*p))
+            p->setValueNotifyingHost (random.nextFloat());
+}
 }

@@ -20,4 +20,23 @@ namespace HostFixture
     /** Processes one block of the given size after preparing; LV2 applies a restored state only
         once it has run a block. */
     void runOneBlock (juce::AudioPluginInstance& instance, int numSamples);
+
+    /** Channels a host buffer needs for the instance's current layout (inputs and outputs share it). */
+    int bufferChannels (const juce::AudioProcessor& instance);
+
+    /** Every parameter name the product declares, in its order (Gain Reduction only under VST3). */
+    const juce::StringArray& productParameterNames();
+
+    /** The instance's parameter of that name, or nullptr. Hosts may add parameters of their own
+        (JUCE's LV2 host adds one for the "enabled" port) and may list them in any order. */
+    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name);
+
+    /** The product's own parameters as the host lists them, without the host's additions. */
+    juce::Array<juce::AudioProcessorParameter*> productParameters (juce::AudioPluginInstance& instance);
+
+    /** True for the parameters a host cannot or should not move (the read-only meter). */
+    bool isReadOnly (const juce::AudioProcessorParameter& parameter);
+
+    /** Moves every writable product parameter to a random normalised value, as host automation does. */
+    void randomiseParameters (juce::AudioPluginInstance& instance, juce::Random& random);
 }
