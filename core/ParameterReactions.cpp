@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/ParameterIds.h"
+#include "dsp/SignalPathTables.h"
 
 #include <cmath>
 
@@ -49,6 +50,8 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
         subProcessor.setParameter (ratioSetting, v);
         subProcessor.setParameter (detectorRatioSetting, v);
         subProcessor.setParameter (kneeSetting, v * 10.0f / 6.0f);
+        const auto index = juce::jlimit (0, (int) SignalPathTables::dynamicEqRatios.size() - 1, (int) v);
+        dynamicEq1.setParameter (T31::ratio, SignalPathTables::dynamicEqRatios[(size_t) index]);
     }
     else if (id == release)
     {

@@ -9,6 +9,7 @@
 #include "dsp/MatchStage.h"
 #include "dsp/PeakMeter.h"
 #include "dsp/SubProcessor.h"
+#include "dsp/T31.h"
 
 #include <array>
 #include <atomic>
@@ -225,9 +226,11 @@ public:
     std::array<PeakMeter, numMeters> peakMeters;
     int historyLength = 2;
     std::array<HeldLevelMeter, numMeters> heldMeters;
+    T31 dynamicEq1, dynamicEq2;
 
-    // Model values: copied into the colour model at the first chunk after every prepare.
-    ColourModel::ModelValues colourModelValues = ColourModel::defaultModelValues;
+    // Model values: copied into the colour model and the dynamic shelf at the first chunk after
+    // every prepare.
+    ModelValues modelValues;
     bool modelValuesPending = true;
 
     // Section switches: Sc/HPF, IN, Out, Mix, each 1 (on) at construction.
@@ -252,6 +255,7 @@ public:
     void reportLatency (int samples);
 
 private:
+    void prepareDynamicEq (const juce::dsp::ProcessSpec& spec);
     void updatePeakMeter (const juce::AudioBuffer<double>& W, int channel, PeakMeter& meter);
     bool metersAreLive() const noexcept;
 

@@ -38,6 +38,8 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     startTimer (meterTimerId, timerIntervalMs);
     prepareMeters (rate, blockSize);
 
+    prepareDynamicEq ({ rate, (juce::uint32) blockSize, (juce::uint32) mainChannels });
+
     osModeReplay = true;
     for (const auto& id : parameterIds)
         parameterChanged (id, getCurrentParameterValue (id));

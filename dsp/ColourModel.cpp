@@ -27,22 +27,34 @@ ColourModel::ColourModel()
 
 void ColourModel::setModelValues (const ModelValues& v) noexcept
 {
-    jassert (std::isfinite (v.centre1Hz) && std::isfinite (v.q1) && std::isfinite (v.centre2Hz)
-             && std::isfinite (v.q2) && std::isfinite (v.residueCornerHz));
+    c1 = v.bandPass1Hz;
+    q1 = v.bandPass1Q;
+    c2 = v.bandPass2Hz;
+    q2 = v.bandPass2Q;
+    fc = v.onePoleHz;
+    updateCoefficients();
+}
 
-    const auto keepFinite = [] (double& field, double value) { if (std::isfinite (value)) field = value; };
-    keepFinite (c1, v.centre1Hz);
-    keepFinite (q1, v.q1);
-    keepFinite (c2, v.centre2Hz);
-    keepFinite (q2, v.q2);
-    keepFinite (fc, v.residueCornerHz);
-    redesignRequested.store (true);
+void ColourModel::restoreNonFiniteModelValues() noexcept
+{
+    const ModelValues defaults;
+    const auto restore = [] (double& field, double fallback)
+    {
+        jassert (std::isfinite (field));
+        if (! std::isfinite (field))
+            field = fallback;
+    };
+    restore (c1, defaults.bandPass1Hz);
+    restore (q1, defaults.bandPass1Q);
+    restore (c2, defaults.bandPass2Hz);
+    restore (q2, defaults.bandPass2Q);
+    restore (fc, defaults.onePoleHz);
 }
 
 void ColourModel::setGainReductionDb (double decibels) noexcept
 {
     jassert (std::isfinite (decibels));
-    gainReductionInputDb.store (std::isfinite (decibels) ? decibels : 0.0);
+    gainReductionInput.store (std::isfinite (decibels) ? decibels : 0.0);
 }
 
 void ColourModel::setDrive (double drive) noexcept
@@ -102,6 +114,7 @@ ColourModel::Coefficients ColourModel::peakingCoefficients (const Peaking& p, do
 
 void ColourModel::updateCoefficients() noexcept
 {
+    restoreNonFiniteModelValues();
     const auto rate = sampleRate;
     bandPass1 = designBandPass (c1, rate, q1);
     bandPass2 = designBandPass (c2, rate, q2);
@@ -181,8 +194,11 @@ void ColourModel::process (juce::AudioBuffer<double>& buffer) noexcept
     if (redesignRequested.load())
         updateCoefficients();
 
-    const auto g = gainReductionInputDb.load();
-    const auto d = driveInput.load();
+    // The inputs may come from anywhere; a non-finite one would poison every filter state.
+    const auto rawGainReduction = gainReductionInput.load();
+    const auto rawDrive = driveInput.load();
+    const auto g = std::isfinite (rawGainReduction) ? rawGainReduction : 0.0;
+    const auto d = std::isfinite (rawDrive) ? rawDrive : 0.0;
 
     const auto [w1, w2] = getResidueWeights (g);
     const auto section3Coefficients = peakingCoefficients (section3, saturateRange (k3 * g, juce::jmax (e3, smallestRangeDb)));

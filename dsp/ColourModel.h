@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/ModelValues.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
@@ -15,18 +17,6 @@
 class ColourModel
 {
 public:
-    /** The five voicing values the processor copies in at run time. */
-    struct ModelValues
-    {
-        double centre1Hz, q1, centre2Hz, q2, residueCornerHz;
-    };
-
-    /** Band-pass / peaking pair 1 sits on the low end that a hard-driven bus thickens, pair 2 on
-        the upper presence where the ear hears bite; both broad enough to read as tone rather than
-        resonance. The residue-2 corner keeps the upper band's distortion from adding low-mid mud.
-        All sit far below the top of the audio band, so no supported rate warps them much. */
-    static constexpr ModelValues defaultModelValues { 120.0, 0.7, 3200.0, 0.8, 900.0 };
-
     /** Normalised second-order coefficients (a0 = 1). */
     struct Coefficients
     {
@@ -36,17 +26,18 @@ public:
     ColourModel();
 
     //==============================================================================
-    /** Stores the values and raises the redesign flag; non-finite values keep the previous ones. */
+    /** Copies the colour model's five values in and redesigns. */
     void setModelValues (const ModelValues& values) noexcept;
-    ModelValues getModelValues() const noexcept { return { c1, q1, c2, q2, fc }; }
 
-    /** Gain reduction in dB (0 and above) and drive (0.23 without Hammer, 0.91 with). */
+    /** Gain reduction in dB (0 and above) and drive (0.23 without Hammer, 0.91 with); a
+        non-finite value counts as 0. */
     void setGainReductionDb (double decibels) noexcept;
     void setDrive (double drive) noexcept;
 
     //==============================================================================
     /** A rate of 0 or less becomes 48 kHz; block and channel counts are at least 1. */
     void prepare (double sampleRate, int blockSize, int numChannels);
+    /** Call after writing the model values; a value that is not finite returns to its default. */
     void updateCoefficients() noexcept;
     void reset() noexcept;
 
@@ -73,6 +64,17 @@ public:
     static constexpr double hammerDrive = 0.91;
     static constexpr double plainDrive = 0.23;
 
+    //==============================================================================
+    // Run-time model values: centres in Hz and Qs of pairs 1 and 2, residue-2 corner in Hz.
+    // Written by the processor at the first chunk after a prepare, then updateCoefficients.
+    double c1 = ModelValues{}.bandPass1Hz, q1 = ModelValues{}.bandPass1Q;
+    double c2 = ModelValues{}.bandPass2Hz, q2 = ModelValues{}.bandPass2Q;
+    double fc = ModelValues{}.onePoleHz;
+
+    // Inputs written by the chain every chunk (any thread): dB of gain reduction, and drive.
+    std::atomic<double> gainReductionInput { 0.0 };
+    std::atomic<double> driveInput { 0.0 };
+
 private:
     struct Peaking
     {
@@ -87,6 +89,7 @@ private:
         double smoothedDrive = 0;
     };
 
+    void restoreNonFiniteModelValues() noexcept;
     static Peaking makePeaking (double centreHz, double sampleRate, double q) noexcept;
     static Coefficients peakingCoefficients (const Peaking& p, double gainDb) noexcept;
     static double runBiquad (const Coefficients& c, double (&state)[2], double x) noexcept;
@@ -96,16 +99,11 @@ private:
     double sampleRate = 48000.0;
     int blockSize = 512, numChannelsPrepared = 2;
 
-    double c1 = defaultModelValues.centre1Hz, q1 = defaultModelValues.q1;
     double k1 = 0.22, u1 = 1.7, e1 = 6.0, drive1 = 4.0, bias1 = 0.22, mix1 = 0.5;
-    double c2 = defaultModelValues.centre2Hz, q2 = defaultModelValues.q2;
     double k2 = 0.32, k2d = 0.33, u2 = 1.7, e2 = 8.0, drive2 = 6.0, bias2 = 0.22, mix2 = 0.5;
-    double fc = defaultModelValues.residueCornerHz;
     double c3 = 1400.0, q3 = 0.6, k3 = 0.14, e3 = 4.0;
     double driveSmoothingSeconds = 0.4;
 
-    std::atomic<double> gainReductionInputDb { 0.0 };
-    std::atomic<double> driveInput { 0.0 };
     std::atomic<bool> redesignRequested { true };
 
     Coefficients bandPass1, bandPass2;

@@ -37,7 +37,7 @@ namespace
     }
 
     /** Two far-apart narrow bands, so that each section can be read on its own at its centre. */
-    constexpr ColourModel::ModelValues separatedBands { 100.0, 4.0, 12000.0, 4.0, 900.0 };
+    const ModelValues separatedBands { 100.0, 4.0, 12000.0, 4.0, 900.0 };
 }
 
 //==============================================================================
@@ -152,7 +152,7 @@ TEST (ColourModel, ResiduesAddHarmonicsOnlyUnderGainReduction)
 }
 
 //==============================================================================
-struct RateCase { double sampleRate; ColourModel::ModelValues values; };
+struct RateCase { double sampleRate; ModelValues values; };
 
 class ColourModelStability : public ::testing::TestWithParam<RateCase> {};
 
@@ -178,14 +178,14 @@ TEST_P (ColourModelStability, StaysFiniteUnderHeavyDrive)
 constexpr auto notANumber = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P (ColourModel, ColourModelStability, ::testing::Values (
-    RateCase { 22050.0, ColourModel::defaultModelValues },
-    RateCase { 44100.0, ColourModel::defaultModelValues },
-    RateCase { 48000.0, ColourModel::defaultModelValues },
-    RateCase { 88200.0, ColourModel::defaultModelValues },
-    RateCase { 96000.0, ColourModel::defaultModelValues },
-    RateCase { 176400.0, ColourModel::defaultModelValues },
-    RateCase { 192000.0, ColourModel::defaultModelValues },
-    RateCase { 384000.0, ColourModel::defaultModelValues },
+    RateCase { 22050.0, ModelValues {} },
+    RateCase { 44100.0, ModelValues {} },
+    RateCase { 48000.0, ModelValues {} },
+    RateCase { 88200.0, ModelValues {} },
+    RateCase { 96000.0, ModelValues {} },
+    RateCase { 176400.0, ModelValues {} },
+    RateCase { 192000.0, ModelValues {} },
+    RateCase { 384000.0, ModelValues {} },
     RateCase { 22050.0, { 30000.0, 0.0, 11025.0, -1.0, 20000.0 } },
     RateCase { 48000.0, { notANumber, notANumber, notANumber, notANumber, notANumber } },
     RateCase { 48000.0, { 0.0, 1e-9, -5.0, 1e9, 0.0 } }));
@@ -193,11 +193,15 @@ INSTANTIATE_TEST_SUITE_P (ColourModel, ColourModelStability, ::testing::Values (
 TEST (ColourModel, StartsFromFiniteModelValues)
 {
     ColourModel model;
-    const auto v = model.getModelValues();
-    for (auto x : { v.centre1Hz, v.q1, v.centre2Hz, v.q2, v.residueCornerHz })
+    for (auto x : { model.c1, model.q1, model.c2, model.q2, model.fc })
         EXPECT_TRUE (std::isfinite (x) && x > 0.0);
-    EXPECT_LT (v.centre1Hz, 9000.0);
-    EXPECT_LT (v.centre2Hz, 9000.0);
+    EXPECT_LT (model.c1, 9000.0);
+    EXPECT_LT (model.c2, 9000.0);
+
+    // A value that is written as NaN returns to its default at the next redesign.
+    model.c2 = std::numeric_limits<double>::quiet_NaN();
+    model.updateCoefficients();
+    EXPECT_EQ (model.c2, ModelValues{}.bandPass2Hz);
 }
 
 TEST (ColourModel, BandPassPeaksAtZeroDecibelsAndClampsItsCentre)
