@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace
@@ -87,8 +88,5 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
                  saved.toString().toRawUTF8(), again.toString().toRawUTF8());
         std::abort();
     }
-
-    // Host-side messages (the A/B seeding of a restore) would pile up otherwise.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
     return 0;
 }

@@ -74,4 +74,34 @@ TEST_P (HostAllocation, ProcessingAllocatesNothingInEitherModeOrWhenBypassed)
     }
 }
 
+TEST_P (HostAllocation, AutomatedBlocksAllocateNothing)
+{
+    auto p = loadPrepared();
+    ASSERT_NE (p, nullptr);
+    juce::AudioBuffer<float> buffer (HostFixture::bufferChannels (*p), defaultBlock);
+    juce::MidiBuffer midi;
+    juce::Array<juce::AudioProcessorParameter*> automated;
+    for (auto name : { "Attack", "Release", "Ratio", "IN", "Out", "Mix", "Link", "Sc/HPF", "Hammer SW", "Phase Flip" })
+        if (auto* param = HostFixture::findParameter (*p, name))
+            automated.add (param);
+    ASSERT_EQ (automated.size(), 10);
+
+    juce::Random random (7);
+    AllocationCounter::reset();
+    for (int b = 0; b < warmUpBlocks + countedBlocks; ++b)
+    {
+        for (auto* param : automated)
+            param->setValueNotifyingHost (random.nextFloat());
+        TestHelpers::fillNoise (buffer, 0.9f, b);
+        if (b < warmUpBlocks)
+        {
+            p->processBlock (buffer, midi);
+            continue;
+        }
+        AllocationCounter::Scope counting;
+        p->processBlock (buffer, midi);
+    }
+    EXPECT_EQ (AllocationCounter::count(), 0u) << describe (AllocationCounter::callerModules());
+}
+
 HALVESSA_INSTANTIATE_FOR_BOTH_FORMATS (HostAllocation);
