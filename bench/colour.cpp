@@ -16,7 +16,7 @@ namespace
         const auto rate = (double) state.range (0);
         ColourModel colour;
         colour.prepare (rate, chunk, channels);
-        colour.setModelValues (ColourModel::defaultModelValues);
+        colour.setModelValues (ModelValues {});
         colour.updateCoefficients();
         colour.setGainReductionDb (busyGainReductionDb);
         colour.setDrive (state.range (1) != 0 ? ColourModel::hammerDrive : ColourModel::plainDrive);

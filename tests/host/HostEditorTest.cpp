@@ -67,7 +67,6 @@ TEST_P (HostEditor, OpensWhileAudioRunsAndEveryParameterMovesEvery10Ms)
         EXPECT_GT (randomiser.rounds, editorOpenMs / Randomiser::intervalMs / 4);
         randomiser.stopTimer();
 
-        p->editorBeingDeleted (editor.get());
         editor.reset();
     }
     TestHelpers::pumpMessages (50);

@@ -68,10 +68,12 @@ const juce::StringArray& productParameterNames()
 
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
 {
+    // JUCE's LV2 host also calls its inverted "enabled" port "Bypass": prefer the product's own.
+    juce::AudioProcessorParameter* found = nullptr;
     for (auto* p : instance.getParameters())
-        if (p->getName (128) == name)
-            return p;
-    return nullptr;
+        if (p->getName (128) == name && (found == nullptr || found == instance.getBypassParameter()))
+            found = p;
+    return found;
 }
 
 juce::Array<juce::AudioProcessorParameter*> productParameters (juce::AudioPluginInstance& instance)
@@ -93,5 +95,44 @@ void randomiseParameters (juce::AudioPluginInstance& instance, juce::Random& ran
     for (auto* p : productParameters (instance))
         if (! isReadOnly (*p))
             p->setValueNotifyingHost (random.nextFloat());
+}
+
+juce::MemoryBlock pluginStateBlob (Format format, const juce::MemoryBlock& hostState)
+{
+    juce::String text;
+    int start = -1, end = -1;
+    if (format == Format::vst3)
+    {
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+            if (auto* component = xml->getChildByName ("IComponent"))
+                text = component->getAllSubText().trim();
+        start = 0;
+        end = text.length();
+    }
+    else
+    {
+        static const juce::String key ("StateString> \"");
+        text = hostState.toString();
+        start = text.indexOf (key);
+        if (start >= 0)
+        {
+            start += key.length();
+            end = text.indexOf (start, "\"");
+        }
+    }
+
+    juce::MemoryBlock blob;
+    if (start >= 0 && end > start)
+        blob.fromBase64Encoding (text.substring (start, end));
+    return blob;
+}
+
+std::map<juce::String, float> storedParameterValues (const juce::MemoryBlock& pluginBlob)
+{
+    std::map<juce::String, float> values;
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (pluginBlob.getData(), (int) pluginBlob.getSize()))
+        for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+            values[child->getStringAttribute ("id")] = (float) child->getDoubleAttribute ("value");
+    return values;
 }
 }

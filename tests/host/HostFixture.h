@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <map>
 #include <memory>
 
 /** Loads the built plug-in bundles back through JUCE's own hosting, as a DAW would. */
@@ -36,6 +37,13 @@ namespace HostFixture
 
     /** True for the parameters a host cannot or should not move (the read-only meter). */
     bool isReadOnly (const juce::AudioProcessorParameter& parameter);
+
+    /** The plug-in's own state blob inside a host's saved state, decoded (VST3: the IComponent
+        entry of JUCE's host XML; LV2: the state string of the saved LV2 state); empty when not found. */
+    juce::MemoryBlock pluginStateBlob (Format format, const juce::MemoryBlock& hostState);
+
+    /** Parameter ID to stored (unnormalised) value, from the PARAM entries of a plug-in state blob. */
+    std::map<juce::String, float> storedParameterValues (const juce::MemoryBlock& pluginBlob);
 
     /** Moves every writable product parameter to a random normalised value, as host automation does. */
     void randomiseParameters (juce::AudioPluginInstance& instance, juce::Random& random);

@@ -70,7 +70,10 @@ TEST_P (HostLifecycle, ReportsItsNameNoTailAndTheLibrarysLatencyInEitherMode)
         ASSERT_NE (p, nullptr);
         EXPECT_EQ (p->getName(), "Halvessa");
         EXPECT_EQ (p->getTailLengthSeconds(), 0.0);
-        HostFixture::runOneBlock (*p, defaultBlock); // LV2 reports latency through a port after a run
+        // LV2 reports latency through a port after a run; a VST3 host hears of it from a
+        // restart request on the message thread.
+        HostFixture::runOneBlock (*p, defaultBlock);
+        TestHelpers::pumpMessages (20);
 
         const auto expected = libraryLatency (rate);
         EXPECT_GT (expected, 0);

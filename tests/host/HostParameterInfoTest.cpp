@@ -11,9 +11,11 @@ namespace
         float roundTripTolerance; // normalised: how far a value may move through its text form
     };
 
-    constexpr float switchTolerance = 0.5f;
-    constexpr float ratioTolerance = 0.5f / 6.0f;   // seven steps
-    constexpr float cornerTolerance = 0.5f / 9.0f;  // ten steps
+    // Stepped values snap to the nearest step: up to half a step away, plus float rounding.
+    constexpr float snapMargin = 1e-4f;
+    constexpr float switchTolerance = 0.5f + snapMargin;
+    constexpr float ratioTolerance = 0.5f / 6.0f + snapMargin;   // seven steps
+    constexpr float cornerTolerance = 0.5f / 9.0f + snapMargin;  // ten steps
 
     const ParameterCase parameterCases[] = {
         { "InfoDump",       0.0f,        "0",       true,  switchTolerance },

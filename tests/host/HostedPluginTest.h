@@ -8,10 +8,11 @@
 /** Base of the host-level validation tests: every test runs once per built format. */
 class HostedPluginTest : public ::testing::TestWithParam<HostFixture::Format>
 {
-protected:
+public:
     static constexpr double defaultRate = 48000.0;
     static constexpr int defaultBlock = 512;
 
+protected:
     HostFixture::Format format() const { return GetParam(); }
     bool isVst3() const { return GetParam() == HostFixture::Format::vst3; }
 
