@@ -1,5 +1,7 @@
 #include "core/PluginProcessor.h"
 
+#include "dsp/NonFiniteSamples.h"
+
 template <typename SampleType>
 void PluginProcessor::processInChunks (juce::AudioBuffer<SampleType>& buffer, juce::MidiBuffer&, ChunkRoutine<SampleType> routine)
 {
@@ -93,7 +95,10 @@ void PluginProcessor::processBypassedDoubleChunk (PluginProcessor& p, juce::Audi
 {
     if (chunk.getNumSamples() == 0 || p.maximumBlockSize == 0)
         return;
+    // Only the latency delay, so the host's compensation holds whether or not it bypasses.
     const juce::ScopedLock sl (p.stateLock);
+    zeroNonFiniteSamples (chunk);
+    p.subProcessor.getOversamplingManager().getDelayLine (0).process (chunk);
 }
 
 void PluginProcessor::processBypassedFloatChunk (PluginProcessor& p, juce::AudioBuffer<float>& chunk)

@@ -8,6 +8,13 @@
 
 namespace
 {
+    /** dB to a linear gain; anything not above -100 dB is silence. */
+    double gainFromDecibels (float db) noexcept
+    {
+        constexpr float silenceDb = -100.0f;
+        return db > silenceDb ? std::pow (10.0, (double) db / 20.0) : 0.0;
+    }
+
     // Attack and Release run -100..+100 on the panel; the sub-processor wants a time factor of
     // 0.05 (fastest) to 2.0 (slowest), 1.025 at the centre.
     float timingFactor (float v) noexcept
@@ -58,13 +65,23 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
         m.release = v;
         subProcessor.setParameter (releaseSetting, timingFactor (v));
     }
-    else if (id == in)         m.in = v;
-    else if (id == out)        m.out = v;
+    else if (id == in)
+    {
+        m.in = v;
+        inGain->setGain (gainFromDecibels (v));
+        sidechainInGain->setGain (gainFromDecibels (v));
+    }
+    else if (id == out)
+    {
+        m.out = v;
+        outGain->setGain (gainFromDecibels (v));
+    }
     else if (id == mix)
     {
         m.mix = v;
         const auto effectiveMix = sectionMix != 0 ? v : 0.0f;
         wetProportion = 1.0f - effectiveMix / 100.0f;
+        mixStage->setMix (wetProportion.load());
     }
     else if (id == scHpf)
     {

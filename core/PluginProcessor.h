@@ -4,9 +4,12 @@
 #include <juce_events/juce_events.h>
 
 #include "core/ZIVGainReductionExtension.h"
+#include "dsp/BiquadPair.h"
 #include "dsp/ColourModel.h"
+#include "dsp/GainStage.h"
 #include "dsp/HeldLevelMeter.h"
 #include "dsp/MatchStage.h"
+#include "dsp/MixStage.h"
 #include "dsp/PeakMeter.h"
 #include "dsp/SubProcessor.h"
 #include "dsp/T31.h"
@@ -71,6 +74,20 @@ public:
     /** One chunk of at most 32 samples, main channels first and sidechain channels behind them,
         processed in place under stateLock. */
     void processCore (juce::AudioBuffer<double>& chunk);
+
+    /** The two halves of the chain; called only from processCore. */
+    void processChain (juce::AudioBuffer<double>& chunk);
+    void compressorStage (juce::AudioBuffer<double>& W);
+
+    /** VST3 only: hands the gain reduction to the host meter parameter every 50 ms of audio. */
+    void publishGainReduction (int numSamples);
+
+    /** Multiplies every channel by the polarity ramp, one step per sample position. */
+    void applyPolarity (juce::AudioBuffer<double>& buffer) noexcept;
+
+    /** Audio thread: forgets every state of the signal path after a chunk that came out
+        non-finite, so the next chunks start clean instead of staying silent or NaN. */
+    void resetSignalPathStates() noexcept;
 
     //==============================================================================
     // State (any thread the host chooses).
@@ -222,6 +239,23 @@ public:
     SubProcessor subProcessor { "processor1" };
     ColourModel colourModel;
     MatchStage matchStage;
+    std::unique_ptr<GainStage> inGain = makeGainStage();
+    std::unique_ptr<GainStage> sidechainInGain = makeGainStage();
+    std::unique_ptr<GainStage> outGain = makeGainStage();
+    BiquadPair lowPass { BiquadPair::lowPass };
+    std::unique_ptr<MixStage> mixStage = makeMixStage();
+    int mainChannelCount = 2;
+
+    /** Silences the output while an OS Mode change waits (10 ms each way). */
+    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> outputFade { 1.0 };
+    /** Glides between +1 and -1 over 10 ms when Phase Flip changes. */
+    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> polarityRamp { 1.0 };
+
+    static constexpr double lowPassCornerHz = 31100.0;
+    static constexpr double lowPassQ = 0.707;
+    static constexpr double lowPassAboveRateHz = 48000.0;
+    static constexpr double fadeSeconds = 0.01;
+    static constexpr double silentFadeLevel = 1.0e-4;
     std::atomic<int> meterTickCounter { 0 };
     std::array<PeakMeter, numMeters> peakMeters;
     int historyLength = 2;

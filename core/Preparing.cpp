@@ -14,6 +14,9 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     chunkGridPosition = 0;
     maximumBlockSize = blockSize;
 
+    const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockSize, (juce::uint32) juce::jmax (0, mainChannels) };
+    mainChannelCount = mainChannels;
+
     subProcessor.prepare (rate, blockSize, mainChannels);
     colourModel.prepare (rate, blockSize, juce::jmax (1, mainChannels));
 
@@ -31,7 +34,22 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 
     numChannelsChanged();
 
+    for (auto* stage : { inGain.get(), sidechainInGain.get(), outGain.get() })
+        stage->prepare (rate);
+
+    lowPass.qLeft = lowPass.qRight = (float) lowPassQ;
+    lowPass.frequencyLeft = lowPass.frequencyRight = (float) lowPassCornerHz;
+    lowPass.prepare (spec);
+    lowPass.updateCoefficients();
+
+    mixStage->prepare (spec);
     matchStage.prepare (rate);
+
+    const auto fadeSamples = (int) std::floor (fadeSeconds * rate);
+    outputFade.reset (fadeSamples);
+    outputFade.setCurrentAndTargetValue (1.0);
+    polarityRamp.reset (fadeSamples);
+    polarityRamp.setCurrentAndTargetValue (mirrors.phaseFlip.load() > 0.5f ? -1.0 : 1.0);
 
     resetMeterBallistics();
     stopTimer (meterTimerId);
@@ -58,7 +76,6 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 
     subProcessor.setParameter (1, 1.0f);
     subProcessor.setParameter (2, 1.0f);
-
     modelValuesPending = true;
 }
 

@@ -94,6 +94,13 @@ public:
         return outputGain * hp;
     }
 
+    /** Audio thread: zeroes the filter's memory. */
+    void reset() noexcept
+    {
+        std::fill (s1.begin(), s1.end(), SampleType (0));
+        std::fill (s2.begin(), s2.end(), SampleType (0));
+    }
+
     /** Audio thread: state values this small are set to 0 so that silence stays clean. */
     void flushTinyStates() noexcept
     {

@@ -61,6 +61,13 @@ void CompressorCore::prepare (const juce::dsp::ProcessSpec& newSpec)
         d.reset();
 }
 
+void CompressorCore::reset() noexcept
+{
+    for (auto& d : detectors)
+        d.reset();
+    windowRings.clear();
+}
+
 void CompressorCore::updateCoefficients() noexcept
 {
     constexpr double lowestThresholdDb = -200.0;

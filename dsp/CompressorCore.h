@@ -29,6 +29,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void updateCoefficients() noexcept;
 
+    /** Audio thread: detectors and the reduction window back to silence. */
+    void reset() noexcept;
+
     LevelDetector& getDetector (int channel) noexcept { return detectors[channel == 1 ? 1 : 0]; }
 
     /** Audio thread: linear gain for one key sample of channel 0 or 1, with the range floor. */

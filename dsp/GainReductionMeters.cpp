@@ -13,13 +13,15 @@ void GainReductionMeters::prepare (double sampleRate) noexcept
 {
     jassert (sampleRate > 0.0);
     for (auto& m : channelMeters)
-    {
         m.reset ((int) std::floor (channelRampSeconds * sampleRate));
-        m.setCurrentAndTargetValue (restDb);
-    }
     averageMeter.reset ((int) std::floor (averageRampSeconds * sampleRate));
-    averageMeter.setCurrentAndTargetValue (restDb);
+    reset();
+}
 
+void GainReductionMeters::reset() noexcept
+{
+    for (auto* m : { &channelMeters[0], &channelMeters[1], &averageMeter })
+        m->setCurrentAndTargetValue (restDb);
     for (auto& p : published)
         p.store ((float) restDb);
 }

@@ -17,6 +17,9 @@ public:
     /** Preparing thread: every meter back to the rest value with ramps for the rate. */
     void prepare (double sampleRate) noexcept;
 
+    /** Every meter back to the rest value; the ramps keep their lengths. */
+    void reset() noexcept;
+
     /** Audio thread: one block's reductions of channel 0 and 1 over numSamples samples. */
     void update (double reduction0, double reduction1, int numSamples) noexcept;
 

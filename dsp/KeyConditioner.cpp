@@ -52,6 +52,12 @@ void KeyConditioner::setHammer (bool on) noexcept
     highShelf10080.setGain (top, top);
 }
 
+void KeyConditioner::reset() noexcept
+{
+    for (auto* f : { &sidechainHighPass, &peak639, &peak757, &highShelf10080, &lowShelf9000, &highShelf45, &peak45, &highPass20 })
+        f->resetState();
+}
+
 void KeyConditioner::process (juce::dsp::AudioBlock<double>& key, bool sidechainHighPassOn) noexcept
 {
     highPass20.processBlock (key);

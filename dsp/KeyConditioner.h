@@ -24,6 +24,9 @@ public:
         sidechainHighPassOn. */
     void process (juce::dsp::AudioBlock<double>& key, bool sidechainHighPassOn) noexcept;
 
+    /** Audio thread: zeroes every filter's memory. */
+    void reset() noexcept;
+
     const BiquadPair& getSidechainHighPass() const noexcept { return sidechainHighPass; }
     const BiquadPair& getPeak639() const noexcept           { return peak639; }
     const BiquadPair& getHighShelf10080() const noexcept    { return highShelf10080; }

@@ -188,6 +188,16 @@ void SubProcessor::process (juce::AudioBuffer<double>& P, juce::AudioBuffer<doub
     });
 }
 
+void SubProcessor::reset() noexcept
+{
+    oversampling.reset();
+    driftHighPass.reset();
+    keyConditioner.reset();
+    core.reset();
+    meters.reset();
+    shelf.reset();
+}
+
 void SubProcessor::processOversampled (juce::dsp::AudioBlock<double>& P, juce::dsp::AudioBlock<double>& S) noexcept
 {
     const auto hammerOn = mirror (hammerSwitch) > 0.5f;

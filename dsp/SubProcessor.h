@@ -40,6 +40,7 @@ public:
         timeScaleValue = 14,     // Ratio index x 10/6
         link = 15                // 0..1
     };
+    static constexpr int osModeId = oversamplingMode;
 
     /** Any thread (id 13: under the processor lock, never during process). */
     void setParameter (int id, float value) noexcept;
@@ -58,6 +59,10 @@ public:
         channels as P). */
     void process (juce::AudioBuffer<double>& P, juce::AudioBuffer<double>& S) noexcept;
 
+    /** Audio thread: forgets all stored audio and detector state (after a chunk whose output
+        was not finite); settings, factor and latency stay. */
+    void reset() noexcept;
+
     double getLatencyInSamples() const noexcept { return (double) latency.load(); }
     /** Any thread: dB of reduction (positive), -50 at rest after prepare. */
     float getGainReductionDb (int channel) const noexcept { return meters.getPublishedChannelDb (channel); }
@@ -67,6 +72,8 @@ public:
     const CompressorCore& getCore() const noexcept { return core; }
     const KeyConditioner& getKeyConditioner() const noexcept { return keyConditioner; }
     const OversamplingManager& getOversamplingManager() const noexcept { return oversampling; }
+    /** The chain aligns its dry paths with the manager's delay lines 0 and 1. */
+    OversamplingManager& getOversamplingManager() noexcept { return oversampling; }
 
     static constexpr double thresholdDb = -14.0;
     static constexpr float autoTimeScale = 0.9f;

@@ -206,3 +206,24 @@ TEST (SubProcessor, QuietSignalPassesAtUnityGain)
     auto engine = makeEngine();
     EXPECT_NEAR (gainDbOfSteadySine (*engine, -60.0), 0.0, 0.05);
 }
+
+TEST (SubProcessor, ResetForgetsTheAudioButKeepsTheSettings)
+{
+    TestHelpers::FakeClock clock;
+    FrozenRandom frozen;
+    auto engine = makeEngine();
+    const auto input = DspTestSupport::sine (1000.0, rate, (int) rate / 4, 0.7);
+    run (*engine, input);
+    engine->reset();
+    const auto afterReset = run (*engine, input);
+
+    auto fresh = makeEngine();
+    run (*fresh, std::vector<double> (input.size(), 0.0)); // same settings, same coefficient glide
+    fresh->reset();
+    const auto fromFresh = run (*fresh, input);
+
+    EXPECT_EQ (engine->getCore().getRatio(), fresh->getCore().getRatio());
+    ASSERT_EQ (afterReset.size(), fromFresh.size());
+    for (size_t i = afterReset.size() / 2; i < afterReset.size(); ++i)
+        ASSERT_NEAR (afterReset[i], fromFresh[i], 1e-6) << i;
+}

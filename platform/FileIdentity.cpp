@@ -1,0 +1,68 @@
+#include "platform/FileIdentity.h"
+
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace Platform
+{
+namespace
+{
+    constexpr mode_t anyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+}
+
+bool isSameEntry (const juce::File& a, const juce::File& b)
+{
+    if (a.getFullPathName().isEmpty() || b.getFullPathName().isEmpty())
+        return false;
+
+    struct stat infoA {}, infoB {};
+    if (::lstat (a.getFullPathName().toRawUTF8(), &infoA) != 0
+        || ::lstat (b.getFullPathName().toRawUTF8(), &infoB) != 0)
+        return false;
+
+    return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+}
+
+bool isLocked (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty())
+        return false;
+
+    struct stat info {};
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+        return false;
+
+    return (info.st_mode & anyWriteBit) == 0;
+}
+
+bool setLocked (const juce::File& file, bool locked)
+{
+    struct stat info {};
+    const auto path = file.getFullPathName();
+    if (path.isEmpty() || ::stat (path.toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+        return false;
+
+    const auto mode = locked ? (info.st_mode & ~anyWriteBit) : (info.st_mode | S_IWUSR);
+    return ::chmod (path.toRawUTF8(), mode & 07777) == 0;
+}
+
+juce::File resolveLinks (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    if (path.isEmpty())
+        return {};
+
+    if (char* resolved = ::realpath (path.toRawUTF8(), nullptr))
+    {
+        const juce::File result { juce::String (juce::CharPointer_UTF8 (resolved)) };
+        std::free (resolved);
+        return result;
+    }
+
+    const auto parent = file.getParentDirectory();
+    if (parent == file)
+        return file;
+    return resolveLinks (parent).getChildFile (file.getFileName());
+}
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Tests that decide whether a destructive step may act on a file. Names are case-sensitive on
+    Linux, so "Warm" and "warm" can be two distinct presets: only the exact entry (same device
+    and inode) counts as the same file. */
+namespace Platform
+{
+    /** True when both paths name one existing entry (same device and inode, links not
+        followed for the last component). False when either is missing. */
+    bool isSameEntry (const juce::File& a, const juce::File& b);
+
+    /** True when the entry exists as a regular file (links followed) and has no write bit for
+        anyone. Root may write anything, so asking the kernel for write access says nothing;
+        the mode bits are what a user sets to protect a file. */
+    bool isLocked (const juce::File& file);
+
+    /** The path with every symbolic link resolved (realpath). For a path that does not exist
+        yet, its deepest existing folder is resolved and the rest appended. */
+    juce::File resolveLinks (const juce::File& file);
+
+    /** Turns the write bits of a regular file on (owner) or off (everyone). False on failure. */
+    bool setLocked (const juce::File& file, bool locked);
+}

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "ChainTestSupport.h"
+#include "DspTestSupport.h"
+#include "core/ParameterIds.h"
+#include "support/TestHelpers.h"
+
+using namespace ChainTest;
+namespace Id = ParameterIds;
+
+namespace
+{
+    constexpr int signalLength = 12000;
+
+    /** Output channel ch equals input channel ch delayed by exactly `delay` samples (bitwise). */
+    template <typename T>
+    void expectDelayedCopy (const juce::AudioBuffer<T>& in, const juce::AudioBuffer<T>& out, int channels, int delay, int from = 0)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = juce::jmax (from, delay); i < out.getNumSamples(); ++i)
+                ASSERT_EQ (out.getSample (ch, i), in.getSample (ch, i - delay)) << "channel " << ch << " sample " << i;
+    }
+}
+
+class HostBlockSize : public ::testing::TestWithParam<int> {};
+
+TEST_P (HostBlockSize, GivesBitIdenticalOutput)
+{
+    TestHelpers::FakeClock clock; // the drifts are frozen: same time, same random draws
+    DspTestSupport::FrozenRandom random (0.5);
+    const std::initializer_list<std::pair<juce::String, float>> settings { { Id::mix, 30.0f }, { Id::in, 3.0f }, { Id::out, -2.0f } };
+
+    auto reference = makePrepared (48000.0, 32, Layout::stereoWithSidechain, settings);
+    const auto input = noise (*reference, signalLength, 0.5f);
+    const auto expected = render (*reference, input, 32);
+
+    auto p = makePrepared (48000.0, GetParam(), Layout::stereoWithSidechain, settings);
+    const auto actual = render (*p, input, GetParam());
+
+    // Host blocks on the 32-sample grid give the same chunks, hence the same bits. Other sizes
+    // cut extra chunk boundaries, where per-chunk work (tiny-state flushing, chunk-rate gain
+    // timing, colour and meter updates) happens at other moments: the output may move, but only
+    // far below the signal (here under -54 dB against noise peaking at -6 dBFS).
+    const bool sameChunks = GetParam() % 32 == 0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < signalLength; ++i)
+        {
+            if (sameChunks)
+                ASSERT_EQ (actual.getSample (ch, i), expected.getSample (ch, i)) << "channel " << ch << " sample " << i;
+            else
+                ASSERT_NEAR (actual.getSample (ch, i), expected.getSample (ch, i), 1.0e-3) << "channel " << ch << " sample " << i;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, HostBlockSize, ::testing::Values (1, 7, 31, 32, 33, 100, 512, 4096));
+
+struct LatencyCase { double rate; int latency; };
+
+class LatencyByRate : public ::testing::TestWithParam<LatencyCase> {};
+
+TEST_P (LatencyByRate, IsTheLargestFactorsInBothModesAndStaysWhenTheModeChanges)
+{
+    for (const float mode : { 0.0f, 1.0f })
+    {
+        auto p = makePrepared (GetParam().rate, 512, Layout::stereo, { { Id::osMode, mode } });
+        EXPECT_EQ (p->getLatencySamples(), GetParam().latency) << "mode " << mode;
+
+        setParameter (*p, Id::osMode, 1.0f - mode); // idle: applied at once
+        EXPECT_EQ (p->subProcessor.getOversamplingManager().getMode(), (int) (1.0f - mode));
+        EXPECT_EQ (p->getLatencySamples(), GetParam().latency) << "after switching from mode " << mode;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, LatencyByRate, ::testing::Values (
+    LatencyCase { 44100.0, 64 }, LatencyCase { 48000.0, 64 }, LatencyCase { 88200.0, 59 },
+    LatencyCase { 96000.0, 59 }, LatencyCase { 176400.0, 49 }, LatencyCase { 192000.0, 49 }));
+
+struct AlignmentCase { const char* name; Layout layout; bool hostBypass; bool bypassParameter; float mix; bool floatPath; };
+
+class DryAlignment : public ::testing::TestWithParam<AlignmentCase> {};
+
+TEST_P (DryAlignment, GivesTheInputDelayedByExactlyTheLatency)
+{
+    const auto c = GetParam();
+    auto p = makePrepared (44100.0, 256, c.layout, { { Id::bypass, c.bypassParameter ? 1.0f : 0.0f }, { Id::mix, c.mix } });
+    const auto latency = p->getLatencySamples();
+    ASSERT_EQ (latency, 64);
+    const auto mainChannels = p->getMainBusNumInputChannels();
+    const auto input = noise (*p, 4096, 0.7f);
+
+    if (c.floatPath)
+    {
+        juce::AudioBuffer<float> in (input.getNumChannels(), input.getNumSamples());
+        for (int ch = 0; ch < in.getNumChannels(); ++ch)
+            for (int i = 0; i < in.getNumSamples(); ++i)
+                in.setSample (ch, i, (float) input.getSample (ch, i));
+        const auto out = renderFloat (*p, in, 256, c.hostBypass);
+        expectDelayedCopy (in, out, mainChannels, latency);
+    }
+    else
+    {
+        const auto out = render (*p, input, 256, c.hostBypass);
+        expectDelayedCopy (input, out, mainChannels, latency);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Paths, DryAlignment, ::testing::Values (
+    AlignmentCase { "BypassParameter", Layout::stereo, false, true, 0.0f, false },
+    AlignmentCase { "BypassParameterFloat", Layout::stereo, false, true, 0.0f, true },
+    AlignmentCase { "BypassParameterMono", Layout::mono, false, true, 0.0f, false },
+    AlignmentCase { "HostBypass", Layout::stereo, true, false, 0.0f, false },
+    AlignmentCase { "HostBypassFloat", Layout::stereoWithSidechain, true, false, 0.0f, true },
+    AlignmentCase { "Mix100", Layout::stereo, false, false, 100.0f, false },
+    AlignmentCase { "Mix100Sidechain", Layout::monoWithStereoSidechain, false, false, 100.0f, false }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+class MixHalf : public ::testing::TestWithParam<float> {};
+
+TEST_P (MixHalf, ShowsNoCombNotchBelowThreshold)
+{
+    constexpr double rate = 44100.0;
+    auto p = makePrepared (rate, 512, Layout::stereo, { { Id::mix, 50.0f }, { Id::osMode, GetParam() } });
+    for (const double hz : { 100.0, 300.0, 1000.0, 3000.0, 6000.0, 8000.0, 10000.0 })
+    {
+        const auto in = sine (2, 8192, hz, rate, 0.05); // -26 dBFS: below the -14 dB threshold
+        const auto out = render (*p, in, 512);
+        const auto gainDb = juce::Decibels::gainToDecibels (out.getMagnitude (0, 4096, 4096) / 0.05);
+        EXPECT_NEAR (gainDb, 0.0, 1.0) << hz << " Hz";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Modes, MixHalf, ::testing::Values (0.0f, 1.0f));
+
+TEST (ProcessChain, RunsTheLowPassOnlyAboveFortyEightKilohertz)
+{
+    for (const double rate : { 48000.0, 96000.0 })
+    {
+        constexpr double level = 0.05; // -26 dBFS: below the threshold, nothing compresses
+        auto p = makePrepared (rate, 512);
+        const auto in = sine (2, (int) rate, 0.4 * rate, rate, level); // far above 31.1 kHz at 96 kHz
+        const auto out = render (*p, in, 512);
+        const auto outLevel = out.getMagnitude (0, (int) rate / 2, (int) rate / 2);
+        if (rate > 48000.0)
+            EXPECT_LT (outLevel, level * 0.5) << rate;
+        else
+            EXPECT_GT (outLevel, level * 0.8) << rate;
+    }
+}
+
+TEST (ProcessChain, PublishesTheGainReductionEveryFiftyMillisecondsOfAudio)
+{
+    auto p = makePrepared (48000.0, 512);
+    ASSERT_NE (p->hostMeterParameter, nullptr);
+    EXPECT_EQ (p->publicationPeriod, 2400);
+    p->lastPublishedMeterValue = -1.0f;
+    render (*p, noise (*p, 2399, 0.1f), 512);
+    EXPECT_EQ (p->lastPublishedMeterValue.load(), -1.0f);
+    render (*p, noise (*p, 1, 0.1f), 1);
+    const auto published = p->lastPublishedMeterValue.load();
+    EXPECT_GE (published, 0.0f);
+    EXPECT_LE (published, 1.0f);
+
+    auto lv2 = TestHelpers::makeProcessor (juce::AudioProcessor::wrapperType_LV2);
+    lv2->prepareToPlay (48000.0, 512);
+    EXPECT_EQ (lv2->hostMeterParameter, nullptr);
+}

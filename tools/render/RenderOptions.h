@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The command line of halvessa_render. */
+struct RenderOptions
+{
+    juce::File input, output;
+    juce::StringArray assignments; // name=text
+    int blockSize = 512;
+    bool align = false;
+    bool floatPath = false;
+    juce::String error;            // empty when the command line is usable
+
+    static constexpr const char* usage =
+        "usage: halvessa_render in.wav out.wav [name=text ...] [--block N] [--align] [--float]";
+    static constexpr int maximumBlockSize = 1 << 16;
+
+    static RenderOptions parse (int argc, char** argv);
+};
