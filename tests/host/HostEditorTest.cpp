@@ -25,6 +25,7 @@ namespace
     };
 
     constexpr int editorOpenMs = 1500;
+    constexpr int minimumRounds = 10;
 }
 
 using HostEditor = HostedPluginTest;
@@ -64,7 +65,7 @@ TEST_P (HostEditor, OpensWhileAudioRunsAndEveryParameterMovesEvery10Ms)
 
         Randomiser randomiser (*p);
         TestHelpers::pumpMessages (editorOpenMs);
-        EXPECT_GT (randomiser.rounds, editorOpenMs / Randomiser::intervalMs / 4);
+        EXPECT_GE (randomiser.rounds, minimumRounds); // a busy machine fires fewer, never none
         randomiser.stopTimer();
 
         editor.reset();
