@@ -22,12 +22,7 @@ namespace
         return (v + 100.0f) * 1.95f / 200.0f + 0.05f;
     }
 
-    // Sub-processor setting numbers.
-    enum SubProcessorSetting
-    {
-        ratioSetting = 5, attackSetting = 6, releaseSetting = 7, detectorRatioSetting = 8,
-        scHpfSetting = 10, hammerSetting = 11, osModeSetting = 13, kneeSetting = 14, linkSetting = 15
-    };
+    using S = SubProcessor::Setting;
 }
 
 void PluginProcessor::parameterChanged (const juce::String& id, float v)
@@ -49,21 +44,21 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
     else if (id == attack)
     {
         m.attack = v;
-        subProcessor.setParameter (attackSetting, timingFactor (v));
+        subProcessor.setParameter (S::attackValue, timingFactor (v));
     }
     else if (id == ratio)
     {
         m.ratio = v;
-        subProcessor.setParameter (ratioSetting, v);
-        subProcessor.setParameter (detectorRatioSetting, v);
-        subProcessor.setParameter (kneeSetting, v * 10.0f / 6.0f);
+        subProcessor.setParameter (S::ratioIndex, v);
         const auto index = juce::jlimit (0, (int) SignalPathTables::dynamicEqRatios.size() - 1, (int) v);
         dynamicEq1.setParameter (T31::ratio, SignalPathTables::dynamicEqRatios[(size_t) index]);
+        subProcessor.setParameter (S::kneeRatioIndex, v);
+        subProcessor.setParameter (S::timeScaleValue, v * 10.0f / 6.0f);
     }
     else if (id == release)
     {
         m.release = v;
-        subProcessor.setParameter (releaseSetting, timingFactor (v));
+        subProcessor.setParameter (S::releaseValue, timingFactor (v));
     }
     else if (id == in)
     {
@@ -86,19 +81,23 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
     else if (id == scHpf)
     {
         m.scHpf = v;
-        subProcessor.setParameter (scHpfSetting, v);
+        subProcessor.setParameter (S::sidechainHighPass, v);
     }
-    else if (id == scSwitch)   m.scSwitch = v;
+    else if (id == scSwitch)
+    {
+        m.scSwitch = v;
+        subProcessor.setParameter (S::sidechainSwitch, v);
+    }
     else if (id == hammer)
     {
         m.hammer = v;
-        subProcessor.setParameter (hammerSetting, v);
+        subProcessor.setParameter (S::hammerSwitch, v);
     }
     else if (id == match)      m.match = v;
     else if (id == stereoLink)
     {
         m.link = v;
-        subProcessor.setParameter (linkSetting, v);
+        subProcessor.setParameter (S::link, v);
     }
 }
 
@@ -108,7 +107,7 @@ void PluginProcessor::applyOversamplingMode()
     if (mode >= 0.0f)
     {
         const juce::ScopedLock sl (stateLock);
-        subProcessor.setParameter (osModeSetting, mode);
+        subProcessor.setParameter (S::oversamplingMode, mode);
     }
     reportLatency ((int) subProcessor.getLatencyInSamples());
 }

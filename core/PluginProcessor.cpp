@@ -3,8 +3,10 @@
 #include "core/Clock.h"
 #include "core/ParameterIds.h"
 #include "core/ParameterText.h"
+#include "core/GlobalSettings.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace
 {
@@ -31,12 +33,23 @@ PluginProcessor::PluginProcessor()
 
     reportLatency ((int) subProcessor.getLatencyInSamples());
 
+    // The first instance of a process reads the help-bar mode; later ones share what it read
+    // or what an editor set since.
+    static std::once_flag tooltipModeRead;
+    std::call_once (tooltipModeRead, [] { loadTooltipModeFromSettings(); });
+
     bypassParameter = parameterState.getParameter (ParameterIds::bypass);
     resetMeterBallistics();
 
     for (const auto& id : parameterIds)
         if (id != ParameterIds::gainReduction)
             parameterState.addParameterListener (id, this);
+
+    writeDefaultPresetIfMissing();
+
+    // Under AAX the editor loads the Default when it opens on a new instance.
+    if (! wrapperTypeName.equalsIgnoreCase ("AAX"))
+        applyDefaultPresetOnce();
 
     setProcessingPrecision (juce::AudioProcessor::doublePrecision);
 }

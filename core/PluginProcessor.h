@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include "core/PresetSnapshot.h"
+#include "core/SlotBank.h"
 #include "core/ZIVGainReductionExtension.h"
 #include "dsp/BiquadPair.h"
 #include "dsp/ColourModel.h"
@@ -16,6 +18,7 @@
 
 #include <array>
 #include <atomic>
+#include <map>
 #include <vector>
 
 /** The processor the plug-in wrapper creates for every inserted instance. It owns the parameter
@@ -93,6 +96,44 @@ public:
     // State (any thread the host chooses).
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** EXTRA-style entries of the tree, keys and child types compared ignoring case. The
+        editor holds stateLock around setStateValue. */
+    void setStateValue (const juce::String& value, const juce::String& key, const juce::String& childType);
+    juce::String getStateValue (const juce::String& key, const juce::String& childType) const;
+
+    //==============================================================================
+    // Preset state: the loaded-preset record and snapshots of the live parameters. The record
+    // is guarded by stateLock; capture and apply run on the caller's thread without the lock,
+    // so parameter listeners never run under it.
+    void setLoadedPreset (const juce::File& path, const juce::String& name);
+    juce::File getLoadedPresetPath() const;
+    juce::String getLoadedPresetName() const;
+    void clearLoadedPresetFile();
+    void setMissingPreset (const juce::File& path, const juce::String& name);
+    /** The missing path only while it belongs to the loaded name, else an empty File. */
+    juce::File getMissingPresetPath() const;
+
+    /** InfoDump and the Gain Reduction meter never travel in a snapshot. */
+    static bool isSnapshotExcludedParameter (const juce::String& id);
+    PresetSnapshot captureSnapshot (const juce::String& name, const juce::String& description) const;
+    /** A snapshot without Bypass and extras, as the A/B slots keep it. */
+    PresetSnapshot captureSlotSnapshot() const;
+    /** Plain values of every parameter with an ID, the excluded ones and Bypass included. */
+    std::map<juce::String, float> captureReferenceValues() const;
+    /** Sets every known parameter whose value differs, each inside a host gesture. */
+    void applySnapshotValues (const PresetSnapshot& snapshot);
+    /** Parameters the snapshot lacks return to their defaults (Bypass excepted); then the A/B
+        slots are seeded under name. Message thread. */
+    void applyPreset (const PresetSnapshot& snapshot, const juce::String& name);
+    /** Loads the Default preset once per instance; a missing or empty Default changes nothing. */
+    void applyDefaultPresetOnce();
+    /** Construction: writes the live values as the Default when no Default file exists; a
+        failed write leaves a message for the editor in pendingMessage. */
+    void writeDefaultPresetIfMissing();
+
+    static constexpr const char* defaultPresetName = "Default";
+    static constexpr int sessionFormatNumber = 1;
 
     //==============================================================================
     // Parameter reactions and timers.
@@ -211,11 +252,11 @@ public:
     juce::CriticalSection stateLock;
 
     // Preset state and identity
-    juce::String loadedPresetPath;
+    juce::File loadedPresetPath;
     juce::int64 loadedPresetFileTime = 0;
     juce::String loadedPresetName;
     int sessionFormat = 1;
-    struct MissingPreset { juce::String path, name; } missingPreset;
+    struct MissingPreset { juce::File path; juce::String name; } missingPreset;
     std::atomic<int> stateGeneration { 0 };
     juce::String wrapperTypeName;
     juce::String operatingSystemName;
@@ -232,6 +273,25 @@ public:
     double bypassPosition = 1.0;
     double bypassStep = 0.0;
     bool bypassSnap = true;
+
+    // A/B slots: touched on the message thread only; a restore on another thread leaves its
+    // seed name in pendingSlotSeedName (guarded by stateLock) for the SlotSeeder.
+    SlotBank slotBank { *this };
+    juce::String pendingSlotSeedName;
+
+    /** Seeds the A/B slots on the message thread for a restore that ran elsewhere. */
+    class SlotSeeder : public juce::AsyncUpdater
+    {
+    public:
+        explicit SlotSeeder (PluginProcessor& ownerToUse) : owner (ownerToUse) {}
+        ~SlotSeeder() override { cancelPendingUpdate(); }
+        void handleAsyncUpdate() override;
+
+    private:
+        PluginProcessor& owner;
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SlotSeeder)
+    };
+    SlotSeeder slotSeeder { *this };
 
     // Signal path
     juce::AudioBuffer<double> workBuffer, sidechainBuffer, dryBuffer, processingBuffer,

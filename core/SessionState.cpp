@@ -1,22 +1,179 @@
 #include "core/PluginProcessor.h"
 
+#include "core/BankFolder.h"
 #include "core/ParameterIds.h"
+#include "core/PresetFile.h"
+#include "core/TextRules.h"
+#include "core/XmlNestingDepth.h"
 
+#include <cmath>
+
+namespace
+{
+    const juce::Identifier slotsChildType ("ABSlots");
+    constexpr int maxSessionBytes = 65536;
+    constexpr int maxSessionNestingDepth = 64;
+
+    void removeUnsavedChildren (juce::ValueTree& tree)
+    {
+        tree.removeChild (tree.getChildWithName (slotsChildType), nullptr);
+        for (int i = tree.getNumChildren(); --i >= 0;)
+        {
+            const auto child = tree.getChild (i);
+            if (child.hasType (StateKeys::paramChild) && child["id"].toString() == ParameterIds::gainReduction)
+                tree.removeChild (i, nullptr);
+        }
+    }
+
+    bool readsAsFiniteNumber (const juce::String& text)
+    {
+        const auto trimmed = text.trim();
+        if (trimmed.isEmpty())
+            return false;
+        return std::isfinite (trimmed.getDoubleValue())
+            && ! trimmed.containsIgnoreCase ("nan") && ! trimmed.containsIgnoreCase ("inf");
+    }
+
+    /** Old IDs become current ones; values that are not finite numbers are dropped, so the
+        framework gives those parameters their defaults. */
+    void repairParameterEntries (juce::XmlElement& root)
+    {
+        for (auto* child : root.getChildIterator())
+        {
+            if (! child->getTagName().equalsIgnoreCase (StateKeys::paramChild))
+                continue;
+            child->setAttribute ("id", resolveParameterAlias (child->getStringAttribute ("id")));
+            if (child->hasAttribute ("value") && ! readsAsFiniteNumber (child->getStringAttribute ("value")))
+                child->removeAttribute ("value");
+        }
+    }
+}
+
+//==============================================================================
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const juce::ScopedLock sl (stateLock);
-    auto state = parameterState.copyState();
-    if (auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
+    juce::ValueTree copy;
+    juce::String name;
+    juce::File presetFile;
+    juce::int64 fileTimeMs = 0;
+    {
+        const juce::ScopedLock sl (stateLock);
+        copy = parameterState.copyState(); // flushes the parameters under the tree's own lock
+        name = loadedPresetName;
+        fileTimeMs = loadedPresetFileTime;
+        presetFile = loadedPresetPath != juce::File() ? loadedPresetPath : getMissingPresetPath();
+    }
+
+    removeUnsavedChildren (copy);
+
+    // Resolving the bank path may touch the file system, so it runs outside the lock.
+    const auto relativePath = presetFile != juce::File() ? getBankRelativePath (presetFile) : juce::String();
+
+    auto xml = copy.createXml();
+    jassert (xml != nullptr);
+    if (xml == nullptr)
+        return;
+
+    xml->setAttribute (StateKeys::loadedName, name);
+    xml->setAttribute (StateKeys::loadedPath, relativePath);
+    xml->setAttribute (StateKeys::loadedTime, juce::String (fileTimeMs));
+    xml->setAttribute (StateKeys::sessionFormat, sessionFormatNumber);
+    copyXmlToBinary (*xml, destData);
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const juce::ScopedLock sl (stateLock);
-    if (sizeInBytes < 1 || sizeInBytes > 65536)
-        return;
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->getTagName().equalsIgnoreCase (StateKeys::stateType))
-            parameterState.replaceState (juce::ValueTree::fromXml (*xml));
+    std::unique_ptr<juce::XmlElement> xml;
+    if (data != nullptr && sizeInBytes >= 1 && sizeInBytes <= maxSessionBytes
+        && getMaxXmlNestingDepth (data, (size_t) sizeInBytes) <= maxSessionNestingDepth)
+        xml = getXmlFromBinary (data, sizeInBytes);
+
+    juce::String relativePath;
+    juce::int64 storedFileTimeMs = 0;
+    {
+        const juce::ScopedLock sl (stateLock);
+        if (xml != nullptr && xml->getTagName().equalsIgnoreCase (StateKeys::stateType))
+        {
+            repairParameterEntries (*xml);
+            auto tree = juce::ValueTree::fromXml (*xml);
+            tree.removeChild (tree.getChildWithName (slotsChildType), nullptr);
+            parameterState.replaceState (tree);
+            lastPublishedMeterValue = -1.0f;
+        }
+
+        const auto& root = parameterState.state;
+        loadedPresetName = sanitisePresetName (root[StateKeys::loadedName].toString());
+        sessionFormat = root.hasProperty (StateKeys::sessionFormat) ? root[StateKeys::sessionFormat].toString().getIntValue() : 1;
+        clearLoadedPresetFile();
+        // A missing preset from an earlier session does not belong to this one.
+        missingPreset = {};
+        relativePath = root[StateKeys::loadedPath].toString();
+        storedFileTimeMs = root[StateKeys::loadedTime].toString().getLargeIntValue();
+    }
+
+    // The stored path comes from a project file: only a file inside the bank is ever taken.
+    if (relativePath.isNotEmpty())
+    {
+        const auto file = getBankFileFromRelativePath (relativePath);
+        const auto exists = file.existsAsFile();
+
+        const juce::ScopedLock sl (stateLock);
+        if (exists)
+        {
+            loadedPresetPath = file;
+            loadedPresetFileTime = storedFileTimeMs;
+        }
+        else if (file != juce::File())
+        {
+            setMissingPreset (file, loadedPresetName);
+        }
+    }
+
+    juce::String seedName;
+    {
+        const juce::ScopedLock sl (stateLock);
+        seedName = loadedPresetName.isNotEmpty() ? loadedPresetName : juce::String (SlotBank::initialName);
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+            pendingSlotSeedName = seedName;
+    }
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        slotBank.seedSlots (seedName);
+    else
+        slotSeeder.triggerAsyncUpdate();
+
+    ++stateGeneration;
 }
 
+//==============================================================================
+void PluginProcessor::setStateValue (const juce::String& value, const juce::String& key, const juce::String& childType)
+{
+    const juce::ScopedLock sl (stateLock);
+    auto& root = parameterState.state;
+    bool matched = false;
+    for (auto child : root)
+    {
+        if (child.getType().toString().equalsIgnoreCase (childType) && child["id"].toString().equalsIgnoreCase (key))
+        {
+            child.setProperty ("value", value, nullptr);
+            matched = true;
+        }
+    }
+
+    if (! matched)
+    {
+        juce::ValueTree child (childType);
+        child.setProperty ("id", key, nullptr);
+        child.setProperty ("value", value, nullptr);
+        root.appendChild (child, nullptr);
+    }
+}
+
+juce::String PluginProcessor::getStateValue (const juce::String& key, const juce::String& childType) const
+{
+    const juce::ScopedLock sl (stateLock);
+    for (const auto& child : parameterState.state)
+        if (child.getType().toString().equalsIgnoreCase (childType) && child["id"].toString().equalsIgnoreCase (key))
+            return child["value"].toString();
+    return "Invalid Tree!!";
+}

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+// The SDK's headers trip the project's stricter warnings; they are not ours to change.
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wzero-as-null-pointer-constant", "-Wsign-conversion")
 #include <juce_audio_processors/format_types/pslextensions/ipslgainreduction.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include <atomic>
 

@@ -76,7 +76,9 @@ TEST (OsModeChangeWhilePlaying, AppliesAfterTheFadeAndUnmutesLater)
     EXPECT_EQ (p->pendingOsMode.load(), -1.0f);
     EXPECT_TRUE (p->muted.load()) << "stays silent until the delayed un-mute";
 
-    TestHelpers::pumpMessages (200);
+    // Generous: the un-mute is a 30 ms timer on a possibly busy machine.
+    for (int waitedMs = 0; p->muted.load() && waitedMs < 5000; waitedMs += 10)
+        TestHelpers::pumpMessages (10);
     EXPECT_FALSE (p->muted.load());
 }
 
@@ -205,4 +207,63 @@ TEST_F (GainReductionPublication, RepeatsReachTheHostOnlyWhenTheValueMovedOrWasR
     p->publishGainReductionToHost();
     EXPECT_EQ (listener.count, 2);
     meter->removeListener (&listener);
+}
+
+TEST_F (GainReductionPublication, PublishesTheSubProcessorsReductionInBothForms)
+{
+    auto p = prepared (WrapperType::wrapperType_AAX);
+    setPlain (*p, ParameterIds::ratio, 6.0f);
+    setPlain (*p, ParameterIds::in, 24.0f);
+
+    // Loud noise straight through the compressor engine, as the chain would feed it.
+    juce::AudioBuffer<double> wet (2, PluginProcessor::chunkSize), key (2, PluginProcessor::chunkSize);
+    for (int i = 0; i < 200; ++i)
+    {
+        TestHelpers::fillNoise (wet, 1.0f, i + 1);
+        key.makeCopyOf (wet);
+        p->subProcessor.process (wet, key);
+    }
+    processOneBlock (*p);
+    p->publishGainReductionToHost();
+
+    const auto engineDb = p->subProcessor.getAverageGainReductionDb();
+    ASSERT_GT (engineDb, 0.0f);
+    const auto g = juce::jmin (engineDb, 35.0f);
+    EXPECT_FLOAT_EQ (p->gainReductionExtension.getGainReductionDb(), g);
+    EXPECT_DOUBLE_EQ (p->gainReductionExtension.getGainReductionValueInDb(), -(double) g);
+    EXPECT_NEAR (p->parameterState.getParameter (ParameterIds::gainReduction)->getValue(), std::pow (g / 35.0f, 0.43f), 1e-3f);
+}
+
+TEST (OsModeChangeWhilePlaying, FadesToSilenceSwitchesOnTheMessageThreadAndComesBack)
+{
+    FakeClock clock;
+    auto p = TestHelpers::makeProcessor();
+    p->prepareToPlay (sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer (4, 64);
+    juce::MidiBuffer midi;
+    const auto runBlock = [&]
+    {
+        TestHelpers::fillNoise (buffer, 0.5f);
+        p->processBlock (buffer, midi);
+        return buffer.getMagnitude (0, 0, buffer.getNumSamples());
+    };
+    for (int i = 0; i < 20; ++i)
+        runBlock();
+
+    setPlain (*p, ParameterIds::osMode, 1.0f);
+    float lastMagnitude = 1.0f;
+    for (int i = 0; i < 20; ++i) // 10 ms of fade is 480 samples
+        lastMagnitude = runBlock();
+    EXPECT_EQ (lastMagnitude, 0.0f);
+    EXPECT_EQ (p->pendingOsMode.load(), 1.0f) << "applied on the message thread, not the audio thread";
+
+    for (int waitedMs = 0; p->muted.load() && waitedMs < 5000; waitedMs += 10)
+        TestHelpers::pumpMessages (10);
+    EXPECT_EQ (p->pendingOsMode.load(), -1.0f);
+    EXPECT_FALSE (p->muted.load());
+
+    float magnitude = 0.0f;
+    for (int i = 0; i < 40; ++i) // past the latency and the fade-in
+        magnitude = runBlock();
+    EXPECT_GT (magnitude, 0.01f);
 }

@@ -3,8 +3,7 @@
 #include "host/HostFixture.h"
 #include "support/TestHelpers.h"
 
-#include <pluginterfaces/base/funknown.h>
-#include <juce_audio_processors/format_types/pslextensions/ipslgainreduction.h>
+#include "core/ZIVGainReductionExtension.h"
 
 namespace
 {
@@ -22,7 +21,7 @@ namespace
     }
 }
 
-TEST (BuiltVst3, AnswersTheGainReductionQueryWithZeroOrANegativeReduction)
+TEST (BuiltVst3, AnswersTheGainReductionQueryWithTheCurrentReductionInNegativeDb)
 {
     juce::String error;
     auto instance = HostFixture::load (HostFixture::Format::vst3, 48000.0, 512, error);
@@ -30,7 +29,13 @@ TEST (BuiltVst3, AnswersTheGainReductionQueryWithZeroOrANegativeReduction)
     instance->prepareToPlay (48000.0, 512);
 
     // JUCE's VST3 host hands out the plug-in's IComponent, the object a DAW queries.
-    auto* component = static_cast<Steinberg::FUnknown*> (instance->getPlatformSpecificData());
+    struct ComponentFinder : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        void* component = nullptr;
+    } finder;
+    instance->getExtensions (finder);
+    auto* component = static_cast<Steinberg::FUnknown*> (finder.component);
     ASSERT_NE (component, nullptr);
 
     void* obj = nullptr;
@@ -41,7 +46,7 @@ TEST (BuiltVst3, AnswersTheGainReductionQueryWithZeroOrANegativeReduction)
 
     driveWithLoudNoise (*instance, 20);
     const auto reported = info->getGainReductionValueInDb();
-    EXPECT_LE (reported, 0.0);
+    EXPECT_LT (reported, 0.0) << "full-scale noise is compressed";
     EXPECT_GE (reported, -35.0);
     info->release();
 

@@ -1,0 +1,35 @@
+#include "core/PluginProcessor.h"
+
+#include "core/BankFolder.h"
+#include "core/PresetFile.h"
+#include "core/AtomicFileWriter.h"
+#include "core/ParameterRangeLookup.h"
+
+namespace
+{
+    const char* const defaultPresetNote =
+        "Loaded on every new instance of Halvessa. Save over it to make your own starting point.";
+}
+
+void PluginProcessor::writeDefaultPresetIfMissing()
+{
+    const auto file = getDefaultPresetFile();
+    if (file.existsAsFile())
+        return;
+
+    auto snapshot = captureSnapshot (defaultPresetName, defaultPresetNote);
+    for (auto& [id, value] : snapshot.values)
+        if (auto* param = parameterState.getParameter (id))
+        {
+            const auto& range = param->getNormalisableRange();
+            value = range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, param->getValue())));
+        }
+
+    const ProcessorRangeLookup ranges (*this);
+    if (writePresetFile (file, snapshot, &ranges))
+        return;
+
+    const auto problem = describeDefaultWriteProblem (file);
+    const juce::ScopedLock sl (stateLock);
+    pendingMessage = problem;
+}

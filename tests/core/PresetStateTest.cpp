@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include "core/BankFolder.h"
+#include "core/ParameterIds.h"
+#include "core/PluginProcessor.h"
+#include "core/ParameterRangeLookup.h"
+#include "core/PresetFile.h"
+#include "support/TestHelpers.h"
+
+using WrapperType = juce::AudioProcessor::WrapperType;
+
+namespace
+{
+    void setPlain (PluginProcessor& p, const juce::String& id, float plain)
+    {
+        auto* param = p.parameterState.getParameter (id);
+        ASSERT_NE (param, nullptr) << id;
+        param->setValueNotifyingHost (param->convertTo0to1 (plain));
+    }
+
+    float plain (PluginProcessor& p, const juce::String& id)
+    {
+        return p.parameterState.getRawParameterValue (id)->load();
+    }
+
+    float defaultOf (PluginProcessor& p, const juce::String& id)
+    {
+        auto* param = p.parameterState.getParameter (id);
+        return param->convertFrom0to1 (param->getDefaultValue());
+    }
+
+    /** Counts value notifications and gestures of every parameter. */
+    struct Recorder : juce::AudioProcessorParameter::Listener
+    {
+        explicit Recorder (PluginProcessor& p) : processor (p)
+        {
+            for (auto* param : processor.getParameters())
+                param->addListener (this);
+        }
+        ~Recorder() override
+        {
+            for (auto* param : processor.getParameters())
+                param->removeListener (this);
+        }
+        void parameterValueChanged (int, float) override { ++values; }
+        void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends)++; }
+
+        PluginProcessor& processor;
+        int values = 0, begins = 0, ends = 0;
+    };
+
+    /** Puts a Default of our choosing in place for one test and the original back after it. */
+    struct DefaultSwap
+    {
+        explicit DefaultSwap (const std::function<void (const juce::File&)>& install)
+        {
+            file = getDefaultPresetFile();
+            if (file.existsAsFile())
+                original = file.loadFileAsData (keptBytes) ? 1 : 0;
+            file.deleteRecursively();
+            install (file);
+        }
+        ~DefaultSwap()
+        {
+            file.deleteRecursively();
+            if (original != 0)
+                file.replaceWithData (keptBytes.getData(), keptBytes.getSize());
+        }
+        juce::File file;
+        juce::MemoryBlock keptBytes;
+        int original = 0;
+    };
+}
+
+//==============================================================================
+TEST (PresetRecord, MissingPathBelongsOnlyToTheLoadedName)
+{
+    auto p = TestHelpers::makeProcessor();
+    const auto gone = getBankRoot().getChildFile ("Gone.HalvessaPreset");
+    p->setLoadedPreset ({}, "Gone");
+    p->setMissingPreset (gone, "Gone");
+    EXPECT_EQ (p->getMissingPresetPath(), gone);
+    p->setLoadedPreset ({}, "Other");
+    EXPECT_EQ (p->getMissingPresetPath(), juce::File());
+}
+
+TEST (PresetRecord, LoadedPresetTakesTheFilesTimeAndClearingKeepsTheName)
+{
+    auto p = TestHelpers::makeProcessor();
+    const auto file = getBankRoot().getChildFile ("Timed.HalvessaPreset");
+    ASSERT_TRUE (file.replaceWithText ("x"));
+    p->setLoadedPreset (file, "Timed");
+    EXPECT_EQ (p->getLoadedPresetPath(), file);
+    EXPECT_NEAR ((double) p->loadedPresetFileTime, (double) file.getLastModificationTime().toMilliseconds(), 1000.0);
+
+    p->clearLoadedPresetFile();
+    EXPECT_EQ (p->getLoadedPresetPath(), juce::File());
+    EXPECT_EQ (p->loadedPresetFileTime, 0);
+    EXPECT_EQ (p->getLoadedPresetName(), "Timed");
+
+    p->setLoadedPreset (getBankRoot().getChildFile ("NotThere.HalvessaPreset"), "NotThere");
+    EXPECT_EQ (p->loadedPresetFileTime, 0) << "an unreadable time is stored as unknown";
+    file.deleteFile();
+}
+
+//==============================================================================
+TEST (PresetCapture, StripsModeTextsAndLeavesOutExcludedParameters)
+{
+    auto p = TestHelpers::makeProcessor();
+    const auto s = p->captureSnapshot (juce::CharPointer_UTF8 ("My Tone \xe2\x80\x94 MID"), "Saved in MID mode. Warm");
+    EXPECT_EQ (s.name, "My Tone");
+    EXPECT_EQ (s.description, "Warm");
+    EXPECT_FALSE (s.applyMode);
+    EXPECT_EQ (s.mode, 0);
+    EXPECT_EQ (s.values.count (ParameterIds::infoDump), 0u);
+    EXPECT_EQ (s.values.count (ParameterIds::gainReduction), 0u);
+    EXPECT_EQ (s.values.count (ParameterIds::bypass), 1u);
+    EXPECT_EQ (s.values.size(), (size_t) p->parameterIds.size() - 2);
+
+    EXPECT_EQ (p->captureSlotSnapshot().values.count (ParameterIds::bypass), 0u);
+}
+
+TEST (PresetApply, EqualValuesNotifyNothingAndChangesComeInsideGestures)
+{
+    auto p = TestHelpers::makeProcessor();
+    const auto same = p->captureSnapshot ({}, {});
+    {
+        Recorder recorder (*p);
+        p->applySnapshotValues (same);
+        EXPECT_EQ (recorder.values, 0);
+        EXPECT_EQ (recorder.begins, 0);
+    }
+
+    auto changed = same;
+    changed.values[ParameterIds::ratio] = 5.0f;
+    changed.values[ParameterIds::attack] = 12.3f;
+    changed.values[ParameterIds::infoDump] = 1.0f;
+    changed.values["vx_halvesa_unknown_sldr"] = 1.0f;
+    Recorder recorder (*p);
+    p->applySnapshotValues (changed);
+    EXPECT_EQ (recorder.values, 2);
+    EXPECT_EQ (recorder.begins, 2);
+    EXPECT_EQ (recorder.ends, 2);
+    EXPECT_EQ (plain (*p, ParameterIds::ratio), 5.0f);
+    EXPECT_EQ (p->mirrors.ratio.load(), 5.0f) << "the parameter reaction ran";
+    EXPECT_EQ (plain (*p, ParameterIds::infoDump), 0.0f);
+}
+
+TEST (PresetApply, SnapsValuesToTheParameterRange)
+{
+    auto p = TestHelpers::makeProcessor();
+    PresetSnapshot s;
+    s.values[ParameterIds::ratio] = 99.0f;
+    s.values[ParameterIds::in] = 3.14159f;
+    p->applySnapshotValues (s);
+    EXPECT_EQ (plain (*p, ParameterIds::ratio), 6.0f);
+    EXPECT_NEAR (plain (*p, ParameterIds::in), 3.14f, 1e-4f);
+}
+
+TEST (PresetApply, MissingParametersReturnToDefaultsExceptBypass)
+{
+    auto p = TestHelpers::makeProcessor();
+    setPlain (*p, ParameterIds::attack, 50.0f);
+    setPlain (*p, ParameterIds::mix, 40.0f);
+    setPlain (*p, ParameterIds::bypass, 1.0f);
+
+    PresetSnapshot s;
+    s.values[ParameterIds::ratio] = 1.0f;
+    p->applyPreset (s, "Lean");
+
+    EXPECT_EQ (plain (*p, ParameterIds::ratio), 1.0f);
+    EXPECT_EQ (plain (*p, ParameterIds::attack), defaultOf (*p, ParameterIds::attack));
+    EXPECT_EQ (plain (*p, ParameterIds::mix), defaultOf (*p, ParameterIds::mix));
+    EXPECT_EQ (plain (*p, ParameterIds::bypass), 1.0f);
+    EXPECT_EQ (p->slotBank.names[0], "Lean");
+    EXPECT_EQ (p->slotBank.names[1], "Lean");
+}
+
+//==============================================================================
+TEST (DefaultPreset, IsWrittenWhenMissingAndAppliedOutsideAax)
+{
+    DefaultSwap swap ([] (const juce::File&) {});
+    auto vst3 = TestHelpers::makeProcessor (WrapperType::wrapperType_VST3);
+    EXPECT_TRUE (getDefaultPresetFile().existsAsFile());
+    EXPECT_EQ (vst3->getLoadedPresetName(), "Default");
+    EXPECT_EQ (vst3->slotBank.names[0], "Default");
+    EXPECT_TRUE (vst3->pendingMessage.isEmpty());
+
+    PresetSnapshot written;
+    ASSERT_TRUE (readPresetFile (getDefaultPresetFile(), written));
+    EXPECT_EQ (written.values.count (ParameterIds::gainReduction), 0u);
+    EXPECT_EQ (written.values[ParameterIds::ratio], defaultOf (*vst3, ParameterIds::ratio));
+
+    auto aax = TestHelpers::makeProcessor (WrapperType::wrapperType_AAX);
+    EXPECT_EQ (aax->getLoadedPresetName(), "");
+    EXPECT_FALSE (aax->slotBank.filled[0]);
+    aax->applyDefaultPresetOnce();
+    EXPECT_EQ (aax->getLoadedPresetName(), "Default");
+}
+
+TEST (DefaultPreset, StoredValuesReachANewInstanceButNeverBypass)
+{
+    auto source = TestHelpers::makeProcessor (WrapperType::wrapperType_AAX);
+    setPlain (*source, ParameterIds::ratio, 6.0f);
+    setPlain (*source, ParameterIds::bypass, 1.0f);
+    DefaultSwap swap ([&] (const juce::File& f) { const ProcessorRangeLookup ranges (*source); writePresetFile (f, source->captureSnapshot ("Default", {}), &ranges); });
+
+    auto p = TestHelpers::makeProcessor (WrapperType::wrapperType_LV2);
+    EXPECT_EQ (plain (*p, ParameterIds::ratio), 6.0f);
+    EXPECT_EQ (plain (*p, ParameterIds::bypass), 0.0f);
+
+    setPlain (*p, ParameterIds::ratio, 2.0f);
+    p->applyDefaultPresetOnce();
+    EXPECT_EQ (plain (*p, ParameterIds::ratio), 2.0f) << "once per instance";
+}
+
+TEST (DefaultPreset, WithoutValuesItIsIgnored)
+{
+    DefaultSwap swap ([] (const juce::File& f) { writePresetFile (f, PresetSnapshot(), nullptr); });
+    auto p = TestHelpers::makeProcessor();
+    EXPECT_NE (p->getLoadedPresetName(), "Default");
+    EXPECT_FALSE (p->slotBank.filled[0]);
+}
+
+TEST (DefaultPreset, AFolderInItsPlaceLeavesAMessage)
+{
+    DefaultSwap swap ([] (const juce::File& f) { f.createDirectory(); });
+    auto p = TestHelpers::makeProcessor();
+    EXPECT_EQ (p->pendingMessage, "The Default is a folder. Remove it.");
+    EXPECT_NE (p->getLoadedPresetName(), "Default");
+}
