@@ -3,6 +3,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/ParameterIds.h"
 #include "core/PresetFile.h"
+#include "core/TextRules.h"
 #include "platform/FileIdentity.h"
 #include "platform/Folders.h"
 
@@ -20,14 +21,6 @@ namespace
         auto root = documents.getChildFile (ProductInfo::companyName).getChildFile (ProductInfo::productName).getChildFile ("Presets");
         createBankFolder (root);
         return root;
-    }
-
-    bool hasControlCharacter (const juce::String& text)
-    {
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-            if (*p < 0x20 || *p == 0x7f)
-                return true;
-        return false;
     }
 
     bool hasDrivePrefix (const juce::String& rel)
@@ -66,7 +59,7 @@ juce::String getBankRelativePath (const juce::File& file)
         return {};
 
     const auto r = file.getRelativePathFrom (root);
-    if (r.contains ("..") || r.containsChar ('\\') || hasControlCharacter (r))
+    if (r.contains ("..") || r.containsChar ('\\') || containsControlCharacter (r))
         return {};
     return r;
 }
@@ -76,7 +69,7 @@ juce::File getBankFileFromRelativePath (const juce::String& rel)
     const auto root = getBankRoot();
     if (rel.isEmpty() || root == juce::File()
         || rel.startsWithChar ('/') || rel.startsWithChar ('~') || hasDrivePrefix (rel)
-        || rel.contains ("..") || rel.containsChar ('\\') || hasControlCharacter (rel)
+        || rel.contains ("..") || rel.containsChar ('\\') || containsControlCharacter (rel)
         || ! rel.endsWith (ProductInfo::presetExtension))
         return {};
 

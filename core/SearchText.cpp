@@ -43,61 +43,6 @@ namespace
 
         out << juce::String::charToString (c < 0x10000 ? Platform::toLowerFixedLocale (c) : c);
     }
-
-    bool isAsciiDigit (juce::juce_wchar c) noexcept
-    {
-        return c >= '0' && c <= '9';
-    }
-
-    // Natural comparison of one path part: case folded with the fixed locale, digit runs
-    // compared by value (leading zeros ignored, then fewer leading zeros first), everything
-    // else by code point. Equal texts compare 0, so the order is a strict weak order.
-    int compareNaturalPart (const juce::String& a, const juce::String& b)
-    {
-        auto p = a.getCharPointer();
-        auto q = b.getCharPointer();
-        int zeroTieBreak = 0;
-
-        for (;;)
-        {
-            if (p.isEmpty() || q.isEmpty())
-                break;
-
-            if (isAsciiDigit (*p) && isAsciiDigit (*q))
-            {
-                int zerosA = 0, zerosB = 0;
-                while (*p == '0') { ++p; ++zerosA; }
-                while (*q == '0') { ++q; ++zerosB; }
-
-                auto runA = p, runB = q;
-                int lengthA = 0, lengthB = 0;
-                while (isAsciiDigit (*runA)) { ++runA; ++lengthA; }
-                while (isAsciiDigit (*runB)) { ++runB; ++lengthB; }
-
-                if (lengthA != lengthB)
-                    return lengthA < lengthB ? -1 : 1;
-
-                for (int i = 0; i < lengthA; ++i, ++p, ++q)
-                    if (*p != *q)
-                        return *p < *q ? -1 : 1;
-
-                if (zeroTieBreak == 0 && zerosA != zerosB)
-                    zeroTieBreak = zerosA < zerosB ? -1 : 1;
-                continue;
-            }
-
-            const auto ca = Platform::toLowerFixedLocale (*p);
-            const auto cb = Platform::toLowerFixedLocale (*q);
-            if (ca != cb)
-                return ca < cb ? -1 : 1;
-            ++p;
-            ++q;
-        }
-
-        if (! p.isEmpty()) return 1;
-        if (! q.isEmpty()) return -1;
-        return zeroTieBreak;
-    }
 }
 
 juce::String foldForSearch (const juce::String& text)
@@ -145,7 +90,7 @@ int compareBankPaths (const juce::String& a, const juce::String& b)
 
     const auto common = juce::jmin (partsA.size(), partsB.size());
     for (int i = 0; i < common; ++i)
-        if (const auto c = compareNaturalPart (partsA[i], partsB[i]); c != 0)
+        if (const auto c = partsA[i].compareNatural (partsB[i], false); c != 0)
             return c;
 
     return partsA.size() < partsB.size() ? -1 : (partsA.size() > partsB.size() ? 1 : 0);

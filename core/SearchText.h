@@ -17,7 +17,7 @@ juce::StringArray splitSearchWords (const juce::String& query);
     (any tag when rest is empty), any other word for the text holding it. */
 bool matchesSearchWord (const juce::String& word, const juce::String& foldedText, const juce::StringArray& foldedTags);
 
-/** Natural order of two paths, folder by folder, ignoring case and comparing digit runs by
-    value; a path that is a prefix of the other comes first. A strict weak order, so it can
-    drive std::sort. Returns <0, 0 or >0. */
+/** Natural order of two paths, folder by folder ('/' separated), each part compared with
+    juce::String::compareNatural ignoring case (digit runs by value); a path whose parts all
+    match the start of the other's comes first. Returns <0, 0 or >0. */
 int compareBankPaths (const juce::String& a, const juce::String& b);

@@ -4,14 +4,6 @@
 
 namespace
 {
-    bool hasControlCharacter (const juce::String& text)
-    {
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-            if (*p < 0x20)
-                return true;
-        return false;
-    }
-
     juce::String toUpperAscii (const juce::String& text)
     {
         juce::String result;
@@ -48,6 +40,14 @@ namespace
     }
 }
 
+bool containsControlCharacter (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p < 0x20)
+            return true;
+    return false;
+}
+
 int getUtf8ByteLength (const juce::String& text)
 {
     return (int) text.getNumBytesAsUTF8();
@@ -67,7 +67,7 @@ juce::String validatePresetName (const juce::String& name)
         return "that name is too long (the limit is " + juce::String (limit)
              + " bytes - accented or emoji characters cost 2-4 bytes each).";
 
-    if (hasControlCharacter (t))
+    if (containsControlCharacter (t))
         return "names cannot contain control characters.";
     if (t.startsWithChar ('.'))
         return "a leading dot makes a hidden file the browser cannot show.";
@@ -90,7 +90,7 @@ juce::String validateTag (const juce::String& tag)
         return "a tag cannot be empty.";
     if (t.containsChar (','))
         return "a tag cannot contain a comma - the comma is what separates one tag from the next.";
-    if (hasControlCharacter (t))
+    if (containsControlCharacter (t))
         return "a tag cannot contain control characters.";
     if (t.startsWithChar ('#'))
         return "a tag cannot start with # - typing #warm in the search box means \"the tag warm\", "

@@ -43,5 +43,8 @@ juce::String capitaliseFirst (const juce::String& text);
     "<name>_temp" followed by 1 to 8 lower-case hexadecimal digits. */
 bool isTemporarySaveName (const juce::String& nameWithoutExtension);
 
+/** True when the text holds a code point below U+0020. */
+bool containsControlCharacter (const juce::String& text);
+
 /** UTF-8 length of a text in bytes. */
 int getUtf8ByteLength (const juce::String& text);

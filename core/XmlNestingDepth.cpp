@@ -8,6 +8,40 @@ namespace
     constexpr juce::uint32 containerMagic = 0x21324356; // "VC2!", little-endian
     constexpr size_t containerHeaderBytes = 8;
 
+    // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, every sequence
+    // complete. JUCE's String and parser step through malformed UTF-8 by its lead bytes alone
+    // and can then read past the end of the text.
+    bool isStrictUtf8 (const juce::uint8* bytes, size_t numBytes)
+    {
+        size_t i = 0;
+        while (i < numBytes)
+        {
+            const auto b = bytes[i];
+            size_t extra = 0;
+            juce::uint8 low = 0x80, high = 0xbf;
+            if (b < 0x80)                   { ++i; continue; }
+            else if (b >= 0xc2 && b <= 0xdf) extra = 1;
+            else if (b == 0xe0)             { extra = 2; low = 0xa0; }
+            else if (b >= 0xe1 && b <= 0xec) extra = 2;
+            else if (b == 0xed)             { extra = 2; high = 0x9f; }
+            else if (b >= 0xee && b <= 0xef) extra = 2;
+            else if (b == 0xf0)             { extra = 3; low = 0x90; }
+            else if (b >= 0xf1 && b <= 0xf3) extra = 3;
+            else if (b == 0xf4)             { extra = 3; high = 0x8f; }
+            else return false;
+
+            if (i + extra >= numBytes)
+                return false;
+            if (bytes[i + 1] < low || bytes[i + 1] > high)
+                return false;
+            for (size_t k = 2; k <= extra; ++k)
+                if ((bytes[i + k] & 0xc0) != 0x80)
+                    return false;
+            i += extra + 1;
+        }
+        return true;
+    }
+
     // Decodes as juce::CharPointer_UTF8::getAndAdvance does, including its leniency (a stray
     // continuation byte or an overlong form can decode to '<'), but never reads past the end.
     std::vector<juce::juce_wchar> decodeLikeJuce (const juce::uint8* bytes, size_t numBytes)
@@ -282,6 +316,9 @@ int getMaxXmlNestingDepth (const void* data, size_t numBytes)
         numBytes = juce::jmin ((size_t) declared, available);
         bytes += containerHeaderBytes;
     }
+
+    if (! isStrictUtf8 (bytes, numBytes))
+        return XmlNesting::unsafe;
 
     return DepthScanner (decodeLikeJuce (bytes, numBytes)).run();
 }

@@ -24,5 +24,6 @@ namespace XmlNesting
     follow exactly as the parser would (a document type declaration, whose entities the parser
     expands recursively, a processing instruction inside the root, on which the parser loops
     forever, an unquoted attribute, a malformed entity, a stray character inside a tag)
-    answers XmlNesting::unsafe, which every caller's limit refuses. */
+    answers XmlNesting::unsafe, which every caller's limit refuses; so does text that is not
+    strict UTF-8, through which the parser can read past the end of its input. */
 int getMaxXmlNestingDepth (const void* data, size_t numBytes);

@@ -1,45 +1,37 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and runs each
-# for a while, starting from its committed seed corpus under tests/fuzz/corpus/<name>.
-#   tools/run-fuzz.sh                 # every target for 30 s (what CI runs)
-#   tools/run-fuzz.sh 3600            # every target for an hour
-#   tools/run-fuzz.sh 600 session_state
-# New inputs go to a scratch corpus, never into the committed one; a crash leaves its input in
-# build/fuzz/findings/<name>/ and fails the script.
+# Builds one libFuzzer target with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
+# build/fuzz and runs it on its seed corpus for the given number of seconds.
+#   tools/run-fuzz.sh PresetReader 600
+# TARGET names tests/fuzz/<TARGET>Fuzz.cpp; its seeds are tests/fuzz/corpus/<target_in_snake_case>/.
+# New inputs the run finds go to build/fuzz/corpus/<target>/ (the committed seeds stay as they
+# are); crashes and slow inputs go to build/fuzz/artifacts/<target>/.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-seconds="${1:-30}"
-shift || true
-build="${HALVESSA_FUZZ_BUILD_DIR:-$root/build/fuzz}"
-jobs="${HALVESSA_JOBS:-$(nproc)}"
-
-scratch_home="$(mktemp -d /tmp/halvessa-fuzz-home-XXXXXX)"
-trap 'rm -rf "$scratch_home"' EXIT
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-export HOME="$scratch_home" XDG_CONFIG_HOME="$scratch_home/.config" XDG_DATA_HOME="$scratch_home/.local/share"
-
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-      -DHALVESSA_BUILD_FUZZ=ON -DHALVESSA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target halvessa_fuzz
-
-targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then
-  for exe in "$build"/fuzz_*; do targets+=("$(basename "$exe" | sed 's/^fuzz_//')"); done
+if [ $# -ne 2 ]; then
+  echo "usage: $0 TARGET SECONDS   (e.g. $0 PresetReader 30)" >&2
+  exit 2
 fi
+target="$1"
+seconds="$2"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build/fuzz"
+snake="$(printf '%s' "$target" | sed -E 's/([a-z0-9])([A-Z])/\1_\2/g' | tr 'A-Z' 'a-z')"
+seeds="$root/tests/fuzz/corpus/$snake"
+[ -f "$root/tests/fuzz/${target}Fuzz.cpp" ] || { echo "no tests/fuzz/${target}Fuzz.cpp" >&2; exit 2; }
+[ -d "$seeds" ] || { echo "no seed corpus $seeds" >&2; exit 2; }
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DHALVESSA_BUILD_FUZZ=ON -DHALVESSA_SANITIZE=address,undefined \
+  -DHALVESSA_BUILD_PLUGIN=OFF -DHALVESSA_BUILD_TESTS=OFF > /dev/null
+cmake --build "$build" -j "${HALVESSA_JOBS:-$(nproc)}" --target "${target}Fuzz"
+
+work="$build/corpus/$snake"
+artifacts="$build/artifacts/$snake"
+mkdir -p "$work" "$artifacts"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-status=0
-for name in "${targets[@]}"; do
-  seeds="$root/tests/fuzz/corpus/$name"
-  work="$build/corpus/$name"
-  findings="$build/findings/$name"
-  mkdir -p "$work" "$findings"
-  dict=()
-  [ -f "$root/tests/fuzz/$name.dict" ] && dict=(-dict="$root/tests/fuzz/$name.dict")
-  echo "== fuzz_$name for ${seconds} s"
-  "$build/fuzz_$name" "$work" "$seeds" "${dict[@]}" -max_total_time="$seconds" -max_len=70000 \
-      -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$findings/" -print_final_stats=1 || status=1
-done
-exit $status
+# -timeout: an input that takes more than 10 s (a parser that never ends) is a finding too.
+dict=()
+[ -f "$root/tests/fuzz/${target}Fuzz.dict" ] && dict=(-dict="$root/tests/fuzz/${target}Fuzz.dict")
+"$build/${target}Fuzz" "$work" "$seeds" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  -artifact_prefix="$artifacts/" -print_final_stats=1

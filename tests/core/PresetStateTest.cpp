@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/BankFolder.h"
+#include "core/GlobalSettings.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "core/ParameterRangeLookup.h"
@@ -228,4 +229,18 @@ TEST (DefaultPreset, AFolderInItsPlaceLeavesAMessage)
     auto p = TestHelpers::makeProcessor();
     EXPECT_EQ (p->pendingMessage, "The Default is a folder. Remove it.");
     EXPECT_NE (p->getLoadedPresetName(), "Default");
+}
+
+//==============================================================================
+TEST (ProcessorConstruction, OnlyTheFirstInstanceOfAProcessReadsTheTooltipMode)
+{
+    auto first = TestHelpers::makeProcessor();
+    setTooltipMode (1); // as an editor would
+    {
+        auto settings = openGlobalSettings();
+        settings->setValue (GlobalSettingsKeys::tooltipOn, 2);
+        settings->saveIfNeeded();
+    }
+    auto second = TestHelpers::makeProcessor();
+    EXPECT_EQ (getTooltipMode(), 1);
 }

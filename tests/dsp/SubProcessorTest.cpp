@@ -1,5 +1,6 @@
 #include "dsp/SubProcessor.h"
 #include "dsp/SignalPathTables.h"
+#include "AllocationCounter.h"
 #include "DspTestSupport.h"
 #include "support/TestHelpers.h"
 
@@ -226,4 +227,37 @@ TEST (SubProcessor, ResetForgetsTheAudioButKeepsTheSettings)
     ASSERT_EQ (afterReset.size(), fromFresh.size());
     for (size_t i = afterReset.size() / 2; i < afterReset.size(); ++i)
         ASSERT_NEAR (afterReset[i], fromFresh[i], 1e-6) << i;
+}
+
+TEST (SubProcessor, AllocatesNothingWhileSettingsChangeBetweenChunks)
+{
+    auto engine = makeEngine();
+    const auto input = DspTestSupport::sine (700.0, rate, chunk * 200, 0.9);
+    run (*engine, input); // first use of each thread's random generator happens here
+
+    juce::AudioBuffer<double> P (2, chunk), S (2, chunk);
+    long allocations = 0;
+    for (int round = 0; round < 200; ++round)
+    {
+        engine->setParameter (SubProcessor::ratioIndex, (float) (round % 7));
+        engine->setParameter (SubProcessor::kneeRatioIndex, (float) (round % 7));
+        engine->setParameter (SubProcessor::timeScaleValue, (float) (round % 7) * 10.0f / 6.0f);
+        engine->setParameter (SubProcessor::attackValue, 0.05f + (float) (round % 4) * 0.5f);
+        engine->setParameter (SubProcessor::releaseValue, 2.0f - (float) (round % 4) * 0.5f);
+        engine->setParameter (SubProcessor::sidechainHighPass, (float) (round % 10));
+        engine->setParameter (SubProcessor::hammerSwitch, (float) (round % 2));
+        engine->setParameter (SubProcessor::link, (float) (round % 3) / 2.0f);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            P.copyFrom (ch, 0, input.data() + (round % 100) * chunk, chunk);
+            S.copyFrom (ch, 0, input.data() + (round % 100) * chunk, chunk);
+        }
+        AllocationCounter::ScopedCount counter;
+        engine->process (P, S);
+        if (round % 50 == 7)
+            engine->reset();
+        allocations += AllocationCounter::count();
+    }
+    EXPECT_EQ (allocations, 0);
+    EXPECT_TRUE (TestHelpers::isCleanAudio (P));
 }

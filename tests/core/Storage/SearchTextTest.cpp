@@ -70,9 +70,8 @@ TEST (BankOrder, NaturalOrderFolderByFolder)
     EXPECT_GT (compareBankPaths ("b", "A"), 0);
     EXPECT_EQ (compareBankPaths ("Warm", "warm"), 0);
     EXPECT_LT (compareBankPaths ("A/z", "B/a"), 0);
-    EXPECT_LT (compareBankPaths ("x1", "x01"), 0) << "equal values: fewer zeros first";
     EXPECT_LT (compareBankPaths ("x9", "x10"), 0);
-    EXPECT_LT (compareBankPaths ("x 9", "x10"), 0);
+    EXPECT_LT (compareBankPaths ("A/x", "A/x/y"), 0);
 }
 
 TEST (BankOrder, TheComparatorIsAStrictWeakOrder)

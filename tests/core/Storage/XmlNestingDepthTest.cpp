@@ -50,8 +50,12 @@ INSTANTIATE_TEST_SUITE_P (Texts, XmlNestingDepthCases, ::testing::Values (
     DepthCase { "unquotedAttributeIsRefused", "<a x=b \"><c><d/></c></a>", unsafe },
     DepthCase { "spaceAfterLessThanIsRefused", "<a>< b></b></a>", unsafe },
     DepthCase { "nonAsciiNameIsRefused", "<a><\xc3\xa9/></a>", unsafe },
-    DepthCase { "strayContinuationByteDecodesToLessThan", "<a>\xbc" "b>\xbc" "c/></a>", 3 },
-    DepthCase { "overlongLessThan", "<a>\xc0\xbc" "b/></a>", 2 },
+    DepthCase { "strayContinuationByteIsRefused", "<a>\xbc" "b>\xbc" "c/></a>", unsafe },
+    DepthCase { "overlongLessThanIsRefused", "<a>\xc0\xbc" "b/></a>", unsafe },
+    DepthCase { "truncatedSequenceIsRefused", "<a>\xe2\x82</a>", unsafe },
+    DepthCase { "surrogateIsRefused", "<a>\xed\xa0\x80</a>", unsafe },
+    DepthCase { "beyondUnicodeIsRefused", "<a>\xf4\x90\x80\x80</a>", unsafe },
+    DepthCase { "validMultibyteText", "<a x=\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\x9b\">\xe2\x80\x94<b/></a>", 2 },
     DepthCase { "zeroCharacterEndsTheText", std::string ("<a>\0<b><c>", 10), 1 }),
     [] (const auto& info) { return std::string (info.param.label); });
 

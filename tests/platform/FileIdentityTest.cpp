@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "PlatformTestFolder.h"
+#include "platform/FileIdentity.h"
+#include "platform/NoReplaceRename.h"
+
+namespace
+{
+TEST (FileIdentity, SameEntryMeansSameInodeNotSameSpelling)
+{
+    PlatformTestFolder folder;
+    const auto warm = PlatformTestFolder::write (folder / "Warm", "1");
+    const auto lower = PlatformTestFolder::write (folder / "warm", "2");
+    EXPECT_TRUE (Platform::isSameEntry (warm, folder / "sub/../Warm"));
+    EXPECT_FALSE (Platform::isSameEntry (warm, lower));
+    EXPECT_FALSE (Platform::isSameEntry (warm, folder / "missing"));
+    EXPECT_FALSE (Platform::isSameEntry ({}, warm));
+
+    ASSERT_EQ (::link (warm.getFullPathName().toRawUTF8(), (folder / "hard").getFullPathName().toRawUTF8()), 0);
+    EXPECT_TRUE (Platform::isSameEntry (warm, folder / "hard"));
+}
+
+TEST (FileIdentity, LockedMeansNoWriteBitsWhoeverAsks)
+{
+    PlatformTestFolder folder;
+    const auto file = PlatformTestFolder::write (folder / "f", "x");
+    EXPECT_FALSE (Platform::isLocked (file));
+    ASSERT_TRUE (Platform::setLocked (file, true));
+    EXPECT_TRUE (Platform::isLocked (file)) << "also when the tests run as root";
+    ASSERT_TRUE (Platform::setLocked (file, false));
+    EXPECT_FALSE (Platform::isLocked (file));
+
+    EXPECT_FALSE (Platform::isLocked (folder / "missing"));
+    EXPECT_FALSE (Platform::isLocked (folder.get())) << "folders are not locked files";
+    EXPECT_FALSE (Platform::setLocked (folder / "missing", true));
+}
+
+TEST (FileIdentity, ResolveLinksFollowsEveryComponent)
+{
+    PlatformTestFolder folder;
+    (folder / "real/inner").createDirectory();
+    ASSERT_TRUE ((folder / "real").createSymbolicLink (folder / "link", true));
+    const auto resolvedFolder = Platform::resolveLinks (folder.get());
+    EXPECT_EQ (Platform::resolveLinks (folder / "link/inner"), resolvedFolder.getChildFile ("real/inner"));
+    EXPECT_EQ (Platform::resolveLinks (folder / "link/not/yet"), resolvedFolder.getChildFile ("real/not/yet"));
+}
+
+TEST (NoReplaceRename, RenamesFilesAndFoldersButNeverReplaces)
+{
+    PlatformTestFolder folder;
+    const auto a = PlatformTestFolder::write (folder / "a", "A");
+    const auto capitalA = PlatformTestFolder::write (folder / "A", "capital");
+
+    EXPECT_FALSE (Platform::renameNoReplace (a, capitalA));
+    EXPECT_EQ (a.loadFileAsString(), "A");
+    EXPECT_EQ (capitalA.loadFileAsString(), "capital");
+
+    EXPECT_TRUE (Platform::renameNoReplace (a, folder / "b"));
+    EXPECT_FALSE (a.exists());
+    EXPECT_EQ ((folder / "b").loadFileAsString(), "A");
+
+    (folder / "dir").createDirectory();
+    EXPECT_FALSE (Platform::renameNoReplace (folder / "b", folder / "dir")) << "nor a folder";
+    EXPECT_TRUE (Platform::renameNoReplace (folder / "dir", folder / "dir2"));
+    EXPECT_FALSE (Platform::renameNoReplace (folder / "missing", folder / "x"));
+    EXPECT_FALSE (Platform::renameNoReplace (folder / "b", folder / "b"));
+}
+}
