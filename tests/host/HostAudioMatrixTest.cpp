@@ -70,8 +70,8 @@ TEST_P (HostAudioMatrix, PreparesAtANewRateWithoutARelease)
         EXPECT_TRUE (processNoiseCleanly (*p, 512, 8 * 512, 7)) << "before " << rate << " Hz";
         p->prepareToPlay (rate, 1024); // no releaseResources in between, as some hosts do
         EXPECT_TRUE (processNoiseCleanly (*p, 1024, 8 * 1024, 9)) << rate << " Hz";
-        TestHelpers::pumpMessages (20); // a VST3 host hears of a new latency on the message thread
-        EXPECT_EQ (p->getLatencySamples(), libraryLatency (rate)) << rate << " Hz";
+        const auto expected = libraryLatency (rate);
+        EXPECT_EQ (HostFixture::settledLatency (*p, expected), expected) << rate << " Hz";
     }
 }
 

@@ -135,4 +135,12 @@ std::map<juce::String, float> storedParameterValues (const juce::MemoryBlock& pl
             values[child->getStringAttribute ("id")] = (float) child->getDoubleAttribute ("value");
     return values;
 }
+
+int settledLatency (juce::AudioPluginInstance& instance, int expected)
+{
+    constexpr int stepMs = 10, limitMs = 1000;
+    for (int waited = 0; instance.getLatencySamples() != expected && waited < limitMs; waited += stepMs)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (stepMs);
+    return instance.getLatencySamples();
+}
 }

@@ -73,11 +73,10 @@ TEST_P (HostLifecycle, ReportsItsNameNoTailAndTheLibrarysLatencyInEitherMode)
         // LV2 reports latency through a port after a run; a VST3 host hears of it from a
         // restart request on the message thread.
         HostFixture::runOneBlock (*p, defaultBlock);
-        TestHelpers::pumpMessages (20);
 
         const auto expected = libraryLatency (rate);
         EXPECT_GT (expected, 0);
-        EXPECT_EQ (p->getLatencySamples(), expected) << rate << " Hz, ECO";
+        EXPECT_EQ (HostFixture::settledLatency (*p, expected), expected) << rate << " Hz, ECO";
 
         // OS Mode changes the oversampling factor but never the latency the host compensates.
         auto* osMode = HostFixture::findParameter (*p, "OS Mode");
@@ -87,7 +86,7 @@ TEST_P (HostLifecycle, ReportsItsNameNoTailAndTheLibrarysLatencyInEitherMode)
         HostFixture::runOneBlock (*p, defaultBlock);
         TestHelpers::pumpMessages (50);
         HostFixture::runOneBlock (*p, defaultBlock);
-        EXPECT_EQ (p->getLatencySamples(), expected) << rate << " Hz, HD";
+        EXPECT_EQ (HostFixture::settledLatency (*p, expected), expected) << rate << " Hz, HD";
     }
 }
 
