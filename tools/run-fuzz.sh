@@ -31,5 +31,7 @@ mkdir -p "$work" "$artifacts"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # -timeout: an input that takes more than 10 s (a parser that never ends) is a finding too.
-"$build/${target}Fuzz" "$work" "$seeds" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+dict=()
+[ -f "$root/tests/fuzz/${target}Fuzz.dict" ] && dict=(-dict="$root/tests/fuzz/${target}Fuzz.dict")
+"$build/${target}Fuzz" "$work" "$seeds" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
   -artifact_prefix="$artifacts/" -print_final_stats=1

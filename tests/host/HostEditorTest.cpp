@@ -1,0 +1,80 @@
+#include "host/HostedPluginTest.h"
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+    bool hasDisplay()
+    {
+        return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty()
+            && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    }
+
+    /** Moves every parameter to a random value every 10 ms on the message thread, as a host's
+        automation lanes do while the editor is open. */
+    struct Randomiser : juce::Timer
+    {
+        explicit Randomiser (juce::AudioPluginInstance& instance) : p (instance) { startTimer (intervalMs); }
+        void timerCallback() override { HostFixture::randomiseParameters (p, random); ++rounds; }
+
+        static constexpr int intervalMs = 10;
+        juce::AudioPluginInstance& p;
+        juce::Random random { 10 };
+        int rounds = 0;
+    };
+
+    constexpr int editorOpenMs = 1500;
+    constexpr int minimumRounds = 10;
+}
+
+using HostEditor = HostedPluginTest;
+
+TEST_P (HostEditor, OpensWhileAudioRunsAndEveryParameterMovesEvery10Ms)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display: run under tools/with-display.sh";
+
+    auto p = loadPrepared();
+    ASSERT_NE (p, nullptr);
+    if (! p->hasEditor())
+        GTEST_SKIP() << HostFixture::formatName (format()) << " host offers no editor for this bundle";
+
+    std::atomic<bool> running { true }, clean { true };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (HostFixture::bufferChannels (*p), defaultBlock);
+        juce::MidiBuffer midi;
+        for (int b = 0; running; ++b)
+        {
+            TestHelpers::fillNoise (buffer, 0.9f, b + 1);
+            p->processBlock (buffer, midi);
+            if (! TestHelpers::isCleanAudio (buffer))
+                clean = false;
+            juce::Thread::sleep (5); // roughly real time at 48 kHz
+        }
+    });
+
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->setTopLeftPosition (50, 50);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+        EXPECT_GT (editor->getWidth(), 0);
+        EXPECT_GT (editor->getHeight(), 0);
+
+        Randomiser randomiser (*p);
+        TestHelpers::pumpMessages (editorOpenMs);
+        EXPECT_GE (randomiser.rounds, minimumRounds); // a busy machine fires fewer, never none
+        randomiser.stopTimer();
+
+        editor.reset();
+    }
+    TestHelpers::pumpMessages (50);
+
+    running = false;
+    audio.join();
+    EXPECT_TRUE (clean.load());
+}
+
+HALVESSA_INSTANTIATE_FOR_BOTH_FORMATS (HostEditor);
