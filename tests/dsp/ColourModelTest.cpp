@@ -152,9 +152,9 @@ TEST (ColourModel, ResiduesAddHarmonicsOnlyUnderGainReduction)
 }
 
 //==============================================================================
-struct RateCase { double sampleRate; ModelValues values; };
+struct StabilityCase { double sampleRate; ModelValues values; };
 
-class ColourModelStability : public ::testing::TestWithParam<RateCase> {};
+class ColourModelStability : public ::testing::TestWithParam<StabilityCase> {};
 
 TEST_P (ColourModelStability, StaysFiniteUnderHeavyDrive)
 {
@@ -178,17 +178,17 @@ TEST_P (ColourModelStability, StaysFiniteUnderHeavyDrive)
 constexpr auto notANumber = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P (ColourModel, ColourModelStability, ::testing::Values (
-    RateCase { 22050.0, ModelValues {} },
-    RateCase { 44100.0, ModelValues {} },
-    RateCase { 48000.0, ModelValues {} },
-    RateCase { 88200.0, ModelValues {} },
-    RateCase { 96000.0, ModelValues {} },
-    RateCase { 176400.0, ModelValues {} },
-    RateCase { 192000.0, ModelValues {} },
-    RateCase { 384000.0, ModelValues {} },
-    RateCase { 22050.0, { 30000.0, 0.0, 11025.0, -1.0, 20000.0 } },
-    RateCase { 48000.0, { notANumber, notANumber, notANumber, notANumber, notANumber } },
-    RateCase { 48000.0, { 0.0, 1e-9, -5.0, 1e9, 0.0 } }));
+    StabilityCase { 22050.0, ModelValues {} },
+    StabilityCase { 44100.0, ModelValues {} },
+    StabilityCase { 48000.0, ModelValues {} },
+    StabilityCase { 88200.0, ModelValues {} },
+    StabilityCase { 96000.0, ModelValues {} },
+    StabilityCase { 176400.0, ModelValues {} },
+    StabilityCase { 192000.0, ModelValues {} },
+    StabilityCase { 384000.0, ModelValues {} },
+    StabilityCase { 22050.0, { 30000.0, 0.0, 11025.0, -1.0, 20000.0 } },
+    StabilityCase { 48000.0, { notANumber, notANumber, notANumber, notANumber, notANumber } },
+    StabilityCase { 48000.0, { 0.0, 1e-9, -5.0, 1e9, 0.0 } }));
 
 TEST (ColourModel, StartsFromFiniteModelValues)
 {
