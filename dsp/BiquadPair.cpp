@@ -95,7 +95,6 @@ void BiquadPair::setGain (float leftLinear, float rightLinear) noexcept
 void BiquadPair::processChannel (SmoothedIIRFilter& section, double* samples, int numSamples) noexcept
 {
     section.processSamples (samples, samples, numSamples, section.getTargets());
-    section.flushTinyStates();
 }
 
 void BiquadPair::processBuffer (juce::AudioBuffer<double>& buffer) noexcept
@@ -103,8 +102,10 @@ void BiquadPair::processBuffer (juce::AudioBuffer<double>& buffer) noexcept
     if (bypassed)
         return;
     const auto n = buffer.getNumSamples();
-    if (buffer.getNumChannels() > 0) processChannel (left, buffer.getWritePointer (0), n);
-    if (buffer.getNumChannels() > 1) processChannel (right, buffer.getWritePointer (1), n);
+    if (buffer.getNumChannels() > 1)
+        SmoothedIIRFilter::processPairInPlace (left, buffer.getWritePointer (0), right, buffer.getWritePointer (1), n);
+    else if (buffer.getNumChannels() > 0)
+        processChannel (left, buffer.getWritePointer (0), n);
 }
 
 void BiquadPair::processBlock (juce::dsp::AudioBlock<double>& block) noexcept
@@ -112,8 +113,10 @@ void BiquadPair::processBlock (juce::dsp::AudioBlock<double>& block) noexcept
     if (bypassed)
         return;
     const auto n = (int) block.getNumSamples();
-    if (block.getNumChannels() > 0) processChannel (left, block.getChannelPointer (0), n);
-    if (block.getNumChannels() > 1) processChannel (right, block.getChannelPointer (1), n);
+    if (block.getNumChannels() > 1)
+        SmoothedIIRFilter::processPairInPlace (left, block.getChannelPointer (0), right, block.getChannelPointer (1), n);
+    else if (block.getNumChannels() > 0)
+        processChannel (left, block.getChannelPointer (0), n);
 }
 
 void BiquadPair::resetState() noexcept

@@ -12,6 +12,9 @@ namespace
     }
 }
 
+const float CompressorCore::floorGain = (float) toLinear (-rangeDb);
+const double CompressorCore::floorGainDb = GainCurve::toDecibels ((double) CompressorCore::floorGain);
+
 CompressorCore::CompressorCore (juce::String nameToUse) : name (std::move (nameToUse))
 {
     updateCoefficients();
@@ -83,25 +86,42 @@ void CompressorCore::updateCoefficients() noexcept
     }
 }
 
-double CompressorCore::computeChannelGain (int channel, double key) noexcept
+CompressorCore::ChannelGain CompressorCore::computeGain (int channel, double key) noexcept
 {
     const auto levelDb = GainCurve::toDecibels (getDetector (channel).processSample (channel, key));
     const auto curveDb = GainCurve::gainDb (levelDb, thresholdDb, kneeDb, ratio);
 
+    // The gain is carried in both forms from here on: taking it back to dB and out again
+    // would only give the same figures to within rounding, at a logarithm and a power per
+    // sample and channel.
     const float gain = curveDb <= (float) GainCurve::silenceDb ? 0.0f : std::pow (10.0f, curveDb / 20.0f);
+    const auto gainDb = gain > 0.0f ? juce::jmax ((double) curveDb, GainCurve::silenceDb) : GainCurve::silenceDb;
 
-    const auto gainDb = GainCurve::toDecibels ((double) gain);
-    if (gainDb < -rangeDb)
+    floorReached = gainDb < -rangeDb;
+    if (floorReached)
     {
-        lastGain = (float) std::pow (10.0, -rangeDb / 20.0);
-        floorReached = true;
+        lastGain = floorGain;
+        return { (double) floorGain, floorGainDb };
     }
-    else
-    {
-        lastGain = (float) std::pow (10.0, gainDb / 20.0);
-        floorReached = false;
-    }
-    return (double) lastGain;
+    lastGain = gain;
+    return { (double) gain, gainDb };
+}
+
+double CompressorCore::computeChannelGain (int channel, double key) noexcept
+{
+    return computeGain (channel, key).linear;
+}
+
+CompressorCore::ChannelGain CompressorCore::linkedGain (const ChannelGain& own, const ChannelGain& other, double link) noexcept
+{
+    // Link blends the reductions in dB toward the larger one; at either end of the blend the
+    // result is one of the two gains already in hand.
+    if (own.dB <= other.dB || link <= 0.0)
+        return own;
+    if (link >= 1.0)
+        return other;
+    const auto dB = own.dB + link * (other.dB - own.dB);
+    return { toLinear (dB), juce::jmax (dB, GainCurve::silenceDb) };
 }
 
 std::pair<double, double> CompressorCore::processLinked (juce::dsp::AudioBlock<double> audio,
@@ -124,21 +144,19 @@ std::pair<double, double> CompressorCore::processLinked (juce::dsp::AudioBlock<d
 
         if (stereo)
         {
-            const auto r0 = -GainCurve::toDecibels (computeChannelGain (0, k0[i]));
-            const auto r1 = -GainCurve::toDecibels (computeChannelGain (1, k1[i]));
-            const auto larger = juce::jmax (r0, r1);
-            const auto factor0 = toLinear (-(r0 + link * (larger - r0)));
-            const auto factor1 = toLinear (-(r1 + link * (larger - r1)));
-            a0[i] *= factor0;
-            a1[i] *= factor1;
-            windowRings.push (GainCurve::toDecibels (factor0), GainCurve::toDecibels (factor1));
+            const auto g0 = computeGain (0, k0[i]);
+            const auto g1 = computeGain (1, k1[i]);
+            const auto factor0 = linkedGain (g0, g1, link);
+            const auto factor1 = linkedGain (g1, g0, link);
+            a0[i] *= factor0.linear;
+            a1[i] *= factor1.linear;
+            windowRings.push (factor0.dB, factor1.dB);
         }
         else
         {
-            const auto g = computeChannelGain (0, k0[i]);
-            a0[i] *= g;
-            const auto gDb = GainCurve::toDecibels (g);
-            windowRings.push (gDb, gDb);
+            const auto g = computeGain (0, k0[i]);
+            a0[i] *= g.linear;
+            windowRings.push (g.dB, g.dB);
         }
     }
 

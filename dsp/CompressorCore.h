@@ -52,6 +52,15 @@ public:
     static constexpr double rangeDb = 50.0;                      // deepest reduction
 
 private:
+    /** One channel's gain, linear and in dB (>= the silence floor). */
+    struct ChannelGain { double linear; double dB; };
+
+    ChannelGain computeGain (int channel, double key) noexcept;
+    static ChannelGain linkedGain (const ChannelGain& own, const ChannelGain& other, double link) noexcept;
+
+    static const float floorGain;    // the range floor's gain, as the single-precision curve gives it
+    static const double floorGainDb;
+
     int numChannels = 2;
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> linkRamp { 1.0 };
     AveragingRings windowRings;

@@ -33,8 +33,9 @@ public:
 
     /** Audio thread: upsamples main and key with the current factor, runs the callback on the
         two upsampled blocks (void (dsp::AudioBlock<double>& main, dsp::AudioBlock<double>& key)),
-        downsamples both and pads the main block to the fixed latency. Both buffers have the
-        same length. */
+        downsamples the main block and pads it to the fixed latency. Both buffers have the same
+        length. Nothing listens to the key after the detector has, so it is not brought back
+        down: the key buffer keeps what it held on the way in. */
     template <typename Callback>
     void process (juce::AudioBuffer<double>& main, juce::AudioBuffer<double>& key, Callback&& callback) noexcept
     {
@@ -58,7 +59,6 @@ public:
         auto keyUp = keyOs.processSamplesUp (keyBlock).getSubsetChannelBlock (0, (size_t) keyChannels);
         callback (mainUp, keyUp);
         mainOs.processSamplesDown (mainBlock);
-        keyOs.processSamplesDown (keyBlock);
 
         paddingLine.process (main);
     }

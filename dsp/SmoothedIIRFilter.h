@@ -29,6 +29,16 @@ public:
     /** Audio thread; in and out may be the same array. */
     void processSamples (const double* in, double* out, int numSamples, const Coefficients& targetCoefficients) noexcept;
 
+    /** Audio thread: two filters, each on its own array in place, as processSamples on each
+        would, with the same results; once both designs have settled the two run side by side,
+        which a single filter's serial recursion cannot. */
+    static void processPairInPlace (SmoothedIIRFilter& first, double* firstSamples,
+                                    SmoothedIIRFilter& second, double* secondSamples, int numSamples) noexcept;
+
+    /** True once every coefficient has landed on its target: gliding further would leave them
+        as they are, so the plain recursion gives the very same samples. */
+    bool hasSettled (const Coefficients& targetCoefficients) const noexcept;
+
     /** Sets every state of magnitude at most the flush level to 0, so decaying tails never
         linger as denormals. */
     void flushTinyStates() noexcept;

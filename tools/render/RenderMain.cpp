@@ -1,11 +1,15 @@
 // halvessa_render: renders a WAV file through the processor, for tests, benchmarks and listening.
 //
-//   halvessa_render in.wav out.wav [name=text ...] [--block N] [--align] [--float]
+//   halvessa_render in.wav out.wav [name=text ...] [--block N] [--align] [--float] [--repeatable]
 //
 // Parameters are named by their display name ("Mix", "OS Mode") or ID and take the same texts
 // the host and editor accept ("50", "HD", "+3 dB"). --align drops the reported latency from
-// the start and lets the tail run out, so the output lines up with the input.
+// the start and lets the tail run out, so the output lines up with the input. --repeatable draws
+// the slow drifts from a fixed seed and runs the clock with the rendered audio instead of the
+// wall clock, so two renders of one build are identical and two builds can be compared.
+#include "core/Clock.h"
 #include "core/PluginProcessor.h"
+#include "core/RandomSource.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -46,12 +50,19 @@ namespace
         return true;
     }
 
+    std::atomic<juce::uint32> renderedMs { 0 };
+    juce::Random seededRandom { 20261214 };
+
+    juce::uint32 renderClock() { return renderedMs.load(); }
+    int seededDraw (int range) { return seededRandom.nextInt (range); }
+
     template <typename T>
-    void renderBlocks (PluginProcessor& p, juce::AudioBuffer<T>& audio, int blockSize)
+    void renderBlocks (PluginProcessor& p, juce::AudioBuffer<T>& audio, int blockSize, double rate)
     {
         juce::MidiBuffer midi;
         for (int start = 0; start < audio.getNumSamples(); start += blockSize)
         {
+            renderedMs = (juce::uint32) ((double) start * 1000.0 / rate);
             const auto n = juce::jmin (blockSize, audio.getNumSamples() - start);
             juce::AudioBuffer<T> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, n);
             p.processBlock (block, midi);
@@ -69,6 +80,11 @@ int main (int argc, char** argv)
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
+    if (options.repeatable)
+    {
+        Clock::setSource (renderClock);
+        RandomSource::setSource (seededDraw);
+    }
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (options.input));
@@ -102,7 +118,7 @@ int main (int argc, char** argv)
         juce::AudioBuffer<float> audio (channels, length + latency);
         audio.clear();
         reader->read (&audio, 0, length, 0, true, channels > 1);
-        renderBlocks (processor, audio, options.blockSize);
+        renderBlocks (processor, audio, options.blockSize, rate);
         for (int ch = 0; ch < channels; ++ch)
             result.copyFrom (ch, 0, audio, ch, latency, length);
     }
@@ -115,7 +131,7 @@ int main (int argc, char** argv)
         for (int ch = 0; ch < channels; ++ch)
             for (int i = 0; i < length; ++i)
                 audio.setSample (ch, i, (double) in.getSample (ch, i));
-        renderBlocks (processor, audio, options.blockSize);
+        renderBlocks (processor, audio, options.blockSize, rate);
         for (int ch = 0; ch < channels; ++ch)
             for (int i = 0; i < length; ++i)
                 result.setSample (ch, i, (float) audio.getSample (ch, i + latency));

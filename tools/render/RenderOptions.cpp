@@ -11,6 +11,8 @@ RenderOptions RenderOptions::parse (int argc, char** argv)
             o.align = true;
         else if (arg == "--float")
             o.floatPath = true;
+        else if (arg == "--repeatable")
+            o.repeatable = true;
         else if (arg == "--block" && i + 1 < argc)
         {
             o.blockSize = juce::String (argv[++i]).getIntValue();

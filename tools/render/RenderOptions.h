@@ -10,10 +10,11 @@ struct RenderOptions
     int blockSize = 512;
     bool align = false;
     bool floatPath = false;
+    bool repeatable = false;       // seeded drifts and a clock that follows the audio
     juce::String error;            // empty when the command line is usable
 
     static constexpr const char* usage =
-        "usage: halvessa_render in.wav out.wav [name=text ...] [--block N] [--align] [--float]";
+        "usage: halvessa_render in.wav out.wav [name=text ...] [--block N] [--align] [--float] [--repeatable]";
     static constexpr int maximumBlockSize = 1 << 16;
 
     static RenderOptions parse (int argc, char** argv);
