@@ -9,6 +9,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace BenchSupport
 {
@@ -70,6 +71,18 @@ namespace BenchSupport
         int offset = 0;
     };
 
+    /** Runs the benchmarks the command line selects with JUCE's message manager alive. */
+    inline int runBenchmarks (int argc, char** argv)
+    {
+        juce::ScopedJuceInitialiser_GUI juceRuntime;
+        benchmark::Initialize (&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments (argc, argv))
+            return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
+
     /** Half-scale stereo noise, the same every time: input for the stages that only need a signal. */
     inline juce::AudioBuffer<double> makeNoise (int numSamples)
     {
@@ -83,16 +96,14 @@ namespace BenchSupport
     }
 }
 
-/** main() of every bench executable: temporary home, JUCE alive, then Google Benchmark. */
+/** main() of every bench executable: temporary home, JUCE alive, then Google Benchmark; the
+    temporary home goes again at the end. */
 #define HALVESSA_BENCH_MAIN()                                             \
     int main (int argc, char** argv)                                      \
     {                                                                     \
-        TemporaryHome::use ("halvessa-bench");                            \
-        juce::ScopedJuceInitialiser_GUI juceRuntime;                      \
-        benchmark::Initialize (&argc, argv);                              \
-        if (benchmark::ReportUnrecognizedArguments (argc, argv))          \
-            return 1;                                                     \
-        benchmark::RunSpecifiedBenchmarks();                              \
-        benchmark::Shutdown();                                            \
-        return 0;                                                         \
+        const auto home = TemporaryHome::use ("halvessa-bench");          \
+        const auto result = BenchSupport::runBenchmarks (argc, argv);     \
+        std::error_code ignored;                                          \
+        std::filesystem::remove_all (home, ignored);                      \
+        return result;                                                    \
     }
