@@ -77,13 +77,7 @@ void CompressorCore::updateCoefficients() noexcept
     thresholdFactor = thresholdDb < lowestThresholdDb ? 0.0 : std::pow (10.0, thresholdDb / 20.0);
     inverseThresholdFactor = thresholdFactor > 0.0 ? 1.0 / thresholdFactor : 0.0;
     inverseRatio = 1.0 / ratio;
-
-    // Levels this far below the knee get no reduction whatever their exact logarithm, so the
-    // per-sample path can skip it. The margin dwarfs the rounding of the single-precision
-    // curve; near the silence floor the test is left to the curve itself.
-    constexpr double kneeMarginDb = 0.01;
-    const auto belowKneeDb = thresholdDb - kneeDb / 2.0 - kneeMarginDb;
-    belowKneeLevel = belowKneeDb <= GainCurve::silenceDb + kneeMarginDb ? 0.0 : std::pow (10.0, belowKneeDb / 20.0);
+    belowKneeLevel = GainCurve::noReductionBelow (thresholdDb, kneeDb);
 
     for (auto& d : detectors)
     {

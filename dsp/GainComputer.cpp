@@ -28,6 +28,7 @@ void GainComputer::updateCoefficients() noexcept
     thresholdFactor = thresholdDb < lowestThresholdDb ? 0.0 : std::pow (10.0, thresholdDb / 20.0);
     inverseThresholdFactor = thresholdFactor > 0.0 ? 1.0 / thresholdFactor : 0.0;
     inverseRatio = 1.0 / ratio;
+    belowKneeLevel = GainCurve::noReductionBelow (thresholdDb, kneeDb);
 
     auto& ballistics = detector.getBallistics();
     ballistics.setAttackMs (attackMs);
@@ -37,9 +38,16 @@ void GainComputer::updateCoefficients() noexcept
 
 double GainComputer::process (double k, double input) noexcept
 {
-    const auto levelDb = GainCurve::toDecibels (detector.processSample (k));
-    lastGainDb = GainCurve::gainDb (levelDb, thresholdDb, kneeDb, ratio);
+    const auto level = detector.processSample (k);
+    if (level < belowKneeLevel)
+    {
+        lastGainDb = 0.0f;
+        return input;
+    }
 
+    lastGainDb = GainCurve::gainDb (GainCurve::toDecibels (level), thresholdDb, kneeDb, ratio);
+    if (lastGainDb == 0.0f)
+        return input;
     if (lastGainDb <= (float) GainCurve::silenceDb)
         return 0.0;
     return std::pow (10.0, (double) lastGainDb / 20.0) * input;

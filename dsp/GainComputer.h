@@ -44,6 +44,7 @@ private:
     int curveMode = 0;
     double thresholdFactor = 1.0, inverseThresholdFactor = 1.0;
     double inverseRatio = 1.0;
+    double belowKneeLevel = 0.0; // detector levels under this take no reduction
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GainComputer)
 };

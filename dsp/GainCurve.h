@@ -29,4 +29,14 @@ namespace GainCurve
     }
 
     constexpr double silenceDb = -100.0;
+
+    /** A linear level under which the curve certainly gives 0 dB, so a caller may skip the
+        logarithm; 0 where no level qualifies. The margin dwarfs the single-precision rounding
+        of the curve; near the silence floor the test is left to the curve itself. */
+    inline double noReductionBelow (double thresholdDb, double kneeDb) noexcept
+    {
+        constexpr double marginDb = 0.01;
+        const auto belowDb = thresholdDb - kneeDb / 2.0 - marginDb;
+        return belowDb <= silenceDb + marginDb ? 0.0 : std::pow (10.0, belowDb / 20.0);
+    }
 }

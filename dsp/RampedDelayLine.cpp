@@ -56,7 +56,9 @@ void RampedDelayLine::process (juce::AudioBuffer<double>& buffer) noexcept
         {
             line[w] = io[i];
             w = (w == 0 ? length : w) - 1;
-            io[i] = line[(d + r) % length];
+            // Both indices are below the length, so one subtraction wraps where a division would.
+            const auto read = d + r;
+            io[i] = line[read >= length ? read - length : read];
             r = (r == 0 ? length : r) - 1;
         }
 

@@ -1,4 +1,5 @@
 #include "dsp/GainComputer.h"
+#include "dsp/GainCurve.h"
 #include "dsp/LevelDetector.h"
 #include "dsp/MonoLevelDetector.h"
 #include "DspTestSupport.h"
@@ -159,4 +160,30 @@ TEST (GainComputer, SteadyKeyFollowsTheStaticCurve)
     const auto expectedDb = 10.0 * (1.0 / 4.23606 - 1.0); // about -7.64 dB
     EXPECT_NEAR (computer.getLastGainDb(), expectedDb, 0.01);
     EXPECT_NEAR (DspTestSupport::toDb (out), expectedDb, 0.01);
+}
+
+// Below the knee the computer skips the logarithm and the power: every gain must still be the
+// curve's to the last bit, on both sides of the knee and at the silence floor.
+TEST (GainComputer, GainsAreTheCurvesExactlyAcrossTheKnee)
+{
+    for (const auto [thresholdDb, kneeDb] : { std::pair { -14.0, 6.0 }, std::pair { -30.0, 0.0 }, std::pair { -97.0, 10.0 } })
+    {
+        GainComputer computer;
+        computer.setThresholdDb (thresholdDb);
+        computer.setKneeDb (kneeDb);
+        computer.setRatio (3.0);
+        computer.setAttackMs (0.0); // instant: the detector level is the key itself
+        computer.setReleaseMs (0.0);
+        computer.prepare (48000.0);
+
+        for (double dB = -130.0; dB <= 10.0; dB += 0.0137)
+        {
+            const auto key = std::pow (10.0, dB / 20.0);
+            const auto level = std::sqrt ((double) (float) (key * key)); // single-precision mean square
+            const auto curveDb = GainCurve::gainDb (GainCurve::toDecibels (level), thresholdDb, kneeDb, 3.0);
+            const auto expected = curveDb <= (float) GainCurve::silenceDb ? 0.0 : std::pow (10.0, (double) curveDb / 20.0) * 0.7;
+            ASSERT_EQ (computer.process (key, 0.7), expected) << thresholdDb << " " << kneeDb << " at " << dB << " dB";
+            ASSERT_EQ (computer.getLastGainDb(), curveDb);
+        }
+    }
 }
