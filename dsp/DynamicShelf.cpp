@@ -98,17 +98,34 @@ void DynamicShelf::process (juce::dsp::AudioBlock<double> block) noexcept
     constexpr double smallestDrive = 1e-6;
     const auto drive = juce::jmax (smallestDrive, juce::jlimit (0.0, 1.0, smoothedShelfGainDb / range) * driveRange);
 
+    const auto processOne = [this, drive] (double v, std::array<double, 4>& s) noexcept
+    {
+        const auto residue = std::tanh (v * drive) / drive - v;
+        const auto filtered = runFilter (residueHighPass, residue, s[0], s[1]);
+        return runFilter (shelf, v + residueMix * filtered, s[2], s[3]);
+    };
+
     const auto channels = juce::jmin ((int) block.getNumChannels(), (int) channelStates.size());
+    if (channels == 2)
+    {
+        // Two independent recursions in one loop: the processor overlaps them.
+        auto* left = block.getChannelPointer (0);
+        auto* right = block.getChannelPointer (1);
+        auto& sl = channelStates[0];
+        auto& sr = channelStates[1];
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] = processOne (left[i], sl);
+            right[i] = processOne (right[i], sr);
+        }
+        return;
+    }
+
     for (int ch = 0; ch < channels; ++ch)
     {
         auto* data = block.getChannelPointer ((size_t) ch);
         auto& s = channelStates[(size_t) ch];
         for (int i = 0; i < n; ++i)
-        {
-            const auto v = data[i];
-            const auto residue = std::tanh (v * drive) / drive - v;
-            const auto filtered = runFilter (residueHighPass, residue, s[0], s[1]);
-            data[i] = runFilter (shelf, v + residueMix * filtered, s[2], s[3]);
-        }
+            data[i] = processOne (data[i], s);
     }
 }
