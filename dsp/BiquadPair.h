@@ -42,6 +42,14 @@ public:
 
     SmoothedIIRFilter& getSection (int channel) noexcept { return channel == 1 ? right : left; }
 
+    /** Both sections have settled on their designs and nothing is bypassed, so the pair may be
+        run sample by sample through SmoothedIIRFilter::processSettledSample. */
+    bool isSettled() const noexcept
+    {
+        return ! bypassed && ! left.isBypassed() && ! right.isBypassed()
+            && left.hasSettled (left.getTargets()) && right.hasSettled (right.getTargets());
+    }
+
     /** Highest design frequency as a fraction of the sample rate, just below Nyquist. */
     static constexpr float maximumFrequencyRatio = 0.476f;
     static constexpr float minimumFrequencyHz = 5.0f;

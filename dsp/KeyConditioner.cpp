@@ -58,8 +58,54 @@ void KeyConditioner::reset() noexcept
         f->resetState();
 }
 
+bool KeyConditioner::processSettledStereo (juce::dsp::AudioBlock<double>& key, bool sidechainHighPassOn) noexcept
+{
+    if (key.getNumChannels() != 2)
+        return false;
+    for (auto* f : { &highPass20, &peak639, &peak757, &highShelf10080, &highShelf45, &lowShelf9000, &peak45 })
+        if (! f->isSettled())
+            return false;
+    if (sidechainHighPassOn && ! sidechainHighPass.isSettled())
+        return false;
+
+    // The whole chain sample by sample, both channels in one loop: the same operations in the
+    // same order as the block-wise path, without the copies and with far more independent
+    // work in flight.
+    const auto n = (int) key.getNumSamples();
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        auto* x = key.getChannelPointer ((size_t) ch);
+        auto& hp20 = highPass20.getSection (ch);
+        auto& sidechain = sidechainHighPass.getSection (ch);
+        auto& mid639 = peak639.getSection (ch);
+        auto& mid757 = peak757.getSection (ch);
+        auto& top = highShelf10080.getSection (ch);
+        auto& shelf45 = highShelf45.getSection (ch);
+        auto& shelf9000 = lowShelf9000.getSection (ch);
+        auto& low = peak45.getSection (ch);
+        for (int i = 0; i < n; ++i)
+        {
+            auto v = hp20.processSettledSample (x[i]);
+            if (sidechainHighPassOn)
+                v = sidechain.processSettledSample (v);
+            const auto first = mid639.processSettledSample (v);
+            const auto second = mid757.processSettledSample (v);
+            v = v + first + second;
+            x[i] = low.processSettledSample (shelf9000.processSettledSample (shelf45.processSettledSample (top.processSettledSample (v))));
+        }
+    }
+
+    for (auto* f : { &sidechainHighPass, &peak639, &peak757, &highShelf10080, &lowShelf9000, &highShelf45, &peak45, &highPass20 })
+        for (int ch = 0; ch < 2; ++ch)
+            f->getSection (ch).flushTinyStates();
+    return true;
+}
+
 void KeyConditioner::process (juce::dsp::AudioBlock<double>& key, bool sidechainHighPassOn) noexcept
 {
+    if (processSettledStereo (key, sidechainHighPassOn))
+        return;
+
     highPass20.processBlock (key);
     if (sidechainHighPassOn)
         sidechainHighPass.processBlock (key);

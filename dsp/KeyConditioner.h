@@ -35,6 +35,9 @@ public:
     static constexpr float hammerTopGain = 1.30903f;  // +2.34 dB above 10 kHz
 
 private:
+    /** The settled stereo case in one pass; false (and nothing done) when it does not apply. */
+    bool processSettledStereo (juce::dsp::AudioBlock<double>& key, bool sidechainHighPassOn) noexcept;
+
     BiquadPair sidechainHighPass { BiquadPair::highPass };
     BiquadPair peak639 { BiquadPair::peak }, peak757 { BiquadPair::peak };
     BiquadPair highShelf10080 { BiquadPair::highShelf };

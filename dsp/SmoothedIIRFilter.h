@@ -38,6 +38,18 @@ public:
     /** True once every coefficient has landed on its target: gliding further would leave them
         as they are, so the plain recursion gives the very same samples. */
     bool hasSettled (const Coefficients& targetCoefficients) const noexcept;
+    bool isBypassed() const noexcept { return bypassed; }
+
+    /** Audio thread, for a filter that has settled on its own targets and is not bypassed: one
+        sample through the plain recursion, exactly as processSamples computes it. For chains
+        run sample by sample; the caller flushes tiny states at the end of its block. */
+    double processSettledSample (double x) noexcept
+    {
+        const auto y = targets[0] * x + state[0];
+        state[0] = targets[1] * x - targets[3] * y + state[1];
+        state[1] = targets[2] * x - targets[4] * y;
+        return y;
+    }
 
     /** Sets every state of magnitude at most the flush level to 0, so decaying tails never
         linger as denormals. */
