@@ -10,27 +10,51 @@ namespace
     constexpr size_t outputsPerGroup = 8;
     constexpr size_t upFactor = 2;
 
-    /** The symmetric sum for `group` consecutive windows starting at `window`: each output adds
-        (older + newer) * tap from the outermost tap inwards, starting from zero, exactly as JUCE's
-        stage adds them for one output. Only the outputs run side by side; no sum is reordered. */
-    template <size_t group>
+    /** Two sums in one register; each lane does exactly what a lone double would, so the
+        vectors change no rounding. */
+    using DoublePair = double __attribute__ ((vector_size (2 * sizeof (double))));
+    constexpr size_t pairsPerGroup = outputsPerGroup / 2;
+
+    inline DoublePair loadPair (const double* p) noexcept
+    {
+        DoublePair v;
+        std::memcpy (&v, p, sizeof (v));
+        return v;
+    }
+
+    /** The symmetric sums for outputsPerGroup consecutive windows starting at `window`: each
+        output adds (older + newer) * tap from the outermost tap inwards, starting from zero,
+        exactly as JUCE's stage adds them for one output. Only the outputs run side by side; no
+        sum is reordered. */
     inline void sumGroup (const double* window, const double* taps, size_t numTaps, size_t span,
                           double* out, size_t outStride) noexcept
     {
-        std::array<double, group> sums {};
+        std::array<DoublePair, pairsPerGroup> sums {};
 
         for (size_t t = 0; t < numTaps; ++t)
         {
-            const auto tap = taps[t];
+            const DoublePair tap = { taps[t], taps[t] };
             const auto* older = window + t;
             const auto* newer = window + span - t;
 
-            for (size_t j = 0; j < group; ++j)
-                sums[j] += (older[j] + newer[j]) * tap;
+            for (size_t v = 0; v < pairsPerGroup; ++v)
+                sums[v] += (loadPair (older + 2 * v) + loadPair (newer + 2 * v)) * tap;
         }
 
-        for (size_t j = 0; j < group; ++j)
-            out[j * outStride] = sums[j];
+        for (size_t v = 0; v < pairsPerGroup; ++v)
+        {
+            out[(2 * v) * outStride] = sums[v][0];
+            out[(2 * v + 1) * outStride] = sums[v][1];
+        }
+    }
+
+    /** One output alone, for the end of a block that does not fill a group. */
+    inline double sumOne (const double* window, const double* taps, size_t numTaps, size_t span) noexcept
+    {
+        auto sum = 0.0;
+        for (size_t t = 0; t < numTaps; ++t)
+            sum += (window[t] + window[span - t]) * taps[t];
+        return sum;
     }
 
     /** Writes the symmetric sums of numOutputs consecutive windows of line to out, outStride apart. */
@@ -39,9 +63,9 @@ namespace
     {
         size_t i = 0;
         for (; i + outputsPerGroup <= numOutputs; i += outputsPerGroup)
-            sumGroup<outputsPerGroup> (line + i, taps.data(), taps.size(), span, out + i * outStride, outStride);
+            sumGroup (line + i, taps.data(), taps.size(), span, out + i * outStride, outStride);
         for (; i < numOutputs; ++i)
-            sumGroup<1> (line + i, taps.data(), taps.size(), span, out + i * outStride, outStride);
+            out[i * outStride] = sumOne (line + i, taps.data(), taps.size(), span);
     }
 
     /** The last `history` samples of the line become the history for the next block. */
