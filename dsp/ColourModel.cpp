@@ -126,6 +126,8 @@ void ColourModel::updateCoefficients() noexcept
     residue2Factor = std::exp (-juce::MathConstants<double>::twoPi * clampCentreHz (fc, rate) / rate);
     dcBlockFactor = std::exp (-juce::MathConstants<double>::twoPi * dcBlockCornerHz / rate);
     driveSmoothingFactor = std::exp (-1.0 / (juce::jmax (driveSmoothingSeconds, smallestSmoothingSeconds) * rate));
+    for (auto& st : channels)
+        st.designedDrive = std::numeric_limits<double>::quiet_NaN();
     redesignRequested.store (false);
 }
 
@@ -165,16 +167,21 @@ double ColourModel::processSample (ChannelState& st, double x, double g, double 
     st.smoothedDrive = st.smoothedDrive * driveSmoothingFactor + d * (1.0 - driveSmoothingFactor);
     const auto s = st.smoothedDrive;
 
-    const auto gain1Db = saturateRange (u1 * s + k1 * g, range1);
-    const auto y1 = runBiquad (peakingCoefficients (section1, gain1Db), st.peak1, x);
+    if (s != st.designedDrive || g != st.designedGainReductionDb)
+    {
+        st.peak1Design = peakingCoefficients (section1, saturateRange (u1 * s + k1 * g, range1));
+        st.peak2Design = peakingCoefficients (section2, saturateRange ((k2d * s + k2) * g + u2 * s, range2));
+        st.designedDrive = s;
+        st.designedGainReductionDb = g;
+    }
+    const auto y1 = runBiquad (st.peak1Design, st.peak1, x);
 
     const auto saturation1 = juce::jmax (drive1, smallestSaturationDrive);
     const auto residue1 = (std::tanh (band1 * saturation1 + bias1) - tanhBias1) / saturation1 - band1;
     st.residue1HighPassed = st.residue1HighPassed * dcBlockFactor + residue1 - st.previousResidue1;
     st.previousResidue1 = residue1;
 
-    const auto gain2Db = saturateRange ((k2d * s + k2) * g + u2 * s, range2);
-    const auto y2 = runBiquad (peakingCoefficients (section2, gain2Db), st.peak2, y1);
+    const auto y2 = runBiquad (st.peak2Design, st.peak2, y1);
 
     const auto y3 = runBiquad (section3Coefficients, st.peak3, y2);
 

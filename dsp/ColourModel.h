@@ -5,6 +5,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
+#include <limits>
 #include <vector>
 
 /** The host-rate character stage after the compressor: three peaking sections whose gains follow
@@ -87,6 +88,12 @@ private:
         double previousResidue1 = 0, residue1HighPassed = 0;
         double previousResidue2 = 0, residue2HighPassed = 0;
         double smoothedDrive = 0;
+
+        // The two driven peaks' designs for the drive and reduction they were last made for:
+        // once the drive has settled they hold for the whole chunk.
+        double designedDrive = std::numeric_limits<double>::quiet_NaN();
+        double designedGainReductionDb = std::numeric_limits<double>::quiet_NaN();
+        Coefficients peak1Design, peak2Design;
     };
 
     void restoreNonFiniteModelValues() noexcept;

@@ -78,6 +78,13 @@ void CompressorCore::updateCoefficients() noexcept
     inverseThresholdFactor = thresholdFactor > 0.0 ? 1.0 / thresholdFactor : 0.0;
     inverseRatio = 1.0 / ratio;
 
+    // Levels this far below the knee get no reduction whatever their exact logarithm, so the
+    // per-sample path can skip it. The margin dwarfs the rounding of the single-precision
+    // curve; near the silence floor the test is left to the curve itself.
+    constexpr double kneeMarginDb = 0.01;
+    const auto belowKneeDb = thresholdDb - kneeDb / 2.0 - kneeMarginDb;
+    belowKneeLevel = belowKneeDb <= GainCurve::silenceDb + kneeMarginDb ? 0.0 : std::pow (10.0, belowKneeDb / 20.0);
+
     for (auto& d : detectors)
     {
         d.getBallistics().setAttackMs (attackMs);
@@ -88,13 +95,23 @@ void CompressorCore::updateCoefficients() noexcept
 
 CompressorCore::ChannelGain CompressorCore::computeGain (int channel, double key) noexcept
 {
-    const auto levelDb = GainCurve::toDecibels (getDetector (channel).processSample (channel, key));
+    const auto level = getDetector (channel).processSample (channel, key);
+    if (level < belowKneeLevel)
+    {
+        floorReached = false;
+        lastGain = 1.0f;
+        return { 1.0, 0.0 };
+    }
+
+    const auto levelDb = GainCurve::toDecibels (level);
     const auto curveDb = GainCurve::gainDb (levelDb, thresholdDb, kneeDb, ratio);
 
     // The gain is carried in both forms from here on: taking it back to dB and out again
     // would only give the same figures to within rounding, at a logarithm and a power per
     // sample and channel.
-    const float gain = curveDb <= (float) GainCurve::silenceDb ? 0.0f : std::pow (10.0f, curveDb / 20.0f);
+    const float gain = curveDb == 0.0f ? 1.0f
+                     : curveDb <= (float) GainCurve::silenceDb ? 0.0f
+                     : std::pow (10.0f, curveDb / 20.0f);
     const auto gainDb = gain > 0.0f ? juce::jmax ((double) curveDb, GainCurve::silenceDb) : GainCurve::silenceDb;
 
     floorReached = gainDb < -rangeDb;

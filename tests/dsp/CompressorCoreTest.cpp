@@ -1,4 +1,5 @@
 #include "dsp/CompressorCore.h"
+#include "dsp/GainCurve.h"
 #include "dsp/SignalPathTables.h"
 #include "DspTestSupport.h"
 
@@ -186,3 +187,76 @@ TEST (CompressorCore, ReportedReductionSettlesWithinOneWindow)
     }
     EXPECT_NEAR (reported.first, expectedReductionDb (0.0, 4.854099, 0.0), 0.02);
 }
+
+namespace
+{
+    /** The gain exactly as the curve defines it, going through dB and back at every step. */
+    double unfoldedGain (double level, double ratio, double kneeDb)
+    {
+        const auto levelDb = GainCurve::toDecibels (level);
+        const auto curveDb = GainCurve::gainDb (levelDb, thresholdDb, kneeDb, ratio);
+        const float gain = curveDb <= (float) GainCurve::silenceDb ? 0.0f : std::pow (10.0f, curveDb / 20.0f);
+        const auto gainDb = GainCurve::toDecibels ((double) gain);
+        return (double) (float) std::pow (10.0, std::max (gainDb, -CompressorCore::rangeDb) / 20.0);
+    }
+
+    using FoldCase = std::tuple<double, double, double>; // ratio, knee dB, link
+    class CoreGainFolding : public ::testing::TestWithParam<FoldCase> {};
+}
+
+// The core carries each gain in linear and dB form instead of converting back and forth, and
+// skips the logarithm well below the knee: the gains must still be the curve's to float rounding,
+// and exactly 1 wherever the curve gives no reduction.
+TEST_P (CoreGainFolding, GainsMatchTheUnfoldedCurveToFloatRounding)
+{
+    const auto [ratio, kneeDb, link] = GetParam();
+    CompressorCore core;
+    prepareCore (core, ratio, kneeDb, link);
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        // Instant ballistics: the detector level is the key itself.
+        auto& ballistics = core.getDetector (ch).getBallistics();
+        ballistics.setAttackMs (0.0);
+        ballistics.setReleaseMs (0.0);
+        core.getDetector (ch).updateCoefficients();
+    }
+
+    // Levels swept from silence to far over, densest across the knee and the range floor.
+    std::vector<double> levelsDb;
+    for (double dB = -130.0; dB <= 40.0; dB += 0.37)
+        levelsDb.push_back (dB);
+    for (double dB = thresholdDb - kneeDb / 2.0 - 0.05; dB <= thresholdDb + kneeDb / 2.0 + 0.05; dB += 0.001)
+        levelsDb.push_back (dB);
+
+    juce::AudioBuffer<double> audio (2, 1), key (2, 1);
+    for (size_t i = 0; i < levelsDb.size(); ++i)
+    {
+        const auto left = std::pow (10.0, levelsDb[i] / 20.0);
+        const auto right = std::pow (10.0, levelsDb[levelsDb.size() - 1 - i] / 20.0);
+        audio.setSample (0, 0, 1.0);
+        audio.setSample (1, 0, 1.0);
+        key.setSample (0, 0, left);
+        key.setSample (1, 0, -right);
+        core.processLinked (juce::dsp::AudioBlock<double> (audio), juce::dsp::AudioBlock<const double> (key));
+
+        const auto g0 = unfoldedGain (left, ratio, kneeDb), g1 = unfoldedGain (right, ratio, kneeDb);
+        const auto blend = [link = link] (double own, double other)
+        {
+            const auto ownDb = 20.0 * std::log10 (own), otherDb = 20.0 * std::log10 (other);
+            return ownDb <= otherDb ? own : std::pow (10.0, (ownDb + link * (otherDb - ownDb)) / 20.0);
+        };
+        const double expected[2] { blend (g0, g1), blend (g1, g0) };
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const auto got = audio.getSample (ch, 0);
+            if (expected[ch] == 1.0)
+                ASSERT_EQ (got, 1.0) << "channel " << ch << " at " << levelsDb[i] << " dB";
+            else
+                ASSERT_NEAR (got / expected[ch], 1.0, 1.0e-6) << "channel " << ch << " at " << levelsDb[i] << " dB";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (RatiosKneesLinks, CoreGainFolding, ::testing::Values (
+    FoldCase { 4.0, 6.0, 0.0 }, FoldCase { 4.0, 6.0, 1.0 }, FoldCase { 2.0, 10.0, 0.5 },
+    FoldCase { 20.0, 0.0, 0.3 }, FoldCase { 1.5, 20.0, 1.0 }));

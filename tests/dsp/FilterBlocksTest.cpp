@@ -3,6 +3,7 @@
 #include "dsp/BiquadPair.h"
 #include "dsp/MSmoother.h"
 
+#include <array>
 #include <cmath>
 #include <complex>
 
@@ -160,4 +161,77 @@ TEST (BiquadPair, FlushesTinyStatesToZeroAfterEveryBlock)
         for (auto s : pair.getSection (ch).getState())
             EXPECT_EQ (s, 0.0);
     EXPECT_EQ (b.getSample (2, 31), 0.25); // a third channel is not touched
+}
+
+namespace
+{
+    /** One channel written out from its definition: every coefficient glides one step per
+        sample, always, and the recursion runs on the glided values. */
+    struct ReferenceSection
+    {
+        std::array<MSmoother, SmoothedIIRFilter::biquadSlots> smoothers;
+        double s1 = 0.0, s2 = 0.0;
+
+        explicit ReferenceSection (const juce::dsp::ProcessSpec& spec)
+        {
+            for (size_t i = 0; i < smoothers.size(); ++i)
+            {
+                smoothers[i].prepare (spec);
+                smoothers[i].setCurrentValue (i == 0 ? 1.0 : 0.0);
+            }
+        }
+
+        void process (double* x, int n, const SmoothedIIRFilter::Coefficients& t)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                double c[SmoothedIIRFilter::biquadSlots];
+                for (size_t k = 0; k < smoothers.size(); ++k)
+                    c[k] = smoothers[k].process (t[k]);
+                const auto y = c[0] * x[i] + s1;
+                s1 = c[1] * x[i] - c[3] * y + s2;
+                s2 = c[2] * x[i] - c[4] * y;
+                x[i] = y;
+            }
+            for (auto* s : { &s1, &s2 })
+                if (std::abs (*s) <= SmoothedIIRFilter::flushLevel)
+                    *s = 0.0;
+        }
+    };
+}
+
+// Settled sections skip the glide and the two channels run side by side: neither may change a
+// single bit against the definition, while gliding, once settled, or after a new design.
+TEST (BiquadPair, SettledAndSideBySideRunsGiveTheDefinitionsSamples)
+{
+    const auto spec = specAt (96000.0);
+    BiquadPair pair (BiquadPair::peak);
+    pair.prepare (spec);
+    ReferenceSection left (spec), right (spec);
+
+    juce::Random random (7);
+    juce::AudioBuffer<double> block (2, 32), expected (2, 32);
+    for (int b = 0; b < 3000; ++b)
+    {
+        if (b == 0 || b == 1500)
+        {
+            pair.setFrequency (b == 0 ? 700.0f : 2500.0f, b == 0 ? 4000.0f : 90.0f);
+            pair.setGain (b == 0 ? 2.0f : 0.5f, 3.0f);
+        }
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 32; ++i)
+                block.setSample (ch, i, random.nextDouble() * 2.0 - 1.0);
+        expected.makeCopyOf (block);
+
+        juce::dsp::AudioBlock<double> view (block);
+        pair.processBlock (view);
+        left.process (expected.getWritePointer (0), 32, pair.getSection (0).getTargets());
+        right.process (expected.getWritePointer (1), 32, pair.getSection (1).getTargets());
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 32; ++i)
+                ASSERT_EQ (block.getSample (ch, i), expected.getSample (ch, i)) << "block " << b << " channel " << ch;
+    }
+    EXPECT_TRUE (pair.getSection (0).hasSettled (pair.getSection (0).getTargets()));
+    EXPECT_TRUE (pair.getSection (1).hasSettled (pair.getSection (1).getTargets()));
 }
