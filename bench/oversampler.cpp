@@ -1,5 +1,6 @@
 // JUCE's equiripple oversampler against HalfBandOversampler, which gives the same output bit for
-// bit: stereo, 32-sample chunks as the engine feeds them, up and back down, at 4x and 8x.
+// bit: stereo, 32-sample chunks as the engine feeds them, up and back down, at 4x and 8x, with
+// 2-wide (baseline) and 4-wide registers.
 //   bench_oversampler --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "bench/BenchSupport.h"
 
@@ -47,12 +48,14 @@ namespace
 
     void BM_HalfBandOversampler (benchmark::State& state)
     {
-        HalfBandOversampler oversampler ((size_t) channels, (size_t) state.range (0));
+        HalfBandOversampler oversampler ((size_t) channels, (size_t) state.range (0), state.range (1) != 0);
+        if (state.range (1) != 0 && ! oversampler.isUsingWideRegisters())
+            state.SkipWithError ("no 4-wide registers on this processor");
         runChunks (state, oversampler);
     }
 }
 
 BENCHMARK (BM_JuceOversampling)->ArgName ("factorIndex")->Arg (2)->Arg (3)->Unit (benchmark::kNanosecond)->MinTime (0.5);
-BENCHMARK (BM_HalfBandOversampler)->ArgName ("factorIndex")->Arg (2)->Arg (3)->Unit (benchmark::kNanosecond)->MinTime (0.5);
+BENCHMARK (BM_HalfBandOversampler)->ArgNames ({ "factorIndex", "wide" })->ArgsProduct ({ { 2, 3 }, { 0, 1 } })->Unit (benchmark::kNanosecond)->MinTime (0.5);
 
 HALVESSA_BENCH_MAIN()

@@ -14,7 +14,7 @@ namespace
     constexpr size_t stageFactor = 2;
 }
 
-HalfBandOversampler::HalfBandOversampler (size_t maximumChannelsToUse, size_t factorIndex)
+HalfBandOversampler::HalfBandOversampler (size_t maximumChannelsToUse, size_t factorIndex, bool allowWideRegisters)
     : maximumChannels (maximumChannelsToUse)
 {
     jassert (maximumChannels > 0 && factorIndex <= maximumFactorIndex);
@@ -28,8 +28,14 @@ HalfBandOversampler::HalfBandOversampler (size_t maximumChannelsToUse, size_t fa
         const auto widthDown = transitionWidthDown * widthScale;
         const auto stopbandUp = stopbandStartDbUp + stopbandStepDb * (float) n;
         const auto stopbandDown = stopbandStartDbDown + stopbandStepDb * (float) n;
-        stages.push_back (std::make_unique<HalfBandStage> (maximumChannels, widthUp, stopbandUp, widthDown, stopbandDown));
+        stages.push_back (std::make_unique<HalfBandStage> (maximumChannels, widthUp, stopbandUp, widthDown, stopbandDown,
+                                                           allowWideRegisters));
     }
+}
+
+bool HalfBandOversampler::isUsingWideRegisters() const noexcept
+{
+    return ! stages.empty() && stages.front()->isUsingWideRegisters();
 }
 
 double HalfBandOversampler::getLatencyInSamples() const noexcept

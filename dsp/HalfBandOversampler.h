@@ -14,8 +14,13 @@ class HalfBandOversampler
 public:
     static constexpr size_t maximumFactorIndex = 3;
 
-    /** factorIndex 0..3 (1x..8x); up to maximumChannels channels. Allocates. */
-    HalfBandOversampler (size_t maximumChannels, size_t factorIndex);
+    /** factorIndex 0..3 (1x..8x); up to maximumChannels channels. allowWideRegisters lets the
+        sums run 4-wide where the processor allows (same results; off only to test the other
+        path). Allocates. */
+    HalfBandOversampler (size_t maximumChannels, size_t factorIndex, bool allowWideRegisters = true);
+
+    /** True when the stages run 4-wide. */
+    bool isUsingWideRegisters() const noexcept;
 
     size_t getOversamplingFactor() const noexcept { return (size_t) 1 << stages.size(); }
 

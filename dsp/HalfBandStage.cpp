@@ -1,72 +1,12 @@
 #include "dsp/HalfBandStage.h"
 
-#include <array>
+#include "dsp/HalfBandSums.h"
+
 #include <cstring>
 
 namespace
 {
-    /** Outputs summed side by side: eight independent sums keep the adder busy instead of
-        waiting on one chain, while their accumulators still fit in registers. */
-    constexpr size_t outputsPerGroup = 8;
     constexpr size_t upFactor = 2;
-
-    /** Two sums in one register; each lane does exactly what a lone double would, so the
-        vectors change no rounding. */
-    using DoublePair = double __attribute__ ((vector_size (2 * sizeof (double))));
-    constexpr size_t pairsPerGroup = outputsPerGroup / 2;
-
-    inline DoublePair loadPair (const double* p) noexcept
-    {
-        DoublePair v;
-        std::memcpy (&v, p, sizeof (v));
-        return v;
-    }
-
-    /** The symmetric sums for outputsPerGroup consecutive windows starting at `window`: each
-        output adds (older + newer) * tap from the outermost tap inwards, starting from zero,
-        exactly as JUCE's stage adds them for one output. Only the outputs run side by side; no
-        sum is reordered. */
-    inline void sumGroup (const double* window, const double* taps, size_t numTaps, size_t span,
-                          double* out, size_t outStride) noexcept
-    {
-        std::array<DoublePair, pairsPerGroup> sums {};
-
-        for (size_t t = 0; t < numTaps; ++t)
-        {
-            const DoublePair tap = { taps[t], taps[t] };
-            const auto* older = window + t;
-            const auto* newer = window + span - t;
-
-            for (size_t v = 0; v < pairsPerGroup; ++v)
-                sums[v] += (loadPair (older + 2 * v) + loadPair (newer + 2 * v)) * tap;
-        }
-
-        for (size_t v = 0; v < pairsPerGroup; ++v)
-        {
-            out[(2 * v) * outStride] = sums[v][0];
-            out[(2 * v + 1) * outStride] = sums[v][1];
-        }
-    }
-
-    /** One output alone, for the end of a block that does not fill a group. */
-    inline double sumOne (const double* window, const double* taps, size_t numTaps, size_t span) noexcept
-    {
-        auto sum = 0.0;
-        for (size_t t = 0; t < numTaps; ++t)
-            sum += (window[t] + window[span - t]) * taps[t];
-        return sum;
-    }
-
-    /** Writes the symmetric sums of numOutputs consecutive windows of line to out, outStride apart. */
-    void symmetricSums (const double* line, const std::vector<double>& taps, size_t span,
-                        double* out, size_t outStride, size_t numOutputs) noexcept
-    {
-        size_t i = 0;
-        for (; i + outputsPerGroup <= numOutputs; i += outputsPerGroup)
-            sumGroup (line + i, taps.data(), taps.size(), span, out + i * outStride, outStride);
-        for (; i < numOutputs; ++i)
-            out[i * outStride] = sumOne (line + i, taps.data(), taps.size(), span);
-    }
 
     /** The last `history` samples of the line become the history for the next block. */
     void keepHistory (double* line, size_t history, size_t numSamples) noexcept
@@ -94,8 +34,10 @@ HalfBandStage::HalfBand::HalfBand (const juce::dsp::FIR::Coefficients<double>& d
 
 HalfBandStage::HalfBandStage (size_t maximumChannelsToUse,
                               double transitionWidthUp, double stopbandDbUp,
-                              double transitionWidthDown, double stopbandDbDown)
+                              double transitionWidthDown, double stopbandDbDown,
+                              bool useWideRegisters)
     : maximumChannels (maximumChannelsToUse),
+      wideRegisters (useWideRegisters && HalfBandSums::wideRegistersAvailable()),
       up (*juce::dsp::FilterDesign<double>::designFIRLowpassHalfBandEquirippleMethod (transitionWidthUp, stopbandDbUp)),
       down (*juce::dsp::FilterDesign<double>::designFIRLowpassHalfBandEquirippleMethod (transitionWidthDown, stopbandDbDown))
 {
@@ -166,7 +108,7 @@ void HalfBandStage::upChannel (const double* input, double* out, double* line, s
     for (size_t i = 0; i < numSamples; ++i)
         incoming[i] = 2 * input[i];
 
-    symmetricSums (line, up.taps, up.span, out, upFactor, numSamples);
+    HalfBandSums::compute (line, up.taps.data(), up.taps.size(), up.span, out, upFactor, numSamples, wideRegisters);
 
     const auto* centre = line + (up.span + 1) / 2;
     for (size_t i = 0; i < numSamples; ++i)
@@ -186,7 +128,7 @@ void HalfBandStage::downChannel (const double* input, double* out, double* evenL
         incomingOdd[i] = input[upFactor * i + 1];
     }
 
-    symmetricSums (evenLine, down.taps, down.span, out, 1, numSamples);
+    HalfBandSums::compute (evenLine, down.taps.data(), down.taps.size(), down.span, out, 1, numSamples, wideRegisters);
 
     // The centre tap meets the odd phase after the sum, as in JUCE's stage.
     for (size_t i = 0; i < numSamples; ++i)

@@ -6,16 +6,18 @@
     equiripple oversampling stage uses, computing every output with the same floating-point
     operations in the same order, so the result matches JUCE's to the bit. JUCE's stage shifts its
     whole history every sample and sums one output at a time in a single chain of dependent
-    additions; here each channel keeps a linear history moved once per block, and several outputs
-    are summed side by side so the processor can overlap their additions. */
+    additions; here each channel keeps a linear history moved once per block, and HalfBandSums sums
+    several outputs side by side so the processor can overlap their additions. */
 class HalfBandStage
 {
 public:
     /** Designs both filters (transition widths normalised to this stage's output rate, stopband
-        levels in dB) for up to maximumChannels channels. Allocates. */
+        levels in dB) for up to maximumChannels channels. With useWideRegisters the sums run
+        4-wide where the processor allows (same results). Allocates. */
     HalfBandStage (size_t maximumChannels,
                    double transitionWidthUp, double stopbandDbUp,
-                   double transitionWidthDown, double stopbandDbDown);
+                   double transitionWidthDown, double stopbandDbDown,
+                   bool useWideRegisters);
 
     /** The stage's own latency in samples at its output rate: half the two filter orders. */
     double getLatencyInSamples() const noexcept;
@@ -29,6 +31,8 @@ public:
 
     /** Audio thread: upsamples the input's channels into this stage's output buffer. */
     void processUp (const juce::dsp::AudioBlock<const double>& input) noexcept;
+
+    bool isUsingWideRegisters() const noexcept { return wideRegisters; }
 
     /** This stage's output buffer: the upsampled samples, which processDown reads back. */
     juce::dsp::AudioBlock<double> getOutput (size_t numChannels, size_t numSamples) noexcept;
@@ -58,6 +62,7 @@ private:
                       size_t numSamples) const noexcept;
 
     size_t maximumChannels;
+    bool wideRegisters;
     size_t maximumInputSamples = 0;
     HalfBand up, down;
     size_t centreDelay = 0;       // samples the odd phase waits before meeting the centre tap

@@ -3,6 +3,8 @@
 #include "dsp/HalfBandOversampler.h"
 
 #include <cstring>
+#include <iostream>
+#include <utility>
 #include <tuple>
 #include <vector>
 
@@ -94,16 +96,30 @@ TEST_P (HalfBandOversamplerMatchesJuce, BitForBitUpAndDownAcrossBlocksAndReset)
                                                juce::dsp::Oversampling<double>::filterHalfBandFIREquiripple, true, false);
     reference.numChannels = (size_t) numChannels;
     reference.initProcessing (maximumBlock);
-    HalfBandOversampler oversampler (maximumChannels, (size_t) factorIndex);
-    oversampler.initProcessing (maximumBlock);
 
-    EXPECT_EQ (bitsOf (oversampler.getLatencyInSamples()), bitsOf (reference.getLatencyInSamples()));
-    EXPECT_EQ (oversampler.getOversamplingFactor(), reference.getOversamplingFactor());
+    // Both register widths, whichever the processor would pick.
+    HalfBandOversampler baseline (maximumChannels, (size_t) factorIndex, false);
+    HalfBandOversampler wide (maximumChannels, (size_t) factorIndex, true);
+    ASSERT_FALSE (baseline.isUsingWideRegisters());
+    if (factorIndex > 0 && ! wide.isUsingWideRegisters())
+        std::cout << "this processor has no 4-wide registers: only the baseline sums are checked\n";
 
     const auto material = makeMaterial (numChannels);
-    juce::AudioBuffer<double> expectedOut (numChannels, totalSamples), actualOut (numChannels, totalSamples);
+    juce::AudioBuffer<double> expectedOut;
     expectedOut.makeCopyOf (material);
-    actualOut.makeCopyOf (material);
+
+    for (auto* oversampler : { &baseline, &wide })
+    {
+        SCOPED_TRACE (oversampler == &wide ? "wide" : "baseline");
+        EXPECT_EQ (bitsOf (oversampler->getLatencyInSamples()), bitsOf (reference.getLatencyInSamples()));
+        EXPECT_EQ (oversampler->getOversamplingFactor(), reference.getOversamplingFactor());
+        oversampler->initProcessing (maximumBlock);
+    }
+
+    juce::AudioBuffer<double> baselineOut, wideOut;
+    baselineOut.makeCopyOf (material);
+    wideOut.makeCopyOf (material);
+    const std::pair<HalfBandOversampler*, juce::AudioBuffer<double>*> paths[] = { { &baseline, &baselineOut }, { &wide, &wideOut } };
 
     bool wasReset = false;
     for (int start = 0, blockIndex = 0; start < totalSamples; ++blockIndex)
@@ -112,25 +128,35 @@ TEST_P (HalfBandOversamplerMatchesJuce, BitForBitUpAndDownAcrossBlocksAndReset)
         if (! wasReset && start >= resetAt)
         {
             reference.reset();
-            oversampler.reset();
+            baseline.reset();
+            wide.reset();
             wasReset = true;
         }
 
         juce::dsp::AudioBlock<double> expectedBlock (expectedOut.getArrayOfWritePointers(), (size_t) numChannels, (size_t) start, (size_t) n);
-        juce::dsp::AudioBlock<double> actualBlock (actualOut.getArrayOfWritePointers(), (size_t) numChannels, (size_t) start, (size_t) n);
-
         auto expectedUp = reference.processSamplesUp (expectedBlock);
-        auto actualUp = oversampler.processSamplesUp (actualBlock);
-        ASSERT_EQ (actualUp.getNumChannels(), (size_t) numChannels);
-        const auto upDifference = firstDifference (expectedUp, actualUp, (size_t) numChannels);
-        ASSERT_TRUE (upDifference.empty()) << "up, block at " << start << ", " << upDifference;
-
         shape (expectedUp);
-        shape (actualUp);
+
+        for (auto [oversampler, out] : paths)
+        {
+            SCOPED_TRACE (oversampler == &wide ? "wide" : "baseline");
+            juce::dsp::AudioBlock<double> block (out->getArrayOfWritePointers(), (size_t) numChannels, (size_t) start, (size_t) n);
+            auto up = oversampler->processSamplesUp (block);
+            ASSERT_EQ (up.getNumChannels(), (size_t) numChannels);
+            shape (up);
+            const auto upDifference = firstDifference (expectedUp, up, (size_t) numChannels);
+            ASSERT_TRUE (upDifference.empty()) << "up, block at " << start << ", " << upDifference;
+        }
+
         reference.processSamplesDown (expectedBlock);
-        oversampler.processSamplesDown (actualBlock);
-        const auto downDifference = firstDifference (expectedBlock, actualBlock, (size_t) numChannels);
-        ASSERT_TRUE (downDifference.empty()) << "down, block at " << start << ", " << downDifference;
+        for (auto [oversampler, out] : paths)
+        {
+            SCOPED_TRACE (oversampler == &wide ? "wide" : "baseline");
+            juce::dsp::AudioBlock<double> block (out->getArrayOfWritePointers(), (size_t) numChannels, (size_t) start, (size_t) n);
+            oversampler->processSamplesDown (block);
+            const auto downDifference = firstDifference (expectedBlock, block, (size_t) numChannels);
+            ASSERT_TRUE (downDifference.empty()) << "down, block at " << start << ", " << downDifference;
+        }
 
         start += n;
     }
