@@ -7,6 +7,7 @@
 namespace
 {
     constexpr size_t upFactor = 2;
+    constexpr double zeroStuffingGain = 2.0; // every other sample is a zero, halving the level
 
     /** The last `history` samples of the line become the history for the next block. */
     void keepHistory (double* line, size_t history, size_t numSamples) noexcept
@@ -102,11 +103,11 @@ void HalfBandStage::processDown (juce::dsp::AudioBlock<double>& target) noexcept
 
 void HalfBandStage::upChannel (const double* input, double* out, double* line, size_t numSamples) const noexcept
 {
-    // JUCE doubles the input before filtering (the zero-stuffing halves the level); doubling the
-    // stored samples rather than the sums keeps every rounding the same.
+    // JUCE doubles the input before filtering; doubling the stored samples rather than the sums
+    // keeps every rounding the same.
     auto* incoming = line + up.span;
     for (size_t i = 0; i < numSamples; ++i)
-        incoming[i] = 2 * input[i];
+        incoming[i] = zeroStuffingGain * input[i];
 
     HalfBandSums::compute (line, up.taps.data(), up.taps.size(), up.span, out, upFactor, numSamples, wideRegisters);
 

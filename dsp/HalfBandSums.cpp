@@ -74,7 +74,7 @@ namespace
     __attribute__ ((target ("avx")))
    #endif
     void computeWide (const double* line, const double* taps, size_t numTaps, size_t span,
-                                                      double* out, size_t outStride, size_t numOutputs) noexcept
+                      double* out, size_t outStride, size_t numOutputs) noexcept
     {
         computeWith<WideVector, wideLanes> (line, taps, numTaps, span, out, outStride, numOutputs);
     }
