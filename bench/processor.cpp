@@ -12,7 +12,7 @@ namespace
 {
     constexpr int blockSize = 512;
     constexpr int channels = 4; // stereo main, stereo sidechain
-    constexpr int secondsOfMaterial = 2;
+    constexpr double secondsOfMaterial = 2.0;
 
     std::unique_ptr<PluginProcessor> makeProcessor (double rate, float osMode)
     {
@@ -33,24 +33,16 @@ namespace
         const bool loud = state.range (2) != 0;
 
         // Pre-rendered input, cycled, so the timing holds only the processor.
-        const int total = (int) rate * secondsOfMaterial / blockSize * blockSize;
-        juce::AudioBuffer<float> material (channels, total);
-        material.clear();
-        if (loud)
-        {
-            juce::int64 position = 0;
-            BenchSupport::fillCompressingMaterial (material.getArrayOfWritePointers(), channels, total, rate, position);
-        }
+        using Material = BenchSupport::MaterialLoop<float>;
+        Material material (channels, rate, secondsOfMaterial,
+                           loud ? Material::Content::compressing : Material::Content::silence);
 
         juce::AudioBuffer<float> block (channels, blockSize);
         juce::MidiBuffer midi;
-        int offset = 0;
         for (auto _ : state)
         {
             state.PauseTiming();
-            for (int ch = 0; ch < channels; ++ch)
-                block.copyFrom (ch, 0, material, ch, offset, blockSize);
-            offset = (offset + blockSize) % total;
+            material.copyNextBlock (block);
             state.ResumeTiming();
             p->processBlock (block, midi);
             benchmark::DoNotOptimize (block.getReadPointer (0));

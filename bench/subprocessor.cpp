@@ -1,15 +1,19 @@
 // The sub-processor (oversampling, key conditioning, compressor core, dynamic shelf) on the
-// processor's 32-sample chunks, stereo, at 48 and 96 kHz in ECO and HD. items_per_second counts
-// samples at the oversampled rate.
+// processor's 32-sample chunks, stereo, at 48, 96 and 192 kHz in ECO and HD, against merely
+// copying the chunk in. items_per_second counts samples at the oversampled rate.
 //   bench_subprocessor --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "bench/BenchSupport.h"
 
+#include "dsp/ModelValues.h"
 #include "dsp/SubProcessor.h"
 
 namespace
 {
     constexpr int chunk = 32;
     constexpr int channels = 2;
+    constexpr double secondsOfMaterial = 1.0;
+
+    using Material = BenchSupport::MaterialLoop<double>;
 
     void BM_SubProcessor (benchmark::State& state)
     {
@@ -19,28 +23,35 @@ namespace
         sub.setParameter (SubProcessor::ratioTableSelect, 1.0f);
         sub.setParameter (SubProcessor::cornerTableSelect, 1.0f);
         sub.setParameter (SubProcessor::oversamplingMode, (float) state.range (1));
+        sub.setResidueHighPassHz (ModelValues {}.residueHighPassHz); // as the chain sets it
 
-        const int total = (int) rate; // one second of material, cycled
-        juce::AudioBuffer<double> material (channels, total);
-        juce::int64 position = 0;
-        BenchSupport::fillCompressingMaterial (material.getArrayOfWritePointers(), channels, total, rate, position);
-
+        Material material (channels, rate, secondsOfMaterial);
         juce::AudioBuffer<double> P (channels, chunk), S (channels, chunk);
-        int offset = 0;
         for (auto _ : state)
         {
-            for (int ch = 0; ch < channels; ++ch)
-            {
-                P.copyFrom (ch, 0, material, ch, offset, chunk);
-                S.copyFrom (ch, 0, material, ch, offset, chunk);
-            }
-            offset = (offset + chunk) % (total - chunk);
+            material.copyNextBlock (P);
+            S.makeCopyOf (P, true);
             sub.process (P, S);
             benchmark::DoNotOptimize (P.getReadPointer (0));
         }
         const auto factor = OversamplingManager::chooseFactor (rate, (int) state.range (1));
         state.SetItemsProcessed ((int64_t) state.iterations() * chunk * (1 << factor));
         state.counters["os_factor"] = (double) (1 << factor);
+    }
+
+    /** The floor: the same chunks copied into both buffers and nothing else. */
+    void BM_CopyChunk (benchmark::State& state)
+    {
+        constexpr double rate = 48000.0;
+        Material material (channels, rate, secondsOfMaterial);
+        juce::AudioBuffer<double> P (channels, chunk), S (channels, chunk);
+        for (auto _ : state)
+        {
+            material.copyNextBlock (P);
+            S.makeCopyOf (P, true);
+            benchmark::DoNotOptimize (S.getReadPointer (0));
+        }
+        state.SetItemsProcessed ((int64_t) state.iterations() * chunk);
     }
 }
 
@@ -49,5 +60,7 @@ BENCHMARK (BM_SubProcessor)
     ->ArgsProduct ({ { 48000, 96000, 192000 }, { 0, 1 } })
     ->Unit (benchmark::kMicrosecond)
     ->MinTime (1.0);
+
+BENCHMARK (BM_CopyChunk)->Unit (benchmark::kMicrosecond);
 
 HALVESSA_BENCH_MAIN()

@@ -8,11 +8,21 @@
 
 using WrapperType = juce::AudioProcessor::WrapperType;
 using TestHelpers::FakeClock;
+using TestHelpers::setPlain;
 
 namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
+    constexpr float hdMode = 1.0f;
+    constexpr float meterFullScaleDb = 35.0f;
+
+    /** The meter parameter's normalised value for a reduction: a power curve over the full scale. */
+    float meterValueFor (float reductionDb)
+    {
+        constexpr float meterCurve = 0.43f;
+        return std::pow (reductionDb / meterFullScaleDb, meterCurve);
+    }
 
     void processOneBlock (PluginProcessor& p)
     {
@@ -20,13 +30,6 @@ namespace
         TestHelpers::fillNoise (buffer, 0.5f);
         juce::MidiBuffer midi;
         p.processBlock (buffer, midi);
-    }
-
-    void setPlain (PluginProcessor& p, const juce::String& id, float plain)
-    {
-        auto* param = p.parameterState.getParameter (id);
-        ASSERT_NE (param, nullptr) << id;
-        param->setValueNotifyingHost (param->convertTo0to1 (plain));
     }
 
     struct CountingListener : juce::AudioProcessorParameter::Listener
@@ -38,72 +41,84 @@ namespace
 }
 
 //==============================================================================
+/** A prepared processor on a fake clock, for switching the oversampling mode around it. */
+class OsModeChangeWhilePlaying : public ::testing::Test
+{
+protected:
+    void SetUp() override { p->prepareToPlay (sampleRate, blockSize); }
+
+    /** Plays a block, so the processor counts as running, then asks for HD. */
+    void switchToHdWhilePlaying()
+    {
+        processOneBlock (*p);
+        setPlain (*p, ParameterIds::osMode, hdMode);
+    }
+
+    /** What the process core does once its fade-out has reached silence. */
+    void endTheFadeOut()
+    {
+        p->triggerAsyncUpdate();
+        p->handleUpdateNowIfNeeded();
+    }
+
+    /** Generous: the un-mute is a 30 ms timer on a possibly busy machine. */
+    void waitForTheUnmute()
+    {
+        for (int waitedMs = 0; p->muted.load() && waitedMs < 5000; waitedMs += 10)
+            TestHelpers::pumpMessages (10);
+    }
+
+    FakeClock clock;
+    std::unique_ptr<PluginProcessor> p = TestHelpers::makeProcessor();
+};
+
 struct OsModeIdleCase { juce::uint32 idleMs; bool switchesAtOnce; };
 
-class OsModeChange : public ::testing::TestWithParam<OsModeIdleCase> {};
+class OsModeChange : public OsModeChangeWhilePlaying,
+                     public ::testing::WithParamInterface<OsModeIdleCase> {};
 
 TEST_P (OsModeChange, SwitchesAtOnceOnlyAfter150MsWithoutABlock)
 {
-    FakeClock clock;
-    auto p = TestHelpers::makeProcessor();
-    p->prepareToPlay (sampleRate, blockSize);
     processOneBlock (*p);
     FakeClock::advance (GetParam().idleMs);
 
-    setPlain (*p, ParameterIds::osMode, 1.0f);
+    setPlain (*p, ParameterIds::osMode, hdMode);
 
-    EXPECT_EQ (p->mirrors.osMode.load(), 1.0f);
+    EXPECT_EQ (p->mirrors.osMode.load(), hdMode);
     EXPECT_EQ (p->muted.load(), ! GetParam().switchesAtOnce);
-    EXPECT_EQ (p->pendingOsMode.load(), GetParam().switchesAtOnce ? -1.0f : 1.0f);
+    EXPECT_EQ (p->pendingOsMode.load(), GetParam().switchesAtOnce ? -1.0f : hdMode);
 }
 
 INSTANTIATE_TEST_SUITE_P (IdleTimes, OsModeChange,
                           ::testing::Values (OsModeIdleCase { 0, false }, OsModeIdleCase { 149, false },
                                              OsModeIdleCase { 150, true }, OsModeIdleCase { 5000, true }));
 
-TEST (OsModeChangeWhilePlaying, AppliesAfterTheFadeAndUnmutesLater)
+TEST_F (OsModeChangeWhilePlaying, AppliesAfterTheFadeAndUnmutesLater)
 {
-    FakeClock clock;
-    auto p = TestHelpers::makeProcessor();
-    p->prepareToPlay (sampleRate, blockSize);
-    processOneBlock (*p);
-    setPlain (*p, ParameterIds::osMode, 1.0f);
+    switchToHdWhilePlaying();
     ASSERT_TRUE (p->muted.load());
 
-    // The process core triggers the update once its fade-out is silent.
-    p->triggerAsyncUpdate();
-    p->handleUpdateNowIfNeeded();
+    endTheFadeOut();
     EXPECT_EQ (p->pendingOsMode.load(), -1.0f);
     EXPECT_TRUE (p->muted.load()) << "stays silent until the delayed un-mute";
 
-    // Generous: the un-mute is a 30 ms timer on a possibly busy machine.
-    for (int waitedMs = 0; p->muted.load() && waitedMs < 5000; waitedMs += 10)
-        TestHelpers::pumpMessages (10);
+    waitForTheUnmute();
     EXPECT_FALSE (p->muted.load());
 }
 
-TEST (OsModeChangeWhilePlaying, ProcessorDestroyedBeforeTheUnmuteIsHarmless)
+TEST_F (OsModeChangeWhilePlaying, ProcessorDestroyedBeforeTheUnmuteIsHarmless)
 {
-    FakeClock clock;
-    auto p = TestHelpers::makeProcessor();
-    p->prepareToPlay (sampleRate, blockSize);
-    processOneBlock (*p);
-    setPlain (*p, ParameterIds::osMode, 1.0f);
-    p->triggerAsyncUpdate();
-    p->handleUpdateNowIfNeeded();
+    switchToHdWhilePlaying();
+    endTheFadeOut();
     p.reset();
 
     TestHelpers::pumpMessages (200);
     SUCCEED();
 }
 
-TEST (OsModeChangeWhilePlaying, PreparationReplayAppliesAPendingModeAtOnce)
+TEST_F (OsModeChangeWhilePlaying, PreparationReplayAppliesAPendingModeAtOnce)
 {
-    FakeClock clock;
-    auto p = TestHelpers::makeProcessor();
-    p->prepareToPlay (sampleRate, blockSize);
-    processOneBlock (*p);
-    setPlain (*p, ParameterIds::osMode, 1.0f);
+    switchToHdWhilePlaying();
     ASSERT_TRUE (p->muted.load());
 
     p->prepareToPlay (sampleRate, blockSize);
@@ -111,6 +126,37 @@ TEST (OsModeChangeWhilePlaying, PreparationReplayAppliesAPendingModeAtOnce)
     EXPECT_FALSE (p->muted.load());
 }
 
+TEST_F (OsModeChangeWhilePlaying, FadesToSilenceSwitchesOnTheMessageThreadAndComesBack)
+{
+    juce::AudioBuffer<float> buffer (4, 64);
+    juce::MidiBuffer midi;
+    const auto runBlock = [&]
+    {
+        TestHelpers::fillNoise (buffer, 0.5f);
+        p->processBlock (buffer, midi);
+        return buffer.getMagnitude (0, 0, buffer.getNumSamples());
+    };
+    for (int i = 0; i < 20; ++i)
+        runBlock();
+
+    setPlain (*p, ParameterIds::osMode, hdMode);
+    float lastMagnitude = 1.0f;
+    for (int i = 0; i < 20; ++i) // 10 ms of fade is 480 samples
+        lastMagnitude = runBlock();
+    EXPECT_EQ (lastMagnitude, 0.0f);
+    EXPECT_EQ (p->pendingOsMode.load(), hdMode) << "applied on the message thread, not the audio thread";
+
+    waitForTheUnmute();
+    EXPECT_EQ (p->pendingOsMode.load(), -1.0f);
+    EXPECT_FALSE (p->muted.load());
+
+    float magnitude = 0.0f;
+    for (int i = 0; i < 40; ++i) // past the latency and the fade-in
+        magnitude = runBlock();
+    EXPECT_GT (magnitude, 0.01f);
+}
+
+//==============================================================================
 TEST (MixReaction, SectionSwitchedOffCountsMixAsZero)
 {
     auto p = TestHelpers::makeProcessor();
@@ -131,6 +177,13 @@ protected:
         return p;
     }
 
+    /** One block through the processor, then the message-thread publication. */
+    static void processAndPublish (PluginProcessor& p)
+    {
+        processOneBlock (p);
+        p.publishGainReductionToHost();
+    }
+
     FakeClock clock;
 };
 
@@ -140,8 +193,7 @@ TEST_F (GainReductionPublication, RunsOnlyUnderAaxAndVst3)
     {
         auto p = prepared (type);
         EXPECT_FALSE (p->isTimerRunning (PluginProcessor::gainReductionTimerId));
-        processOneBlock (*p);
-        p->publishGainReductionToHost();
+        processAndPublish (*p);
         EXPECT_EQ (p->gainReductionExtension.getGainReductionDb(), 0.0f);
     }
     for (auto type : { WrapperType::wrapperType_AAX, WrapperType::wrapperType_VST3 })
@@ -156,12 +208,11 @@ TEST_F (GainReductionPublication, MeterParameterFollowsUnderAaxOnly)
         auto* meter = p->parameterState.getParameter (ParameterIds::gainReduction);
         ASSERT_NE (meter, nullptr);
         meter->setValueNotifyingHost (0.5f);
-        processOneBlock (*p);
-        p->publishGainReductionToHost();
+        processAndPublish (*p);
 
         const auto g = p->gainReductionExtension.getGainReductionDb();
         if (type == WrapperType::wrapperType_AAX)
-            EXPECT_NEAR (meter->getValue(), std::pow (g / 35.0f, 0.43f), 1e-3f);
+            EXPECT_NEAR (meter->getValue(), meterValueFor (g), 1e-3f);
         else
             EXPECT_FLOAT_EQ (meter->getValue(), 0.5f) << "the process core publishes under VST3";
     }
@@ -175,8 +226,7 @@ TEST_F (GainReductionPublication, PublishesZeroWhileBypassedOrIdle)
 
     setPlain (*p, ParameterIds::bypass, 1.0f);
     meter->setValueNotifyingHost (0.7f);
-    processOneBlock (*p);
-    p->publishGainReductionToHost();
+    processAndPublish (*p);
     EXPECT_EQ (p->gainReductionExtension.getGainReductionDb(), 0.0f);
     EXPECT_EQ (meter->getValue(), 0.0f);
 
@@ -197,8 +247,7 @@ TEST_F (GainReductionPublication, RepeatsReachTheHostOnlyWhenTheValueMovedOrWasR
     CountingListener listener;
     meter->addListener (&listener);
 
-    processOneBlock (*p);
-    p->publishGainReductionToHost();
+    processAndPublish (*p);
     EXPECT_EQ (listener.count, 1) << "the first publication always reaches the host";
     p->publishGainReductionToHost();
     EXPECT_EQ (listener.count, 1);
@@ -223,47 +272,12 @@ TEST_F (GainReductionPublication, PublishesTheSubProcessorsReductionInBothForms)
         key.makeCopyOf (wet);
         p->subProcessor.process (wet, key);
     }
-    processOneBlock (*p);
-    p->publishGainReductionToHost();
+    processAndPublish (*p);
 
     const auto engineDb = p->subProcessor.getAverageGainReductionDb();
     ASSERT_GT (engineDb, 0.0f);
-    const auto g = juce::jmin (engineDb, 35.0f);
+    const auto g = juce::jmin (engineDb, meterFullScaleDb);
     EXPECT_FLOAT_EQ (p->gainReductionExtension.getGainReductionDb(), g);
     EXPECT_DOUBLE_EQ (p->gainReductionExtension.getGainReductionValueInDb(), -(double) g);
-    EXPECT_NEAR (p->parameterState.getParameter (ParameterIds::gainReduction)->getValue(), std::pow (g / 35.0f, 0.43f), 1e-3f);
-}
-
-TEST (OsModeChangeWhilePlaying, FadesToSilenceSwitchesOnTheMessageThreadAndComesBack)
-{
-    FakeClock clock;
-    auto p = TestHelpers::makeProcessor();
-    p->prepareToPlay (sampleRate, blockSize);
-    juce::AudioBuffer<float> buffer (4, 64);
-    juce::MidiBuffer midi;
-    const auto runBlock = [&]
-    {
-        TestHelpers::fillNoise (buffer, 0.5f);
-        p->processBlock (buffer, midi);
-        return buffer.getMagnitude (0, 0, buffer.getNumSamples());
-    };
-    for (int i = 0; i < 20; ++i)
-        runBlock();
-
-    setPlain (*p, ParameterIds::osMode, 1.0f);
-    float lastMagnitude = 1.0f;
-    for (int i = 0; i < 20; ++i) // 10 ms of fade is 480 samples
-        lastMagnitude = runBlock();
-    EXPECT_EQ (lastMagnitude, 0.0f);
-    EXPECT_EQ (p->pendingOsMode.load(), 1.0f) << "applied on the message thread, not the audio thread";
-
-    for (int waitedMs = 0; p->muted.load() && waitedMs < 5000; waitedMs += 10)
-        TestHelpers::pumpMessages (10);
-    EXPECT_EQ (p->pendingOsMode.load(), -1.0f);
-    EXPECT_FALSE (p->muted.load());
-
-    float magnitude = 0.0f;
-    for (int i = 0; i < 40; ++i) // past the latency and the fade-in
-        magnitude = runBlock();
-    EXPECT_GT (magnitude, 0.01f);
+    EXPECT_NEAR (p->parameterState.getParameter (ParameterIds::gainReduction)->getValue(), meterValueFor (g), 1e-3f);
 }

@@ -2,32 +2,19 @@
 // with whatever a project file holds. Beyond the sanitizers it checks that whatever was accepted
 // saves again in a form that restores to the very same bytes, and that audio stays finite.
 #include "core/PluginProcessor.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <juce_events/juce_events.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
-#include <string>
 
 namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 64;
-
-    /** The processor writes its Default preset into the bank: keep that out of the real home. */
-    void useTemporaryHome()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "halvessa-fuzz-XXXXXX").string();
-        if (mkdtemp (pattern.data()) == nullptr)
-            std::abort();
-        setenv ("HOME", pattern.c_str(), 1);
-        setenv ("XDG_CONFIG_HOME", (pattern + "/.config").c_str(), 1);
-        setenv ("XDG_DATA_HOME", (pattern + "/.local/share").c_str(), 1);
-        unsetenv ("XDG_DOCUMENTS_DIR");
-    }
 
     PluginProcessor& processor()
     {
@@ -63,7 +50,8 @@ namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    useTemporaryHome();
+    // The processor writes its Default preset into the bank: keep that out of the real home.
+    TemporaryHome::use ("halvessa-fuzz");
     processor();
     return 0;
 }

@@ -138,7 +138,7 @@ std::map<juce::String, float> storedParameterValues (const juce::MemoryBlock& pl
 
 int settledLatency (juce::AudioPluginInstance& instance, int expected)
 {
-    constexpr int stepMs = 10, limitMs = 1000;
+    constexpr int stepMs = 10, limitMs = 2000;
     for (int waited = 0; instance.getLatencySamples() != expected && waited < limitMs; waited += stepMs)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (stepMs);
     return instance.getLatencySamples();

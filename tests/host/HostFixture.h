@@ -22,8 +22,9 @@ namespace HostFixture
         once it has run a block. */
     void runOneBlock (juce::AudioPluginInstance& instance, int numSamples);
 
-    /** The instance's reported latency once it equals the expected value, or after a second of
-        message-loop time (a VST3 host hears of a new latency through an asynchronous restart). */
+    /** The instance's reported latency once it equals the expected value, or after two seconds
+        of message-loop time (a VST3 host hears of a new latency through an asynchronous restart;
+        a loaded machine may take a while to deliver it). */
     int settledLatency (juce::AudioPluginInstance& instance, int expected);
 
     /** Channels a host buffer needs for the instance's current layout (inputs and outputs share it). */

@@ -7,17 +7,14 @@ using HostFixture::Format;
 
 namespace
 {
+    /** The first parameter of that name. Under LV2 that is the host's own "Bypass" on the
+        plug-in's enabled port, the way a DAW's bypass button reaches the plug-in. */
     juce::AudioProcessorParameter* findByName (juce::AudioPluginInstance& p, const juce::String& name)
     {
         for (auto* parameter : p.getParameters())
             if (parameter->getName (64) == name)
                 return parameter;
         return nullptr;
-    }
-
-    int channelsOf (const juce::AudioPluginInstance& p)
-    {
-        return juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels());
     }
 }
 
@@ -40,18 +37,16 @@ TEST_P (BuiltPluginLatency, ReportsTheLatencyAndBypassLinesUpWithIt)
 
     // Let the parameter arrive (LV2 sends it with the next block) and the 20 ms crossfade end.
     juce::MidiBuffer midi;
-    juce::AudioBuffer<float> buffer (channelsOf (*p), block);
+    juce::AudioBuffer<float> buffer (HostFixture::bufferChannels (*p), block);
     for (int i = 0; i < (int) (0.05 * c.rate) / block + 2; ++i)
     {
         buffer.clear();
         p->processBlock (buffer, midi);
     }
 
-    // A VST3 plug-in announces its new latency through an asynchronous restart request.
-    TestHelpers::pumpMessages (50);
-    EXPECT_EQ (p->getLatencySamples(), c.latency);
+    EXPECT_EQ (HostFixture::settledLatency (*p, c.latency), c.latency);
 
-    juce::AudioBuffer<float> input (channelsOf (*p), 4 * block);
+    juce::AudioBuffer<float> input (HostFixture::bufferChannels (*p), 4 * block);
     TestHelpers::fillNoise (input, 0.5f, 3);
     auto output = input;
     for (int start = 0; start < output.getNumSamples(); start += block)

@@ -4,31 +4,13 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
+#include "support/TemporaryHome.h"
 
-namespace
-{
-    std::string makeTemporaryHome()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "halvessa-test-XXXXXX").string();
-        if (mkdtemp (pattern.data()) == nullptr)
-            std::abort();
-        return pattern;
-    }
-}
+#include <filesystem>
 
 int main (int argc, char** argv)
 {
-    const auto home = makeTemporaryHome();
-    setenv ("HOME", home.c_str(), 1);
-    setenv ("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    setenv ("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-    setenv ("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
-    unsetenv ("XDG_DOCUMENTS_DIR");
-    std::filesystem::create_directories (home + "/.config");
+    const auto home = TemporaryHome::use ("halvessa-test");
 
     ::testing::InitGoogleTest (&argc, argv);
     int result = 0;
