@@ -4,13 +4,11 @@ namespace
 {
     constexpr size_t oversamplerChannelCount = 2;
 
-    std::unique_ptr<juce::dsp::Oversampling<double>> makeOversampler (int factorIndex)
+    // JUCE's maximum-quality equiripple oversampling, bit for bit; its fractional latency is
+    // left alone: the padding and dry lines are integer.
+    std::unique_ptr<HalfBandOversampler> makeOversampler (int factorIndex)
     {
-        return std::make_unique<juce::dsp::Oversampling<double>> (
-            oversamplerChannelCount, (size_t) factorIndex,
-            juce::dsp::Oversampling<double>::filterHalfBandFIREquiripple,
-            true,   // maximum quality
-            false); // the fractional latency is left alone: the padding and dry lines are integer
+        return std::make_unique<HalfBandOversampler> (oversamplerChannelCount, (size_t) factorIndex);
     }
 }
 
@@ -58,7 +56,6 @@ void OversamplingManager::prepare (const juce::dsp::ProcessSpec& newSpec)
     for (auto* set : { &mainOversamplers, &sidechainOversamplers })
         for (auto& os : *set)
         {
-            os->numChannels = (size_t) oversamplerChannels;
             os->initProcessing (blockToInitialise);
             os->reset();
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/HalfBandOversampler.h"
 #include "dsp/RampedDelayLine.h"
 
 #include <array>
@@ -54,9 +55,9 @@ public:
         juce::dsp::AudioBlock<double> keyBlock (key.getArrayOfWritePointers(), (size_t) keyChannels,
                                                 (size_t) juce::jmin (n, key.getNumSamples()));
 
-        // The stages always hand back two channels; the callback sees only the ones given.
-        auto mainUp = mainOs.processSamplesUp (mainBlock).getSubsetChannelBlock (0, (size_t) mainChannels);
-        auto keyUp = keyOs.processSamplesUp (keyBlock).getSubsetChannelBlock (0, (size_t) keyChannels);
+        // Each upsampled block has the channels that went in.
+        auto mainUp = mainOs.processSamplesUp (mainBlock);
+        auto keyUp = keyOs.processSamplesUp (keyBlock);
         callback (mainUp, keyUp);
         mainOs.processSamplesDown (mainBlock);
 
@@ -92,7 +93,7 @@ private:
     bool enabled = false;
     int mode = 0;
     int latency = 0;
-    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numFactors> mainOversamplers, sidechainOversamplers;
+    std::array<std::unique_ptr<HalfBandOversampler>, numFactors> mainOversamplers, sidechainOversamplers;
     juce::dsp::ProcessSpec spec { 44100.0, (juce::uint32) initialMaximumBlock, 2 };
     int maximumBlock = initialMaximumBlock;
     int oversamplerChannels = 2;
