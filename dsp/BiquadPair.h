@@ -42,8 +42,8 @@ public:
 
     SmoothedIIRFilter& getSection (int channel) noexcept { return channel == 1 ? right : left; }
 
-    /** Both sections have settled on their designs and nothing is bypassed, so the pair may be
-        run sample by sample through SmoothedIIRFilter::processSettledSample. */
+    /** Both sections have settled on their designs and nothing is bypassed, so a caller may run
+        the plain recursion on the targets itself. */
     bool isSettled() const noexcept
     {
         return ! bypassed && ! left.isBypassed() && ! right.isBypassed()

@@ -213,6 +213,21 @@ void ColourModel::process (juce::AudioBuffer<double>& buffer) noexcept
     const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) channels.size());
     const auto numSamples = buffer.getNumSamples();
 
+    if (numChannels == 2)
+    {
+        // Two independent channels in one loop, so their long per-sample chains overlap.
+        auto& left = channels[0];
+        auto& right = channels[1];
+        auto* l = buffer.getWritePointer (0);
+        auto* r = buffer.getWritePointer (1);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            l[i] = processSample (left, l[i], g, d, section3Coefficients, w1, w2);
+            r[i] = processSample (right, r[i], g, d, section3Coefficients, w1, w2);
+        }
+        return;
+    }
+
     for (int ch = 0; ch < numChannels; ++ch)
     {
         auto& st = channels[(size_t) ch];

@@ -97,7 +97,7 @@ CompressorCore::ChannelGain CompressorCore::computeGain (int channel, double key
         return { 1.0, 0.0 };
     }
 
-    const auto levelDb = GainCurve::toDecibels (level);
+    const auto levelDb = GainCurve::toDecibelsForCurve (level);
     const auto curveDb = GainCurve::gainDb (levelDb, thresholdDb, kneeDb, ratio);
 
     // The gain is carried in both forms from here on: taking it back to dB and out again

@@ -45,7 +45,7 @@ double GainComputer::process (double k, double input) noexcept
         return input;
     }
 
-    lastGainDb = GainCurve::gainDb (GainCurve::toDecibels (level), thresholdDb, kneeDb, ratio);
+    lastGainDb = GainCurve::gainDb (GainCurve::toDecibelsForCurve (level), thresholdDb, kneeDb, ratio);
     if (lastGainDb == 0.0f)
         return input;
     if (lastGainDb <= (float) GainCurve::silenceDb)

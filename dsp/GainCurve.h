@@ -30,6 +30,15 @@ namespace GainCurve
 
     constexpr double silenceDb = -100.0;
 
+    /** toDecibels for a level that only the curve reads: the curve takes it in single
+        precision, where 20*log10 and this base-2 form (a third cheaper) agree; they differ only
+        far below a float's resolution. */
+    inline double toDecibelsForCurve (double level) noexcept
+    {
+        constexpr double decibelsPerOctave = 6.020599913279624; // 20 * log10 (2)
+        return level > 0.0 ? std::fmax (decibelsPerOctave * std::log2 (level), silenceDb) : silenceDb;
+    }
+
     /** A linear level under which the curve certainly gives 0 dB, so a caller may skip the
         logarithm; 0 where no level qualifies. The margin dwarfs the single-precision rounding
         of the curve; near the silence floor the test is left to the curve itself. */

@@ -68,32 +68,61 @@ bool KeyConditioner::processSettledStereo (juce::dsp::AudioBlock<double>& key, b
     if (sidechainHighPassOn && ! sidechainHighPass.isSettled())
         return false;
 
-    // The whole chain sample by sample, both channels in one loop: the same operations in the
-    // same order as the block-wise path, without the copies and with far more independent
-    // work in flight.
-    const auto n = (int) key.getNumSamples();
-    for (int ch = 0; ch < 2; ++ch)
+    // The whole chain sample by sample with the two channels side by side in one register
+    // pair: each lane does exactly the operations of the block-wise path, in the same order,
+    // without the copies and with far more independent work in flight.
+    using Pair = double __attribute__ ((vector_size (16)));
+    struct Section
     {
-        auto* x = key.getChannelPointer ((size_t) ch);
-        auto& hp20 = highPass20.getSection (ch);
-        auto& sidechain = sidechainHighPass.getSection (ch);
-        auto& mid639 = peak639.getSection (ch);
-        auto& mid757 = peak757.getSection (ch);
-        auto& top = highShelf10080.getSection (ch);
-        auto& shelf45 = highShelf45.getSection (ch);
-        auto& shelf9000 = lowShelf9000.getSection (ch);
-        auto& low = peak45.getSection (ch);
-        for (int i = 0; i < n; ++i)
+        Pair b0, b1, b2, a1, a2, s1, s2;
+        SmoothedIIRFilter* channels[2];
+
+        explicit Section (BiquadPair& pair) : channels { &pair.getSection (0), &pair.getSection (1) }
         {
-            auto v = hp20.processSettledSample (x[i]);
-            if (sidechainHighPassOn)
-                v = sidechain.processSettledSample (v);
-            const auto first = mid639.processSettledSample (v);
-            const auto second = mid757.processSettledSample (v);
-            v = v + first + second;
-            x[i] = low.processSettledSample (shelf9000.processSettledSample (shelf45.processSettledSample (top.processSettledSample (v))));
+            const auto& l = channels[0]->getTargets();
+            const auto& r = channels[1]->getTargets();
+            b0 = Pair { l[0], r[0] }; b1 = Pair { l[1], r[1] }; b2 = Pair { l[2], r[2] };
+            a1 = Pair { l[3], r[3] }; a2 = Pair { l[4], r[4] };
+            s1 = Pair { channels[0]->getState()[0], channels[1]->getState()[0] };
+            s2 = Pair { channels[0]->getState()[1], channels[1]->getState()[1] };
         }
+
+        Pair process (Pair x) noexcept
+        {
+            const auto y = b0 * x + s1;
+            s1 = b1 * x - a1 * y + s2;
+            s2 = b2 * x - a2 * y;
+            return y;
+        }
+
+        void handBack() noexcept
+        {
+            channels[0]->setState ({ s1[0], s2[0] });
+            channels[1]->setState ({ s1[1], s2[1] });
+        }
+    };
+
+    Section hp20 (highPass20), sidechain (sidechainHighPass), mid639 (peak639), mid757 (peak757),
+        top (highShelf10080), shelf45 (highShelf45), shelf9000 (lowShelf9000), low (peak45);
+
+    const auto n = (int) key.getNumSamples();
+    auto* left = key.getChannelPointer (0);
+    auto* right = key.getChannelPointer (1);
+    for (int i = 0; i < n; ++i)
+    {
+        auto v = hp20.process (Pair { left[i], right[i] });
+        if (sidechainHighPassOn)
+            v = sidechain.process (v);
+        const auto first = mid639.process (v);
+        const auto second = mid757.process (v);
+        v = v + first + second;
+        v = low.process (shelf9000.process (shelf45.process (top.process (v))));
+        left[i] = v[0];
+        right[i] = v[1];
     }
+
+    for (auto* section : { &hp20, &sidechain, &mid639, &mid757, &top, &shelf45, &shelf9000, &low })
+        section->handBack();
 
     for (auto* f : { &sidechainHighPass, &peak639, &peak757, &highShelf10080, &lowShelf9000, &highShelf45, &peak45, &highPass20 })
         for (int ch = 0; ch < 2; ++ch)

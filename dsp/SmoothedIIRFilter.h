@@ -40,22 +40,14 @@ public:
     bool hasSettled (const Coefficients& targetCoefficients) const noexcept;
     bool isBypassed() const noexcept { return bypassed; }
 
-    /** Audio thread, for a filter that has settled on its own targets and is not bypassed: one
-        sample through the plain recursion, exactly as processSamples computes it. For chains
-        run sample by sample; the caller flushes tiny states at the end of its block. */
-    double processSettledSample (double x) noexcept
-    {
-        const auto y = targets[0] * x + state[0];
-        state[0] = targets[1] * x - targets[3] * y + state[1];
-        state[1] = targets[2] * x - targets[4] * y;
-        return y;
-    }
 
     /** Sets every state of magnitude at most the flush level to 0, so decaying tails never
         linger as denormals. */
     void flushTinyStates() noexcept;
 
     const std::array<double, order>& getState() const noexcept { return state; }
+    /** For callers that run a settled filter's recursion themselves and hand its memory back. */
+    void setState (const std::array<double, order>& newState) noexcept { state = newState; }
     double getCurrentCoefficient (int slot) const noexcept { return smoothers[(size_t) slot].getCurrentValue(); }
 
     static constexpr double flushLevel = (double) 1.0e-8f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp/BiquadPair.h"
+#include "dsp/KeyConditioner.h"
 #include "dsp/MSmoother.h"
 
 #include <array>
@@ -234,4 +235,42 @@ TEST (BiquadPair, SettledAndSideBySideRunsGiveTheDefinitionsSamples)
     }
     EXPECT_TRUE (pair.getSection (0).hasSettled (pair.getSection (0).getTargets()));
     EXPECT_TRUE (pair.getSection (1).hasSettled (pair.getSection (1).getTargets()));
+}
+
+// Once its filters have settled, the key conditioner runs its whole stereo chain in one pass;
+// each channel must come out exactly as the block-wise path gives it for that channel alone.
+TEST (KeyConditioner, StereoChainInOnePassMatchesEachChannelAlone)
+{
+    const juce::dsp::ProcessSpec spec { 192000.0, 512, 2 };
+    KeyConditioner stereo, leftAlone, rightAlone;
+    for (auto* k : { &stereo, &leftAlone, &rightAlone })
+    {
+        k->prepare (spec, 512);
+        k->setSidechainHighPassHz (120.0f);
+        k->setHammer (true);
+    }
+
+    juce::Random random (11);
+    juce::AudioBuffer<double> block (2, 64), left (1, 64), right (1, 64);
+    for (int b = 0; b < 1500; ++b)
+    {
+        const bool sidechainOn = (b / 200) % 2 == 1;
+        for (int i = 0; i < 64; ++i)
+        {
+            const auto l = random.nextDouble() * 2.0 - 1.0, r = random.nextDouble() - 0.5;
+            block.setSample (0, i, l);
+            block.setSample (1, i, r);
+            left.setSample (0, i, l);
+            right.setSample (0, i, r);
+        }
+        juce::dsp::AudioBlock<double> both (block), l (left), r (right);
+        stereo.process (both, sidechainOn);
+        leftAlone.process (l, sidechainOn);
+        rightAlone.process (r, sidechainOn);
+        for (int i = 0; i < 64; ++i)
+        {
+            ASSERT_EQ (block.getSample (0, i), left.getSample (0, i)) << "block " << b;
+            ASSERT_EQ (block.getSample (1, i), right.getSample (0, i)) << "block " << b;
+        }
+    }
 }
