@@ -5,8 +5,7 @@
 
 namespace BypassAlignment
 {
-::testing::AssertionResult bypassedOutputIsDelayedInput (juce::AudioPluginInstance& p, juce::AudioProcessorParameter& bypass,
-                                                         double sampleRate, int blockSize, int latency)
+void engageBypass (juce::AudioPluginInstance& p, juce::AudioProcessorParameter& bypass, double sampleRate, int blockSize)
 {
     bypass.setValueNotifyingHost (1.0f);
 
@@ -18,8 +17,12 @@ namespace BypassAlignment
         buffer.clear();
         p.processBlock (buffer, midi);
     }
+}
 
+::testing::AssertionResult bypassedOutputIsDelayedInput (juce::AudioPluginInstance& p, int blockSize, int latency)
+{
     constexpr int noiseBlocks = 4;
+    juce::MidiBuffer midi;
     juce::AudioBuffer<float> input (HostFixture::bufferChannels (p), noiseBlocks * blockSize);
     TestHelpers::fillNoise (input, 0.5f, 3);
     auto output = input;

@@ -37,9 +37,9 @@ TEST_P (BuiltPluginBypass, EitherBypassGivesTheInputDelayedByTheLatency)
     else
         EXPECT_NE (own, host) << "JUCE's LV2 host makes its bypass from the enabled port";
 
+    BypassAlignment::engageBypass (*p, c.route == Route::own ? *own : *host, sampleRate, blockSize);
     EXPECT_EQ (HostFixture::settledLatency (*p, latencyAt48k), latencyAt48k);
-    EXPECT_TRUE (BypassAlignment::bypassedOutputIsDelayedInput (*p, c.route == Route::own ? *own : *host,
-                                                                sampleRate, blockSize, latencyAt48k));
+    EXPECT_TRUE (BypassAlignment::bypassedOutputIsDelayedInput (*p, blockSize, latencyAt48k));
 }
 
 INSTANTIATE_TEST_SUITE_P (FormatsAndRoutes, BuiltPluginBypass, ::testing::Values (

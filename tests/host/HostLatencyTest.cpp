@@ -34,8 +34,9 @@ TEST_P (BuiltPluginLatency, ReportsTheLatencyAndBypassLinesUpWithIt)
     auto* bypass = findByName (*p, "Bypass");
     ASSERT_NE (bypass, nullptr);
 
+    BypassAlignment::engageBypass (*p, *bypass, c.rate, block);
     EXPECT_EQ (HostFixture::settledLatency (*p, c.latency), c.latency);
-    EXPECT_TRUE (BypassAlignment::bypassedOutputIsDelayedInput (*p, *bypass, c.rate, block, c.latency));
+    EXPECT_TRUE (BypassAlignment::bypassedOutputIsDelayedInput (*p, block, c.latency));
 }
 
 INSTANTIATE_TEST_SUITE_P (FormatsAndRates, BuiltPluginLatency, ::testing::Values (
