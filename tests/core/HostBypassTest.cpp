@@ -70,9 +70,21 @@ protected:
         juce::MidiBuffer midi;
         for (int b = 0; b < numBlocks; ++b)
         {
-            p->getBypassParameter()->setValueNotifyingHost (enabled (b) ? 0.0f : 1.0f);
             juce::AudioBuffer<float> view (output.getArrayOfWritePointers(), output.getNumChannels(), b * blockSize, blockSize);
-            p->processBlock (view, midi);
+            // As JUCE 7.0.5's LV2 wrapper does it.
+            if (auto* bypass = p->getBypassParameter())
+            {
+                bypass->setValueNotifyingHost (enabled (b) ? 0.0f : 1.0f);
+                p->processBlock (view, midi);
+            }
+            else if (enabled (b))
+            {
+                p->processBlock (view, midi);
+            }
+            else
+            {
+                p->processBlockBypassed (view, midi);
+            }
         }
     }
 
@@ -113,12 +125,14 @@ TEST_F (Lv2Bypass, HostBypassCrossfadesAndLeavesTheOwnBypassAlone)
 
 TEST_F (Lv2Bypass, TheChainFollowsEitherBypass)
 {
+    auto* hostBypass = p->getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr);
     struct Step { bool enabled; float own; float expectedMirror; };
     for (const auto& s : { Step { true, 0.0f, 0.0f }, Step { false, 0.0f, 1.0f }, Step { false, 1.0f, 1.0f },
                            Step { true, 1.0f, 1.0f }, Step { true, 0.0f, 0.0f } })
     {
         setPlain (*p, ParameterIds::bypass, s.own);
-        p->getBypassParameter()->setValueNotifyingHost (s.enabled ? 0.0f : 1.0f);
+        hostBypass->setValueNotifyingHost (s.enabled ? 0.0f : 1.0f);
         EXPECT_EQ (p->mirrors.bypass.load(), s.expectedMirror) << "enabled " << s.enabled << ", own " << s.own;
     }
 }
