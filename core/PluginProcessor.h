@@ -279,7 +279,7 @@ public:
     // Bypass. The Bypass mirror is what the chain, the meters and the gain-reduction
     // publication follow: the product's Bypass, or on while the LV2 host bypasses the plug-in.
     juce::AudioProcessorParameter* bypassParameter = nullptr;
-    std::atomic<float> ownBypass { 0 };
+    std::atomic<float> ownBypass { 0 }; // the product's Bypass as the parameter reactions last saw it
     std::unique_ptr<HostBypassParameter> hostBypass = std::make_unique<HostBypassParameter> ([this] { refreshBypassMirror(); });
     /** Any thread: sets the Bypass mirror from ownBypass and hostBypass. */
     void refreshBypassMirror() noexcept;
