@@ -48,6 +48,24 @@ namespace
                 child->removeAttribute ("value");
         }
     }
+
+    /** A stored value outside a parameter's range or between its steps is taken as the nearest
+        value the parameter can hold, but the tree would keep the stored text and save it again:
+        the tree gets the value the parameter really has, so a saved session says what plays. */
+    void storeValuesTheParametersTook (juce::AudioProcessorValueTreeState& state)
+    {
+        for (auto child : state.state)
+        {
+            if (! child.hasType (StateKeys::paramChild) || ! child.hasProperty ("value"))
+                continue;
+            if (auto* parameter = state.getParameter (child["id"].toString()))
+            {
+                const auto taken = (double) parameter->convertFrom0to1 (parameter->getValue());
+                if ((double) child["value"] != taken)
+                    child.setProperty ("value", taken, nullptr);
+            }
+        }
+    }
 }
 
 //==============================================================================
@@ -99,6 +117,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
             auto tree = juce::ValueTree::fromXml (*xml);
             tree.removeChild (tree.getChildWithName (slotsChildType), nullptr);
             parameterState.replaceState (tree);
+            storeValuesTheParametersTook (parameterState);
             lastPublishedMeterValue = -1.0f;
         }
 

@@ -292,3 +292,28 @@ TEST (SessionStateValues, MatchIgnoringCaseAndAppendWhenMissing)
     EXPECT_EQ (p->getStateValue ("Vx_Halvesa_Width", "Extra"), "800");
     EXPECT_EQ (p->parameterState.state.getChildWithProperty ("id", "vx_halvesa_width").getType().toString(), "EXTRA");
 }
+
+// A stored value a parameter cannot hold (out of range, between steps) is taken as the nearest
+// one it can; the next save must say what the parameter took, and restore to itself from there.
+TEST (SessionRestore, ValuesAParameterCannotHoldAreSavedAsTheOnesItTook)
+{
+    struct Case { juce::String id, stored; };
+    for (const auto& c : { Case { ParameterIds::scSwitch, "570" }, Case { ParameterIds::scSwitch, "-3" },
+                           Case { ParameterIds::ratio, "2.5" }, Case { ParameterIds::ratio, "1e30" } })
+    {
+        auto p = TestHelpers::makeProcessor();
+        for (int round = 0; round < 2; ++round) // the first restore meets defaults, the second its own values
+            restore (*p, wrap (sessionWith ({}, "<PARAM id=\"" + c.id + "\" value=\"" + c.stored + "\"/>")));
+        const auto took = plain (*p, c.id);
+
+        const auto first = save (*p);
+        const auto xml = parse (first);
+        ASSERT_NE (xml, nullptr);
+        const auto* entry = xml->getChildByAttribute ("id", c.id);
+        ASSERT_NE (entry, nullptr);
+        EXPECT_EQ ((float) entry->getDoubleAttribute ("value"), took) << c.id << " " << c.stored;
+
+        restore (*p, first);
+        EXPECT_EQ (save (*p), first) << c.id << " " << c.stored;
+    }
+}
