@@ -26,21 +26,68 @@ namespace
         }
     }
 
+    /** The whole text is one decimal number: sign, digits with at most one point, exponent.
+        JUCE's reader takes "12abc" as 12 and "abc" as 0; a stored value like that is damage,
+        not a setting. */
+    bool isDecimalNumber (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+        if (*p == '+' || *p == '-')
+            ++p;
+        int digits = 0;
+        for (; juce::CharacterFunctions::isDigit (*p); ++p)
+            ++digits;
+        if (*p == '.')
+            for (++p; juce::CharacterFunctions::isDigit (*p); ++p)
+                ++digits;
+        if (digits == 0)
+            return false;
+        if (*p == 'e' || *p == 'E')
+        {
+            ++p;
+            if (*p == '+' || *p == '-')
+                ++p;
+            if (! juce::CharacterFunctions::isDigit (*p))
+                return false;
+            while (juce::CharacterFunctions::isDigit (*p))
+                ++p;
+        }
+        return p.isEmpty();
+    }
+
     bool readsAsFiniteNumber (const juce::String& text)
     {
         const auto trimmed = text.trim();
-        if (trimmed.isEmpty())
-            return false;
-        return std::isfinite (SafeNumberText::readDouble (trimmed))
-            && ! trimmed.containsIgnoreCase ("nan") && ! trimmed.containsIgnoreCase ("inf");
+        return isDecimalNumber (trimmed) && std::isfinite (SafeNumberText::readDouble (trimmed));
+    }
+
+    /** JUCE's parser keeps an attribute given twice, and the tree would then read the first
+        copy while the next save writes the last: only the first is kept, as the tree reads it. */
+    void keepFirstOfRepeatedAttributes (juce::XmlElement& element)
+    {
+        juce::StringArray names, values;
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+        {
+            if (names.contains (element.getAttributeName (i)))
+                continue;
+            names.add (element.getAttributeName (i));
+            values.add (element.getAttributeValue (i));
+        }
+        if (names.size() == element.getNumAttributes())
+            return;
+        element.removeAllAttributes();
+        for (int i = 0; i < names.size(); ++i)
+            element.setAttribute (names[i], values[i]);
     }
 
     /** Old IDs become current ones; values that are not finite numbers are dropped, so the
         framework gives those parameters their defaults. */
     void repairParameterEntries (juce::XmlElement& root)
     {
+        keepFirstOfRepeatedAttributes (root);
         for (auto* child : root.getChildIterator())
         {
+            keepFirstOfRepeatedAttributes (*child);
             if (! child->getTagName().equalsIgnoreCase (StateKeys::paramChild))
                 continue;
             child->setAttribute ("id", resolveParameterAlias (child->getStringAttribute ("id")));
