@@ -8,6 +8,7 @@
 #include "core/XmlNestingDepth.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -55,10 +56,13 @@ namespace
         return p.isEmpty();
     }
 
+    /** Parameters hold single-precision values: a number beyond a float's range would reach
+        them as an infinity. */
     bool readsAsFiniteNumber (const juce::String& text)
     {
         const auto trimmed = text.trim();
-        return isDecimalNumber (trimmed) && std::isfinite (SafeNumberText::readDouble (trimmed));
+        return isDecimalNumber (trimmed)
+            && std::abs (SafeNumberText::readDouble (trimmed)) <= (double) std::numeric_limits<float>::max();
     }
 
     /** JUCE's parser keeps an attribute given twice, and the tree would then read the first
@@ -81,15 +85,22 @@ namespace
     }
 
     /** Old IDs become current ones; values that are not finite numbers are dropped, so the
-        framework gives those parameters their defaults. */
-    void repairParameterEntries (juce::XmlElement& root)
+        framework gives those parameters their defaults. The framework finds a parameter's entry
+        by its id alone, whatever the element is called: an element of another kind carrying a
+        parameter's id would be taken for its entry unchecked, so it goes. */
+    void repairParameterEntries (juce::XmlElement& root, const juce::AudioProcessorValueTreeState& state)
     {
         keepFirstOfRepeatedAttributes (root);
-        for (auto* child : root.getChildIterator())
+        for (int i = root.getNumChildElements(); --i >= 0;)
         {
+            auto* child = root.getChildElement (i);
             keepFirstOfRepeatedAttributes (*child);
             if (! child->getTagName().equalsIgnoreCase (StateKeys::paramChild))
+            {
+                if (state.getParameter (child->getStringAttribute ("id")) != nullptr)
+                    root.removeChildElement (child, true);
                 continue;
+            }
             child->setAttribute ("id", resolveParameterAlias (child->getStringAttribute ("id")));
             if (child->hasAttribute ("value") && ! readsAsFiniteNumber (child->getStringAttribute ("value")))
                 child->removeAttribute ("value");
@@ -108,7 +119,7 @@ namespace
             if (auto* parameter = state.getParameter (child["id"].toString()))
             {
                 const auto taken = (double) parameter->convertFrom0to1 (parameter->getValue());
-                if ((double) child["value"] != taken)
+                if (std::isfinite (taken) && (double) child["value"] != taken)
                     child.setProperty ("value", taken, nullptr);
             }
         }
@@ -160,7 +171,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
         const juce::ScopedLock sl (stateLock);
         if (xml != nullptr && xml->getTagName().equalsIgnoreCase (StateKeys::stateType))
         {
-            repairParameterEntries (*xml);
+            repairParameterEntries (*xml, parameterState);
             auto tree = juce::ValueTree::fromXml (*xml);
             tree.removeChild (tree.getChildWithName (slotsChildType), nullptr);
             parameterState.replaceState (tree);

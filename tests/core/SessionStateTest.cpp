@@ -322,3 +322,23 @@ TEST (SessionRestore, ValuesAParameterCannotHoldAreSavedAsTheOnesItTook)
         EXPECT_EQ (save (*p), first) << c.id << " " << c.attributes;
     }
 }
+
+// The framework finds a parameter's entry by its id alone: an element of another kind carrying
+// a parameter's id must not set it (here it would have set Out to NaN), and must not be saved.
+TEST (SessionRestore, OnlyParameterEntriesSetParameters)
+{
+    for (const auto& stray : { "<PARMA id=\"" + ParameterIds::out + "\" value=\"nan\"/>",
+                               "<EXTRA id=\"" + ParameterIds::ratio + "\" value=\"5\"/>" })
+    {
+        auto p = TestHelpers::makeProcessor();
+        restore (*p, wrap (sessionWith ({}, stray)));
+        for (const auto& id : { ParameterIds::out, ParameterIds::ratio })
+            EXPECT_EQ (plain (*p, id), defaultOf (*p, id)) << stray;
+        EXPECT_TRUE (producesCleanAudio (*p));
+
+        const auto first = save (*p);
+        EXPECT_FALSE (first.toString().contains ("PARMA") || first.toString().contains ("EXTRA id=\"" + ParameterIds::ratio)) << stray;
+        restore (*p, first);
+        EXPECT_EQ (save (*p), first) << stray;
+    }
+}
