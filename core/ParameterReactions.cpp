@@ -29,7 +29,11 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
 {
     using namespace ParameterIds;
     auto& m = mirrors;
-    if (id == bypass)          m.bypass = v;
+    if (id == bypass)
+    {
+        ownBypass = v;
+        refreshBypassMirror();
+    }
     else if (id == phaseFlip)  m.phaseFlip = v;
     else if (id == osMode)
     {

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include "core/HostBypassParameter.h"
 #include "core/PresetSnapshot.h"
 #include "core/SlotBank.h"
 #include "core/ZIVGainReductionExtension.h"
@@ -53,7 +54,10 @@ public:
     const juce::String getName() const override;
     bool hasEditor() const override { return true; }
     juce::AudioProcessorEditor* createEditor() override;
-    juce::AudioProcessorParameter* getBypassParameter() const override { return bypassParameter; }
+    /** The product's Bypass, except under LV2: there the host's "enabled" port gets a bypass
+        of its own (hostBypass), because JUCE's LV2 wrapper overwrites the bypass parameter with
+        the port's state before every block. */
+    juce::AudioProcessorParameter* getBypassParameter() const override;
 
     //==============================================================================
     // Block frame (audio thread).
@@ -272,8 +276,13 @@ public:
     // Parameter tree, built from createParameterLayout after the members above.
     juce::AudioProcessorValueTreeState parameterState;
 
-    // Bypass
+    // Bypass. The Bypass mirror is what the chain, the meters and the gain-reduction
+    // publication follow: the product's Bypass, or on while the LV2 host bypasses the plug-in.
     juce::AudioProcessorParameter* bypassParameter = nullptr;
+    std::atomic<float> ownBypass { 0 }; // the product's Bypass as the parameter reactions last saw it
+    std::unique_ptr<HostBypassParameter> hostBypass = std::make_unique<HostBypassParameter> ([this] { refreshBypassMirror(); });
+    /** Any thread: sets the Bypass mirror from ownBypass and hostBypass. */
+    void refreshBypassMirror() noexcept;
     double bypassPosition = 1.0;
     double bypassStep = 0.0;
     bool bypassSnap = true;

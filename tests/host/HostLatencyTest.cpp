@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "host/BypassAlignment.h"
 #include "host/HostFixture.h"
-#include "support/TestHelpers.h"
 
 using HostFixture::Format;
 
@@ -33,36 +33,10 @@ TEST_P (BuiltPluginLatency, ReportsTheLatencyAndBypassLinesUpWithIt)
 
     auto* bypass = findByName (*p, "Bypass");
     ASSERT_NE (bypass, nullptr);
-    bypass->setValueNotifyingHost (1.0f);
 
-    // Let the parameter arrive (LV2 sends it with the next block) and the 20 ms crossfade end.
-    juce::MidiBuffer midi;
-    juce::AudioBuffer<float> buffer (HostFixture::bufferChannels (*p), block);
-    for (int i = 0; i < (int) (0.05 * c.rate) / block + 2; ++i)
-    {
-        buffer.clear();
-        p->processBlock (buffer, midi);
-    }
-
+    BypassAlignment::engageBypass (*p, *bypass, c.rate, block);
     EXPECT_EQ (HostFixture::settledLatency (*p, c.latency), c.latency);
-
-    juce::AudioBuffer<float> input (HostFixture::bufferChannels (*p), 4 * block);
-    TestHelpers::fillNoise (input, 0.5f, 3);
-    auto output = input;
-    for (int start = 0; start < output.getNumSamples(); start += block)
-    {
-        juce::AudioBuffer<float> view (output.getArrayOfWritePointers(), output.getNumChannels(), start, block);
-        p->processBlock (view, midi);
-    }
-
-    const auto mainChannels = p->getMainBusNumOutputChannels();
-    for (int ch = 0; ch < mainChannels; ++ch)
-    {
-        for (int i = 0; i < c.latency; ++i)
-            ASSERT_EQ (output.getSample (ch, i), 0.0f) << ch << " " << i;
-        for (int i = c.latency; i < output.getNumSamples(); ++i)
-            ASSERT_EQ (output.getSample (ch, i), input.getSample (ch, i - c.latency)) << ch << " " << i;
-    }
+    EXPECT_TRUE (BypassAlignment::bypassedOutputIsDelayedInput (*p, block, c.latency));
 }
 
 INSTANTIATE_TEST_SUITE_P (FormatsAndRates, BuiltPluginLatency, ::testing::Values (
