@@ -8,6 +8,7 @@
 #include "core/XmlNestingDepth.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -26,26 +27,101 @@ namespace
         }
     }
 
+    /** The whole text is one decimal number: sign, digits with at most one point, exponent.
+        JUCE's reader takes "12abc" as 12 and "abc" as 0; a stored value like that is damage,
+        not a setting. */
+    bool isDecimalNumber (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+        if (*p == '+' || *p == '-')
+            ++p;
+        int digits = 0;
+        for (; juce::CharacterFunctions::isDigit (*p); ++p)
+            ++digits;
+        if (*p == '.')
+            for (++p; juce::CharacterFunctions::isDigit (*p); ++p)
+                ++digits;
+        if (digits == 0)
+            return false;
+        if (*p == 'e' || *p == 'E')
+        {
+            ++p;
+            if (*p == '+' || *p == '-')
+                ++p;
+            if (! juce::CharacterFunctions::isDigit (*p))
+                return false;
+            while (juce::CharacterFunctions::isDigit (*p))
+                ++p;
+        }
+        return p.isEmpty();
+    }
+
+    /** Parameters hold single-precision values: a number beyond a float's range would reach
+        them as an infinity. */
     bool readsAsFiniteNumber (const juce::String& text)
     {
         const auto trimmed = text.trim();
-        if (trimmed.isEmpty())
-            return false;
-        return std::isfinite (SafeNumberText::readDouble (trimmed))
-            && ! trimmed.containsIgnoreCase ("nan") && ! trimmed.containsIgnoreCase ("inf");
+        return isDecimalNumber (trimmed)
+            && std::abs (SafeNumberText::readDouble (trimmed)) <= (double) std::numeric_limits<float>::max();
+    }
+
+    /** JUCE's parser keeps an attribute given twice, and the tree would then read the first
+        copy while the next save writes the last: only the first is kept, as the tree reads it. */
+    void keepFirstOfRepeatedAttributes (juce::XmlElement& element)
+    {
+        juce::StringArray names, values;
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+        {
+            if (names.contains (element.getAttributeName (i)))
+                continue;
+            names.add (element.getAttributeName (i));
+            values.add (element.getAttributeValue (i));
+        }
+        if (names.size() == element.getNumAttributes())
+            return;
+        element.removeAllAttributes();
+        for (int i = 0; i < names.size(); ++i)
+            element.setAttribute (names[i], values[i]);
     }
 
     /** Old IDs become current ones; values that are not finite numbers are dropped, so the
-        framework gives those parameters their defaults. */
-    void repairParameterEntries (juce::XmlElement& root)
+        framework gives those parameters their defaults. The framework finds a parameter's entry
+        by its id alone, whatever the element is called: an element of another kind carrying a
+        parameter's id would be taken for its entry unchecked, so it goes. */
+    void repairParameterEntries (juce::XmlElement& root, const juce::AudioProcessorValueTreeState& state)
     {
-        for (auto* child : root.getChildIterator())
+        keepFirstOfRepeatedAttributes (root);
+        for (int i = root.getNumChildElements(); --i >= 0;)
         {
+            auto* child = root.getChildElement (i);
+            keepFirstOfRepeatedAttributes (*child);
             if (! child->getTagName().equalsIgnoreCase (StateKeys::paramChild))
+            {
+                if (state.getParameter (child->getStringAttribute ("id")) != nullptr)
+                    root.removeChildElement (child, true);
                 continue;
+            }
             child->setAttribute ("id", resolveParameterAlias (child->getStringAttribute ("id")));
             if (child->hasAttribute ("value") && ! readsAsFiniteNumber (child->getStringAttribute ("value")))
                 child->removeAttribute ("value");
+        }
+    }
+
+    /** A stored value outside a parameter's range or between its steps is taken as the nearest
+        value the parameter can hold, but the tree would keep the stored text and save it again:
+        the tree gets the value the parameter really has, so a saved session says what plays. */
+    void storeValuesTheParametersTook (juce::AudioProcessorValueTreeState& state)
+    {
+        for (auto child : state.state)
+        {
+            if (! child.hasType (StateKeys::paramChild) || ! child.hasProperty ("value"))
+                continue;
+            if (auto* parameter = state.getParameter (child["id"].toString()))
+            {
+                const auto taken = (double) parameter->convertFrom0to1 (parameter->getValue());
+                if (std::isfinite (taken) && (double) child["value"] != taken)
+                    child.setProperty ("value", taken, nullptr);
+            }
         }
     }
 }
@@ -95,10 +171,11 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
         const juce::ScopedLock sl (stateLock);
         if (xml != nullptr && xml->getTagName().equalsIgnoreCase (StateKeys::stateType))
         {
-            repairParameterEntries (*xml);
+            repairParameterEntries (*xml, parameterState);
             auto tree = juce::ValueTree::fromXml (*xml);
             tree.removeChild (tree.getChildWithName (slotsChildType), nullptr);
             parameterState.replaceState (tree);
+            storeValuesTheParametersTook (parameterState);
             lastPublishedMeterValue = -1.0f;
         }
 

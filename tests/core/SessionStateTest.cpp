@@ -292,3 +292,53 @@ TEST (SessionStateValues, MatchIgnoringCaseAndAppendWhenMissing)
     EXPECT_EQ (p->getStateValue ("Vx_Halvesa_Width", "Extra"), "800");
     EXPECT_EQ (p->parameterState.state.getChildWithProperty ("id", "vx_halvesa_width").getType().toString(), "EXTRA");
 }
+
+// A stored value a parameter cannot hold (out of range, between steps) is taken as the nearest
+// one it can; text that is no number at all counts as missing (the default). Either way the
+// next save must say what the parameter took, and restore to itself from there. An attribute
+// given twice is read as its first copy, as the tree reads it.
+TEST (SessionRestore, ValuesAParameterCannotHoldAreSavedAsTheOnesItTook)
+{
+    struct Case { juce::String id, attributes; float expected; };
+    const auto sc = ParameterIds::scSwitch, ratio = ParameterIds::ratio;
+    for (const auto& c : { Case { sc, "value=\"570\"", 1.0f }, Case { sc, "value=\"-3\"", 0.0f },
+                           Case { ratio, "value=\"2.5\"", 3.0f }, Case { ratio, "value=\"1e30\"", 6.0f },
+                           Case { ratio, "value=\"5abc\"", -1.0f }, Case { sc, "value=\"width\" value=\"570\"", -1.0f },
+                           Case { ratio, "value=\"5\" value=\"20\"", 5.0f } })
+    {
+        auto p = TestHelpers::makeProcessor();
+        for (int round = 0; round < 2; ++round) // the first restore meets defaults, the second its own values
+            restore (*p, wrap (sessionWith ({}, "<PARAM id=\"" + c.id + "\" " + c.attributes + "/>")));
+        const auto took = plain (*p, c.id);
+        EXPECT_EQ (took, c.expected < 0.0f ? defaultOf (*p, c.id) : c.expected) << c.id << " " << c.attributes;
+
+        const auto first = save (*p);
+        const auto xml = parse (first);
+        ASSERT_NE (xml, nullptr);
+        if (const auto* entry = xml->getChildByAttribute ("id", c.id); entry != nullptr && entry->hasAttribute ("value"))
+            EXPECT_EQ ((float) entry->getDoubleAttribute ("value"), took) << c.id << " " << c.attributes;
+
+        restore (*p, first);
+        EXPECT_EQ (save (*p), first) << c.id << " " << c.attributes;
+    }
+}
+
+// The framework finds a parameter's entry by its id alone: an element of another kind carrying
+// a parameter's id must not set it (here it would have set Out to NaN), and must not be saved.
+TEST (SessionRestore, OnlyParameterEntriesSetParameters)
+{
+    for (const auto& stray : { "<PARMA id=\"" + ParameterIds::out + "\" value=\"nan\"/>",
+                               "<EXTRA id=\"" + ParameterIds::ratio + "\" value=\"5\"/>" })
+    {
+        auto p = TestHelpers::makeProcessor();
+        restore (*p, wrap (sessionWith ({}, stray)));
+        for (const auto& id : { ParameterIds::out, ParameterIds::ratio })
+            EXPECT_EQ (plain (*p, id), defaultOf (*p, id)) << stray;
+        EXPECT_TRUE (producesCleanAudio (*p));
+
+        const auto first = save (*p);
+        EXPECT_FALSE (first.toString().contains ("PARMA") || first.toString().contains ("EXTRA id=\"" + ParameterIds::ratio)) << stray;
+        restore (*p, first);
+        EXPECT_EQ (save (*p), first) << stray;
+    }
+}

@@ -72,8 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     p.getStateInformation (again);
     if (saved != again)
     {
+        // The states are JUCE's binary XML wrapper: its 8-byte header stops a plain print.
+        const auto text = [] (const juce::MemoryBlock& m)
+        {
+            constexpr size_t header = 8;
+            return m.getSize() > header ? juce::String::fromUTF8 ((const char*) m.getData() + header, (int) (m.getSize() - header))
+                                        : juce::String();
+        };
         fprintf (stderr, "a saved state does not restore to itself:\n%s\n---\n%s\n",
-                 saved.toString().toRawUTF8(), again.toString().toRawUTF8());
+                 text (saved).toRawUTF8(), text (again).toRawUTF8());
         std::abort();
     }
     return 0;
