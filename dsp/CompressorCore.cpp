@@ -87,19 +87,16 @@ void CompressorCore::updateCoefficients() noexcept
     }
 }
 
-CompressorCore::ChannelGain CompressorCore::computeGain (int channel, double key) noexcept
+float CompressorCore::curveDbFor (int channel, double key) noexcept
 {
     const auto level = getDetector (channel).processSample (channel, key);
     if (level < belowKneeLevel)
-    {
-        floorReached = false;
-        lastGain = 1.0f;
-        return { 1.0, 0.0 };
-    }
+        return 0.0f;
+    return GainCurve::gainDb (GainCurve::toDecibelsForCurve (level), thresholdDb, kneeDb, ratio);
+}
 
-    const auto levelDb = GainCurve::toDecibelsForCurve (level);
-    const auto curveDb = GainCurve::gainDb (levelDb, thresholdDb, kneeDb, ratio);
-
+CompressorCore::ChannelGain CompressorCore::gainForCurve (float curveDb) noexcept
+{
     // The gain is carried in both forms from here on: taking it back to dB and out again
     // would only give the same figures to within rounding, at a logarithm and a power per
     // sample and channel.
@@ -110,12 +107,13 @@ CompressorCore::ChannelGain CompressorCore::computeGain (int channel, double key
 
     floorReached = gainDb < -rangeDb;
     if (floorReached)
-    {
-        lastGain = floorGain;
         return { (double) floorGain, floorGainDb };
-    }
-    lastGain = gain;
     return { (double) gain, gainDb };
+}
+
+CompressorCore::ChannelGain CompressorCore::computeGain (int channel, double key) noexcept
+{
+    return gainForCurve (curveDbFor (channel, key));
 }
 
 double CompressorCore::computeChannelGain (int channel, double key) noexcept
@@ -153,7 +151,19 @@ std::pair<double, double> CompressorCore::processLinked (juce::dsp::AudioBlock<d
     {
         const auto link = linkRamp.getNextValue();
 
-        if (stereo)
+        if (stereo && link >= 1.0)
+        {
+            // Fully linked, both channels take the larger reduction, and the gain only grows
+            // with the curve: one gain to work out instead of two.
+            const auto c0 = curveDbFor (0, k0[i]);
+            const auto c1 = curveDbFor (1, k1[i]);
+            const auto both = gainForCurve (juce::jmin (c0, c1));
+            floorReached = c1 < (float) -rangeDb; // as channel 1's own gain would have left it
+            a0[i] *= both.linear;
+            a1[i] *= both.linear;
+            windowRings.push (both.dB, both.dB);
+        }
+        else if (stereo)
         {
             const auto g0 = computeGain (0, k0[i]);
             const auto g1 = computeGain (1, k1[i]);

@@ -56,6 +56,10 @@ private:
     struct ChannelGain { double linear; double dB; };
 
     ChannelGain computeGain (int channel, double key) noexcept;
+    /** The curve's gain in dB for one key sample (the detector steps on); 0 below the knee. */
+    float curveDbFor (int channel, double key) noexcept;
+    /** A curve value as a gain in both forms, with the silence and range floors. */
+    ChannelGain gainForCurve (float curveDb) noexcept;
     static ChannelGain linkedGain (const ChannelGain& own, const ChannelGain& other, double link) noexcept;
 
     static const float floorGain;    // the range floor's gain, as the single-precision curve gives it
@@ -73,7 +77,6 @@ private:
     double attackMs = 1.0, releaseMs = 100.0;
     double kneeDb = 0.0;
     bool floorReached = false;
-    float lastGain = 1.0f;
     juce::String name;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
 
