@@ -28,48 +28,43 @@ bool SmoothedIIRFilter::hasSettled (const Coefficients& t) const noexcept
     return true;
 }
 
-void SmoothedIIRFilter::processSamples (const double* in, double* out, int numSamples, const Coefficients& t) noexcept
+namespace
 {
-    if (hasSettled (t))
+    /** One sample of the transposed direct form II recursion; every path runs exactly this. */
+    inline double recurse (double b0, double b1, double b2, double a1, double a2, double x, double& s1, double& s2) noexcept
     {
-        const auto b0 = t[0], b1 = t[1], b2 = t[2], a1 = t[3], a2 = t[4];
-        auto s1 = state[0];
-        auto s2 = state[1];
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = in[i];
-            const auto y = b0 * x + s1;
-            s1 = b1 * x - a1 * y + s2;
-            s2 = b2 * x - a2 * y;
-            out[i] = bypassed ? x : y;
-        }
-        state[0] = s1;
-        state[1] = s2;
-        flushTinyStates();
-        return;
-    }
-
-    auto& sb0 = smoothers[0];
-    auto& sb1 = smoothers[1];
-    auto& sb2 = smoothers[2];
-    auto& sa1 = smoothers[3];
-    auto& sa2 = smoothers[4];
-    auto s1 = state[0];
-    auto s2 = state[1];
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto b0 = sb0.process (t[0]);
-        const auto b1 = sb1.process (t[1]);
-        const auto b2 = sb2.process (t[2]);
-        const auto a1 = sa1.process (t[3]);
-        const auto a2 = sa2.process (t[4]);
-
-        const auto x = in[i];
         const auto y = b0 * x + s1;
         s1 = b1 * x - a1 * y + s2;
         s2 = b2 * x - a2 * y;
-        out[i] = bypassed ? x : y;
+        return y;
+    }
+}
+
+void SmoothedIIRFilter::processSamples (const double* in, double* out, int numSamples, const Coefficients& t) noexcept
+{
+    auto s1 = state[0];
+    auto s2 = state[1];
+
+    if (hasSettled (t))
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto y = recurse (t[0], t[1], t[2], t[3], t[4], in[i], s1, s2);
+            out[i] = bypassed ? in[i] : y;
+        }
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto b0 = smoothers[0].process (t[0]);
+            const auto b1 = smoothers[1].process (t[1]);
+            const auto b2 = smoothers[2].process (t[2]);
+            const auto a1 = smoothers[3].process (t[3]);
+            const auto a2 = smoothers[4].process (t[4]);
+            const auto y = recurse (b0, b1, b2, a1, a2, in[i], s1, s2);
+            out[i] = bypassed ? in[i] : y;
+        }
     }
 
     state[0] = s1;
@@ -88,23 +83,12 @@ void SmoothedIIRFilter::processPairInPlace (SmoothedIIRFilter& f, double* x1, Sm
         return;
     }
 
-    const auto fb0 = tf[0], fb1 = tf[1], fb2 = tf[2], fa1 = tf[3], fa2 = tf[4];
-    const auto gb0 = tg[0], gb1 = tg[1], gb2 = tg[2], ga1 = tg[3], ga2 = tg[4];
     auto f1 = f.state[0], f2 = f.state[1];
     auto g1 = g.state[0], g2 = g.state[1];
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto x = x1[i];
-        const auto y = fb0 * x + f1;
-        f1 = fb1 * x - fa1 * y + f2;
-        f2 = fb2 * x - fa2 * y;
-        x1[i] = y;
-
-        const auto u = x2[i];
-        const auto v = gb0 * u + g1;
-        g1 = gb1 * u - ga1 * v + g2;
-        g2 = gb2 * u - ga2 * v;
-        x2[i] = v;
+        x1[i] = recurse (tf[0], tf[1], tf[2], tf[3], tf[4], x1[i], f1, f2);
+        x2[i] = recurse (tg[0], tg[1], tg[2], tg[3], tg[4], x2[i], g1, g2);
     }
     f.state = { f1, f2 };
     g.state = { g1, g2 };
