@@ -65,6 +65,11 @@ PluginProcessor::~PluginProcessor()
     stopTimer (gainReductionTimerId);
     cancelPendingUpdate();
     slotSeeder.cancelPendingUpdate();
+    subProcessor.stopTimers();
+    // The parameter state flushes its values from a timer of its own, which would otherwise
+    // keep firing until the member itself is destroyed, after the wait below. JUCE keeps that
+    // timer a private base, hence the cast.
+    ((juce::Timer&) parameterState).stopTimer();
     waitForMessageThreadCallbacks();
 
     for (const auto& id : parameterIds)

@@ -59,6 +59,9 @@ public:
         startTimer (timerId, juce::jmax (1, intervalMs));
     }
 
+    /** No more draws from the timer (before the owner goes away on another thread). */
+    void stopDrawing() { stopTimer (timerId); }
+
     /** Draws two gains within the drift and flags them for the audio thread. */
     void drawNow() noexcept
     {

@@ -63,6 +63,9 @@ public:
         was not finite); settings, factor and latency stay. */
     void reset() noexcept;
 
+    /** Stops the drift's timer; for an owner about to be destroyed on another thread. */
+    void stopTimers() { driftHighPass.stopDrawing(); }
+
     double getLatencyInSamples() const noexcept { return (double) latency.load(); }
     /** Any thread: dB of reduction (positive), -50 at rest after prepare. */
     float getGainReductionDb (int channel) const noexcept { return meters.getPublishedChannelDb (channel); }
