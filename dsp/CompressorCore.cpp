@@ -123,12 +123,10 @@ double CompressorCore::computeChannelGain (int channel, double key) noexcept
 
 CompressorCore::ChannelGain CompressorCore::linkedGain (const ChannelGain& own, const ChannelGain& other, double link) noexcept
 {
-    // Link blends the reductions in dB toward the larger one; at either end of the blend the
-    // result is one of the two gains already in hand.
+    // Link blends the reductions in dB toward the larger one (full link has its own path in
+    // processLinked); unlinked, or already the larger, the gain in hand is the answer.
     if (own.dB <= other.dB || link <= 0.0)
         return own;
-    if (link >= 1.0)
-        return other;
     const auto dB = own.dB + link * (other.dB - own.dB);
     return { toLinear (dB), juce::jmax (dB, GainCurve::silenceDb) };
 }

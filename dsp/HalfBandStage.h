@@ -41,9 +41,6 @@ public:
         sample out for every two held). */
     void processDown (juce::dsp::AudioBlock<double>& output) noexcept;
 
-    size_t getMaximumChannels() const noexcept { return maximumChannels; }
-    size_t getMaximumInputSamples() const noexcept { return maximumInputSamples; }
-
 private:
     /** One half-band filter, stored as JUCE reads it: only the even taps before the centre
         take part in the symmetric sum. */

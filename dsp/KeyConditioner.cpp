@@ -87,18 +87,16 @@ bool KeyConditioner::processSettledStereo (juce::dsp::AudioBlock<double>& key, b
             s2 = Pair { channels[0]->getState()[1], channels[1]->getState()[1] };
         }
 
-        Pair process (Pair x) noexcept
-        {
-            const auto y = b0 * x + s1;
-            s1 = b1 * x - a1 * y + s2;
-            s2 = b2 * x - a2 * y;
-            return y;
-        }
+        Pair process (Pair x) noexcept { return SmoothedIIRFilter::recurse (b0, b1, b2, a1, a2, x, s1, s2); }
 
+        /** The memory goes back to the sections, flushed as the block-wise path leaves it. */
         void handBack() noexcept
         {
-            channels[0]->setState ({ s1[0], s2[0] });
-            channels[1]->setState ({ s1[1], s2[1] });
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                channels[ch]->setState ({ s1[ch], s2[ch] });
+                channels[ch]->flushTinyStates();
+            }
         }
     };
 
@@ -121,12 +119,11 @@ bool KeyConditioner::processSettledStereo (juce::dsp::AudioBlock<double>& key, b
         right[i] = v[1];
     }
 
-    for (auto* section : { &hp20, &sidechain, &mid639, &mid757, &top, &shelf45, &shelf9000, &low })
+    // A sidechain high-pass that did not run keeps its memory untouched, as in the block-wise path.
+    for (auto* section : { &hp20, &mid639, &mid757, &top, &shelf45, &shelf9000, &low })
         section->handBack();
-
-    for (auto* f : { &sidechainHighPass, &peak639, &peak757, &highShelf10080, &lowShelf9000, &highShelf45, &peak45, &highPass20 })
-        for (int ch = 0; ch < 2; ++ch)
-            f->getSection (ch).flushTinyStates();
+    if (sidechainHighPassOn)
+        sidechain.handBack();
     return true;
 }
 

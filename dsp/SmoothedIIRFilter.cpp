@@ -28,18 +28,6 @@ bool SmoothedIIRFilter::hasSettled (const Coefficients& t) const noexcept
     return true;
 }
 
-namespace
-{
-    /** One sample of the transposed direct form II recursion; every path runs exactly this. */
-    inline double recurse (double b0, double b1, double b2, double a1, double a2, double x, double& s1, double& s2) noexcept
-    {
-        const auto y = b0 * x + s1;
-        s1 = b1 * x - a1 * y + s2;
-        s2 = b2 * x - a2 * y;
-        return y;
-    }
-}
-
 void SmoothedIIRFilter::processSamples (const double* in, double* out, int numSamples, const Coefficients& t) noexcept
 {
     auto s1 = state[0];

@@ -40,6 +40,16 @@ public:
     bool hasSettled (const Coefficients& targetCoefficients) const noexcept;
     bool isBypassed() const noexcept { return bypassed; }
 
+    /** One sample of the transposed direct form II recursion, for a double or a vector of them
+        (each lane on its own): every path that runs a section runs exactly this. */
+    template <typename Sample>
+    static Sample recurse (Sample b0, Sample b1, Sample b2, Sample a1, Sample a2, Sample x, Sample& s1, Sample& s2) noexcept
+    {
+        const auto y = b0 * x + s1;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y;
+        return y;
+    }
 
     /** Sets every state of magnitude at most the flush level to 0, so decaying tails never
         linger as denormals. */
