@@ -5,19 +5,6 @@
 
 using HostFixture::Format;
 
-namespace
-{
-    /** The first parameter of that name. Under LV2 that is the host's own "Bypass" on the
-        plug-in's enabled port, the way a DAW's bypass button reaches the plug-in. */
-    juce::AudioProcessorParameter* findByName (juce::AudioPluginInstance& p, const juce::String& name)
-    {
-        for (auto* parameter : p.getParameters())
-            if (parameter->getName (64) == name)
-                return parameter;
-        return nullptr;
-    }
-}
-
 struct HostLatencyCase { Format format; double rate; int latency; };
 
 class BuiltPluginLatency : public ::testing::TestWithParam<HostLatencyCase> {};
@@ -31,7 +18,9 @@ TEST_P (BuiltPluginLatency, ReportsTheLatencyAndBypassLinesUpWithIt)
     ASSERT_NE (p, nullptr) << error;
     p->prepareToPlay (c.rate, block);
 
-    auto* bypass = findByName (*p, "Bypass");
+    // The host's own bypass, the way a DAW's bypass button reaches the plug-in (under LV2 the
+    // "enabled" port).
+    auto* bypass = p->getBypassParameter();
     ASSERT_NE (bypass, nullptr);
 
     BypassAlignment::engageBypass (*p, *bypass, c.rate, block);

@@ -58,14 +58,6 @@ namespace
         }
     };
 
-    juce::AudioProcessorParameter* findByName (juce::AudioPluginInstance& p, const juce::String& name)
-    {
-        for (auto* param : p.getParameters())
-            if (param->getName (64) == name)
-                return param;
-        return nullptr;
-    }
-
     /** A Default in the test's own bank holding Ratio at its highest step. */
     struct DefaultWithHighestRatio
     {
@@ -118,8 +110,8 @@ TEST_P (BuiltPluginState, NewInstanceCarriesTheDefaultPresetButNotItsBypass)
     // below is what tells for both formats.
     if (GetParam() == Format::vst3)
     {
-        EXPECT_FLOAT_EQ (findByName (*p, "Ratio")->getValue(), 1.0f);
-        EXPECT_FLOAT_EQ (findByName (*p, "Bypass")->getValue(), 0.0f);
+        EXPECT_FLOAT_EQ (HostFixture::findParameter (*p, "Ratio")->getValue(), 1.0f);
+        EXPECT_FLOAT_EQ (HostFixture::findParameter (*p, "Bypass")->getValue(), 0.0f);
     }
 
     const HostStateText state (GetParam(), hostState (*p));
@@ -145,7 +137,7 @@ TEST_P (BuiltPluginState, RefusedBlobsLeaveTheParametersAndTheAudioIntact)
 {
     auto p = loadPrepared();
     ASSERT_NE (p, nullptr);
-    auto* ratio = findByName (*p, "Ratio");
+    auto* ratio = HostFixture::findParameter (*p, "Ratio");
     ratio->setValueNotifyingHost (0.5f);
     HostFixture::runOneBlock (*p, 64);
     const HostStateText state (GetParam(), hostState (*p));
