@@ -1,9 +1,9 @@
 #include "core/PluginProcessor.h"
 
-#include "core/BankFolder.h"
-#include "core/PresetFile.h"
-#include "core/AtomicFileWriter.h"
-#include "core/ParameterRangeLookup.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/PresetFile.h"
+#include "core/storage/AtomicFileWriter.h"
+#include "core/storage/ParameterRangeLookup.h"
 
 namespace
 {

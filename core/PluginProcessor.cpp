@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "core/ParameterIds.h"
 #include "core/ParameterText.h"
-#include "core/GlobalSettings.h"
+#include "core/storage/GlobalSettings.h"
 
 #include <cmath>
 #include <mutex>

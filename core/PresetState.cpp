@@ -1,9 +1,9 @@
 #include "core/PluginProcessor.h"
 
-#include "core/BankFolder.h"
-#include "core/ModeTexts.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/ModeTexts.h"
 #include "core/ParameterIds.h"
-#include "core/PresetFile.h"
+#include "core/storage/PresetFile.h"
 #include "platform/FileTimes.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "core/PluginProcessor.h"
 #include "core/SafeNumberText.h"
 
-#include "core/BankFolder.h"
+#include "core/storage/BankFolder.h"
 #include "core/ParameterIds.h"
-#include "core/PresetFile.h"
-#include "core/TextRules.h"
-#include "core/XmlNestingDepth.h"
+#include "core/storage/PresetFile.h"
+#include "core/storage/TextRules.h"
+#include "core/storage/XmlNestingDepth.h"
 
 #include <cmath>
 #include <limits>

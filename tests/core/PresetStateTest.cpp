@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/BankFolder.h"
-#include "core/GlobalSettings.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/GlobalSettings.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
-#include "core/ParameterRangeLookup.h"
-#include "core/PresetFile.h"
+#include "core/storage/ParameterRangeLookup.h"
+#include "core/storage/PresetFile.h"
 #include "support/TestHelpers.h"
 
 using WrapperType = juce::AudioProcessor::WrapperType;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/BankFolder.h"
+#include "core/storage/BankFolder.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "support/TestHelpers.h"

@@ -3,8 +3,8 @@
 // snapshot as it was, an accepted one holds only finite values and clean tags, the nesting
 // guard never reports less than the parser builds, and what is read writes back the same.
 #include "core/ParameterIds.h"
-#include "core/PresetFile.h"
-#include "core/XmlNestingDepth.h"
+#include "core/storage/PresetFile.h"
+#include "core/storage/XmlNestingDepth.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/BankFolder.h"
+#include "core/storage/BankFolder.h"
 #include "core/ParameterIds.h"
-#include "core/PresetFile.h"
+#include "core/storage/PresetFile.h"
 #include "host/HostFixture.h"
 #include "support/TestHelpers.h"
 

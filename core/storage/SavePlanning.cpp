@@ -1,8 +1,8 @@
-#include "core/SavePlanning.h"
+#include "core/storage/SavePlanning.h"
 
-#include "core/BankFolder.h"
+#include "core/storage/BankFolder.h"
 #include "core/ParameterIds.h"
-#include "core/TextRules.h"
+#include "core/storage/TextRules.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileTimes.h"
 #include "platform/NoReplaceRename.h"

@@ -1,6 +1,6 @@
 #include "StorageTestSupport.h"
 
-#include "core/GlobalSettings.h"
+#include "core/storage/GlobalSettings.h"
 #include "platform/FileIdentity.h"
 #include "platform/Folders.h"
 

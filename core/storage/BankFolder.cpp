@@ -1,10 +1,10 @@
-#include "core/BankFolder.h"
+#include "core/storage/BankFolder.h"
 #include "core/SafeNumberText.h"
 
-#include "core/AtomicFileWriter.h"
+#include "core/storage/AtomicFileWriter.h"
 #include "core/ParameterIds.h"
-#include "core/PresetFile.h"
-#include "core/TextRules.h"
+#include "core/storage/PresetFile.h"
+#include "core/storage/TextRules.h"
 #include "platform/FileIdentity.h"
 #include "platform/Folders.h"
 

@@ -1,7 +1,7 @@
 #include "StorageTestSupport.h"
 
-#include "core/PresetFile.h"
-#include "core/XmlNestingDepth.h"
+#include "core/storage/PresetFile.h"
+#include "core/storage/XmlNestingDepth.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "core/AtomicFileWriter.h"
+#include "core/storage/AtomicFileWriter.h"
 
 #include "platform/FileIdentity.h"
 

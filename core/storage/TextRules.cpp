@@ -1,4 +1,4 @@
-#include "core/TextRules.h"
+#include "core/storage/TextRules.h"
 
 #include "core/ParameterIds.h"
 

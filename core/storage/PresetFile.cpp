@@ -1,14 +1,14 @@
-#include "core/PresetFile.h"
+#include "core/storage/PresetFile.h"
 #include "core/SafeNumberText.h"
 
-#include "core/AtomicFileWriter.h"
-#include "core/BankFolder.h"
-#include "core/ModeTexts.h"
+#include "core/storage/AtomicFileWriter.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/ModeTexts.h"
 #include "core/ParameterIds.h"
-#include "core/ParameterRangeLookup.h"
-#include "core/PresetValueText.h"
-#include "core/TextRules.h"
-#include "core/XmlNestingDepth.h"
+#include "core/storage/ParameterRangeLookup.h"
+#include "core/storage/PresetValueText.h"
+#include "core/storage/TextRules.h"
+#include "core/storage/XmlNestingDepth.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/TextRules.h"
+#include "core/storage/TextRules.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "StorageTestSupport.h"
 
-#include "core/AtomicFileWriter.h"
-#include "core/TextRules.h"
+#include "core/storage/AtomicFileWriter.h"
+#include "core/storage/TextRules.h"
 #include "platform/FileIdentity.h"
 
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "core/ModeTexts.h"
+#include "core/storage/ModeTexts.h"
 
 namespace ModeTexts
 {

@@ -1,8 +1,8 @@
-#include "core/Favourites.h"
+#include "core/storage/Favourites.h"
 
-#include "core/BankFolder.h"
-#include "core/GlobalSettings.h"
-#include "core/SearchText.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/GlobalSettings.h"
+#include "core/storage/SearchText.h"
 #include "platform/FileIdentity.h"
 
 #include <algorithm>

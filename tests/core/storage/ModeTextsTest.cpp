@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/ModeTexts.h"
+#include "core/storage/ModeTexts.h"
 
 namespace
 {

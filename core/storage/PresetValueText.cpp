@@ -1,4 +1,4 @@
-#include "core/PresetValueText.h"
+#include "core/storage/PresetValueText.h"
 
 #include <charconv>
 #include <cmath>

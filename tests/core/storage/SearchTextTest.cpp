@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/SearchText.h"
+#include "core/storage/SearchText.h"
 
 #include <clocale>
 

@@ -1,8 +1,8 @@
 #include "StorageTestSupport.h"
 
-#include "core/BankFolder.h"
-#include "core/Favourites.h"
-#include "core/GlobalSettings.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/Favourites.h"
+#include "core/storage/GlobalSettings.h"
 #include "platform/FileIdentity.h"
 
 namespace

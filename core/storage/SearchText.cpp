@@ -1,4 +1,4 @@
-#include "core/SearchText.h"
+#include "core/storage/SearchText.h"
 
 #include "platform/LocaleFreeText.h"
 

@@ -1,11 +1,11 @@
 #include "StorageTestSupport.h"
 
-#include "core/AtomicFileWriter.h"
-#include "core/BankFolder.h"
+#include "core/storage/AtomicFileWriter.h"
+#include "core/storage/BankFolder.h"
 #include "core/ParameterIds.h"
-#include "core/ParameterRangeLookup.h"
-#include "core/PresetFile.h"
-#include "core/PresetValueText.h"
+#include "core/storage/ParameterRangeLookup.h"
+#include "core/storage/PresetFile.h"
+#include "core/storage/PresetValueText.h"
 #include "core/PluginProcessor.h"
 #include "support/TestHelpers.h"
 

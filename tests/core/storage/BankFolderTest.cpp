@@ -1,7 +1,7 @@
 #include "StorageTestSupport.h"
 
-#include "core/BankFolder.h"
-#include "core/PresetFile.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/PresetFile.h"
 #include "platform/Folders.h"
 
 namespace

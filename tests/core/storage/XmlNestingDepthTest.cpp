@@ -1,6 +1,6 @@
 #include "StorageTestSupport.h"
 
-#include "core/XmlNestingDepth.h"
+#include "core/storage/XmlNestingDepth.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include "core/GlobalSettings.h"
+#include "core/storage/GlobalSettings.h"
 #include "core/SafeNumberText.h"
 
-#include "core/AtomicFileWriter.h"
+#include "core/storage/AtomicFileWriter.h"
 #include "core/ParameterIds.h"
 #include "platform/Folders.h"
 

@@ -1,4 +1,4 @@
-#include "core/XmlNestingDepth.h"
+#include "core/storage/XmlNestingDepth.h"
 
 #include <cstring>
 #include <vector>

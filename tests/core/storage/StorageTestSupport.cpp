@@ -1,7 +1,7 @@
 #include "StorageTestSupport.h"
 
-#include "core/BankFolder.h"
-#include "core/GlobalSettings.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/GlobalSettings.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "StorageTestSupport.h"
 
-#include "core/BankFolder.h"
-#include "core/SavePlanning.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/SavePlanning.h"
 #include "platform/FileTimes.h"
 
 #include <fcntl.h>
