@@ -36,7 +36,7 @@ PluginProcessor::PluginProcessor()
     // The first instance of a process reads the help-bar mode; later ones share what it read
     // or what an editor set since.
     static std::once_flag tooltipModeRead;
-    std::call_once (tooltipModeRead, [] { loadTooltipModeFromSettings(); });
+    std::call_once (tooltipModeRead, [] { storage::loadTooltipModeFromSettings(); });
 
     bypassParameter = parameterState.getParameter (ParameterIds::bypass);
     resetMeterBallistics();

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace storage
+{
 namespace
 {
     constexpr juce::uint32 containerMagic = 0x21324356; // "VC2!" little-endian
@@ -166,4 +168,5 @@ bool writePresetXmlAtomically (const juce::File& target, const juce::XmlElement&
 
     const auto block = encodePresetContainer (document);
     return writeFileAtomically (target, block.getData(), block.getSize());
+}
 }

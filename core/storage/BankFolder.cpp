@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace storage
+{
 const juce::String widthOnlyDefaultNote { "Window size only - no startup sound is stored here yet. Save over this preset to set one." };
 
 namespace
@@ -157,4 +159,5 @@ bool storeEditorWidthInDefault (int width)
     if (file == juce::File() || (! file.getParentDirectory().isDirectory() && createBankFolder (file.getParentDirectory()).failed()))
         return false;
     return writePresetXmlAtomically (file, *xml);
+}
 }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace storage
+{
 namespace
 {
     /** Saves the settings file now. After a failure the pending change is dropped, because the
@@ -203,4 +205,5 @@ juce::StringArray getFavouritePresetFiles()
     for (const auto& p : paths)
         result.add (p);
     return result;
+}
 }

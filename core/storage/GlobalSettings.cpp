@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+namespace storage
+{
 namespace GlobalSettingsKeys
 {
     const juce::String tooltipOn  { "tooltipOn" };
@@ -127,4 +129,5 @@ void setGlobalTheme (int t)
 void resetGlobalThemeCacheForTests() noexcept
 {
     themeCache.store (notReadYet);
+}
 }

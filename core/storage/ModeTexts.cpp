@@ -1,5 +1,7 @@
 #include "core/storage/ModeTexts.h"
 
+namespace storage
+{
 namespace ModeTexts
 {
     const juce::String separator { juce::CharPointer_UTF8 (" \xe2\x80\x94 ") };
@@ -75,4 +77,5 @@ juce::String applyModeSentence (const juce::String& description, bool apply, int
         return t.isEmpty() ? s : s + " " + t;
     }
     return t;
+}
 }

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace storage
+{
 namespace PresetKeys
 {
     const juce::String name { "vx_halvesa_presetname" };
@@ -200,4 +202,5 @@ void setExtraValue (juce::XmlElement& root, const juce::String& key, const juce:
 void setExtraIntValue (juce::XmlElement& root, const juce::String& key, int value)
 {
     setExtraValue (root, key, juce::String (value));
+}
 }

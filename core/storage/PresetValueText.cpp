@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace storage
+{
 namespace
 {
     constexpr int maxDecimals = 6;
@@ -50,4 +52,5 @@ juce::String formatParameterValue (double x)
     if (text.containsChar ('.'))
         text = text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
     return text;
+}
 }

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+namespace storage
+{
 namespace
 {
     PresetSavePlan refuse (const juce::String& error)
@@ -118,4 +120,5 @@ bool renamePresetFile (const juce::File& from, const juce::File& to)
         return ::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
 
     return Platform::renameNoReplace (from, to);
+}
 }

@@ -2,6 +2,8 @@
 
 #include "platform/LocaleFreeText.h"
 
+namespace storage
+{
 namespace
 {
     // Base letters of U+00C0..U+017F, one per code point; '.' keeps the code point.
@@ -94,4 +96,5 @@ int compareBankPaths (const juce::String& a, const juce::String& b)
             return c;
 
     return partsA.size() < partsB.size() ? -1 : (partsA.size() > partsB.size() ? 1 : 0);
+}
 }

@@ -2,6 +2,8 @@
 
 #include "core/ParameterIds.h"
 
+namespace storage
+{
 namespace
 {
     juce::String toUpperAscii (const juce::String& text)
@@ -194,4 +196,5 @@ bool isTemporarySaveName (const juce::String& nameWithoutExtension)
 
     const auto rest = nameWithoutExtension.substring (i + marker.length());
     return rest.length() >= 1 && rest.length() <= maxHexDigits && rest.containsOnly ("0123456789abcdef");
+}
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+namespace storage
+{
 namespace
 {
     constexpr juce::uint32 containerMagic = 0x21324356; // "VC2!", little-endian
@@ -321,4 +323,5 @@ int getMaxXmlNestingDepth (const void* data, size_t numBytes)
         return XmlNesting::unsafe;
 
     return DepthScanner (decodeLikeJuce (bytes, numBytes)).run();
+}
 }

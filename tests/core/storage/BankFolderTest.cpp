@@ -4,6 +4,8 @@
 #include "core/storage/PresetFile.h"
 #include "platform/Folders.h"
 
+using namespace storage;
+
 namespace
 {
 using namespace StorageTest;

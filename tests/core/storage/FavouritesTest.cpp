@@ -5,6 +5,8 @@
 #include "core/storage/GlobalSettings.h"
 #include "platform/FileIdentity.h"
 
+using namespace storage;
+
 namespace
 {
 using namespace StorageTest;

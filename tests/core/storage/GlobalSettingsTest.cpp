@@ -4,6 +4,8 @@
 #include "platform/FileIdentity.h"
 #include "platform/Folders.h"
 
+using namespace storage;
+
 namespace
 {
 using namespace StorageTest;

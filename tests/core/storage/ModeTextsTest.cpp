@@ -2,6 +2,8 @@
 
 #include "core/storage/ModeTexts.h"
 
+using namespace storage;
+
 namespace
 {
 juce::String utf8 (const char* s) { return juce::String (juce::CharPointer_UTF8 (s)); }

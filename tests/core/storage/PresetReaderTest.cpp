@@ -3,6 +3,8 @@
 #include "core/storage/PresetFile.h"
 #include "core/storage/XmlNestingDepth.h"
 
+using namespace storage;
+
 namespace
 {
 using namespace StorageTest;

@@ -9,6 +9,8 @@
 #include "core/PluginProcessor.h"
 #include "support/TestHelpers.h"
 
+using namespace storage;
+
 namespace
 {
 using namespace StorageTest;

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+using namespace storage;
+
 namespace
 {
 using namespace StorageTest;

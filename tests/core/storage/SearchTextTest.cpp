@@ -4,6 +4,8 @@
 
 #include <clocale>
 
+using namespace storage;
+
 namespace
 {
 juce::String utf8 (const char* s) { return juce::String (juce::CharPointer_UTF8 (s)); }

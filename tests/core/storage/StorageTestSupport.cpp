@@ -78,16 +78,16 @@ namespace
 {
     void clearStorage()
     {
-        const auto root = getBankRoot();
+        const auto root = storage::getBankRoot();
         makeWritableRecursively (root);
         for (const auto& entry : root.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
             entry.isDirectory() ? (void) entry.deleteRecursively() : (void) entry.deleteFile();
 
-        const auto settings = getGlobalSettingsFile();
+        const auto settings = storage::getGlobalSettingsFile();
         makeWritableRecursively (settings.getParentDirectory());
         settings.deleteFile();
-        getThemeSettingsFile().deleteRecursively();
-        resetGlobalThemeCacheForTests();
+        storage::getThemeSettingsFile().deleteRecursively();
+        storage::resetGlobalThemeCacheForTests();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/storage/TextRules.h"
 
+using namespace storage;
+
 namespace
 {
 struct RuleCase

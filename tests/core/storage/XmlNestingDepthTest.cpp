@@ -2,6 +2,8 @@
 
 #include "core/storage/XmlNestingDepth.h"
 
+using namespace storage;
+
 namespace
 {
 using namespace StorageTest;
