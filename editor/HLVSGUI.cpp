@@ -1,6 +1,6 @@
 #include "editor/HLVSGUI.h"
 
-#include "core/GlobalSettings.h"
+#include "core/storage/GlobalSettings.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "editor/ArtSpec.h"
@@ -36,7 +36,7 @@ HLVSGUI::~HLVSGUI()
 
 void HLVSGUI::applyTheme()
 {
-    const auto global = getGlobalTheme();
+    const auto global = storage::getGlobalTheme();
     if (global == globalThemeDark || global == globalThemeLight)
     {
         processor.currentTheme = global;

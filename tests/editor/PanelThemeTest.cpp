@@ -1,6 +1,6 @@
 // Which theme the panel shows: the global option wins; "follow the preset" uses the theme stored
 // with the state, and the panel's theme button, shown only then, switches it.
-#include "core/GlobalSettings.h"
+#include "core/storage/GlobalSettings.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "editor/HLVSGUI.h"
@@ -60,8 +60,8 @@ namespace
     protected:
         void TearDown() override
         {
-            setGlobalTheme (0);
-            resetGlobalThemeCacheForTests();
+            storage::setGlobalTheme (0);
+            storage::resetGlobalThemeCacheForTests();
         }
     };
 }
@@ -69,7 +69,7 @@ namespace
 TEST_P (PanelTheme, GlobalOptionAndStoredEntryChooseTheBackground)
 {
     const auto& c = GetParam();
-    setGlobalTheme (c.globalOption);
+    storage::setGlobalTheme (c.globalOption);
     auto processor = TestHelpers::makeProcessor();
     if (c.storedEntry)
         processor->setStateValue (juce::String (*c.storedEntry), StateKeys::theme, StateKeys::extraChild);
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P (GlobalByStored, PanelTheme, ::testing::Values (
 
 TEST (PanelThemeButton, ClickSwitchesTheThemeAndStoresIt)
 {
-    setGlobalTheme (2);
+    storage::setGlobalTheme (2);
     auto processor = TestHelpers::makeProcessor();
     processor->setStateValue ("2", StateKeys::theme, StateKeys::extraChild);
     HLVSGUI panel (*processor);
@@ -132,8 +132,8 @@ TEST (PanelThemeButton, ClickSwitchesTheThemeAndStoresIt)
     EXPECT_EQ (storedTheme (*processor), "1");
     EXPECT_EQ (processor->infoDumpRequest, 1) << "the host must learn that the state changed";
 
-    setGlobalTheme (0);
-    resetGlobalThemeCacheForTests();
+    storage::setGlobalTheme (0);
+    storage::resetGlobalThemeCacheForTests();
 }
 
 TEST (PanelWidth, StoredInTheStateWithAChangeFlag)
