@@ -1,0 +1,55 @@
+#pragma once
+
+#include "bank/BankScan.h"
+
+#include <juce_core/juce_core.h>
+
+/** Real folders and preset files for the bank tests, under the test process's temporary HOME. */
+namespace BankTest
+{
+    /** A fresh folder, removed with its contents (links removed, never followed). */
+    class TreeFolder
+    {
+    public:
+        TreeFolder();
+        ~TreeFolder();
+        const juce::File& get() const noexcept { return folder; }
+        juce::File operator/ (const juce::String& relative) const { return folder.getChildFile (relative); }
+
+    private:
+        juce::File folder;
+        JUCE_DECLARE_NON_COPYABLE (TreeFolder)
+    };
+
+    /** A real preset file (the product's own document and container), folders created. */
+    juce::File writePreset (const juce::File& file, const juce::String& description = {}, const juce::StringArray& tags = {});
+
+    /** Any file with the text as its contents, folders created. */
+    juce::File writeText (const juce::File& file, const juce::String& text);
+
+    /** Sets the last-write time to the millisecond. */
+    void setWriteTimeMs (const juce::File& file, juce::int64 ms);
+
+    /** A symbolic link at link pointing at target. */
+    void makeLink (const juce::File& target, const juce::File& link);
+
+    /** The entries' paths relative to root, '/' separated, in index order. */
+    juce::StringArray relativePaths (const BankIndex& index, const juce::File& root);
+
+    /** Counts the reads of a pass (from any thread) and reads with the real reader. */
+    class ReadCounter
+    {
+    public:
+        std::function<bool (const juce::File&, PresetSnapshot&)> reader();
+        BankScanHooks hooks() { return { {}, reader() }; }
+
+        int reads() const;
+        /** File names without extension, in the order read. */
+        juce::StringArray names() const;
+        void reset();
+
+    private:
+        juce::CriticalSection lock;
+        juce::StringArray read;
+    };
+}
