@@ -14,9 +14,22 @@ target_include_directories(halvessa_test_support PUBLIC ${CMAKE_SOURCE_DIR}/test
 # Everything but the host-level tests, for the sanitizer build.
 add_custom_target(halvessa_unit_tests)
 
-# halvessa_add_test_suite(name folder): every *.cpp under tests/<folder> becomes one executable.
+# Sub-folders of a test folder that form a suite of their own; the parent suite leaves them out.
+set(HALVESSA_SUB_SUITES core/storage)
+
+# halvessa_add_test_suite(name folder [label]): every *.cpp under tests/<folder> becomes one
+# executable, its tests labelled <label> (the folder's name when not given).
 function(halvessa_add_test_suite name folder)
+    set(label ${folder})
+    if(ARGC GREATER 2)
+        set(label ${ARGV2})
+    endif()
     file(GLOB_RECURSE suite_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+    foreach(sub IN LISTS HALVESSA_SUB_SUITES)
+        if(NOT sub STREQUAL folder)
+            list(FILTER suite_sources EXCLUDE REGEX "/tests/${sub}/")
+        endif()
+    endforeach()
     if(NOT suite_sources)
         return()
     endif()
@@ -26,10 +39,11 @@ function(halvessa_add_test_suite name folder)
     target_link_libraries(${name} PRIVATE halvessa_test_support)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS "${folder}" TIMEOUT 300)
+        PROPERTIES LABELS "${label}" TIMEOUT 300)
 endfunction()
 
 halvessa_add_test_suite(halvessa_core_tests core)
+halvessa_add_test_suite(halvessa_storage_tests core/storage storage)
 halvessa_add_test_suite(halvessa_dsp_tests dsp)
 halvessa_add_test_suite(halvessa_platform_tests platform)
 halvessa_add_test_suite(halvessa_editor_tests editor)
