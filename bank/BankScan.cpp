@@ -1,10 +1,10 @@
 #include "bank/BankScan.h"
 
-#include "core/BankFolder.h"
 #include "core/ParameterIds.h"
-#include "core/PresetFile.h"
-#include "core/SearchText.h"
-#include "core/TextRules.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/PresetFile.h"
+#include "core/storage/SearchText.h"
+#include "core/storage/TextRules.h"
 #include "platform/FolderEntries.h"
 
 namespace
@@ -16,7 +16,7 @@ namespace
 
     bool readPreset (const BankScanHooks* hooks, const juce::File& file, PresetSnapshot& out)
     {
-        return (hooks != nullptr && hooks->readPreset) ? hooks->readPreset (file, out) : readPresetFile (file, out);
+        return (hooks != nullptr && hooks->readPreset) ? hooks->readPreset (file, out) : storage::readPresetFile (file, out);
     }
 
     juce::String childPath (const juce::String& folderPath, const juce::String& name)
@@ -40,7 +40,7 @@ namespace
         entry.modificationTime = timeMs;
         if (snapshot == nullptr)
         {
-            entry.searchText = foldForSearch (name + " " + folder);
+            entry.searchText = storage::foldForSearch (name + " " + folder);
             return entry;
         }
 
@@ -48,8 +48,8 @@ namespace
         entry.description = snapshot->description;
         entry.tags = snapshot->tags;
         for (const auto& tag : entry.tags)
-            entry.foldedTags.add (foldForSearch (tag));
-        entry.searchText = foldForSearch (name + " " + folder + " " + entry.description + " " + entry.tags.joinIntoString (" "));
+            entry.foldedTags.add (storage::foldForSearch (tag));
+        entry.searchText = storage::foldForSearch (name + " " + folder + " " + entry.description + " " + entry.tags.joinIntoString (" "));
         return entry;
     }
 
@@ -59,7 +59,7 @@ namespace
                           const BankScanHooks* hooks, BankIndex& index, const BankIndex* previous, int& budget)
     {
         const auto name = item.name.dropLastCharacters (ProductInfo::presetExtensionLength);
-        if (isTemporarySaveName (name))
+        if (storage::isTemporarySaveName (name))
             return true;
 
         if (previous != nullptr)
@@ -69,7 +69,7 @@ namespace
                 return true;
             }
 
-        if (item.sizeBytes > PresetFileLimits::maxFileBytes)
+        if (item.sizeBytes > storage::PresetFileLimits::maxFileBytes)
         {
             // The reader would refuse it anyway; no need to spend a read on learning that.
             PresetSnapshot nothing;
@@ -173,7 +173,7 @@ juce::int64 computeBankFingerprint (const juce::File& root)
 
 juce::int64 computeBankFingerprint()
 {
-    return computeBankFingerprint (getBankRoot());
+    return computeBankFingerprint (storage::getBankRoot());
 }
 
 void collectBankFolders (const juce::File& folder, juce::StringArray& out)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bank/BankIndex.h"
-#include "core/PresetSnapshot.h"
+#include "core/storage/PresetSnapshot.h"
 
 #include <functional>
 

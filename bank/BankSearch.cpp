@@ -1,7 +1,7 @@
 #include "bank/BankSearch.h"
 
 #include "bank/OwnBankChanges.h"
-#include "core/SearchText.h"
+#include "core/storage/SearchText.h"
 
 #include <unordered_set>
 
@@ -34,7 +34,7 @@ namespace
     bool matchesEveryWord (const BankIndexEntry& entry, const juce::StringArray& words)
     {
         for (const auto& word : words)
-            if (! matchesSearchWord (word, entry.searchText, entry.foldedTags))
+            if (! storage::matchesSearchWord (word, entry.searchText, entry.foldedTags))
                 return false;
         return true;
     }

@@ -1,6 +1,6 @@
 #include "bank/FingerprintThread.h"
 
-#include "core/BankFolder.h"
+#include "core/storage/BankFolder.h"
 
 #include <juce_events/juce_events.h>
 
@@ -92,7 +92,7 @@ bool FingerprintThread::start (std::shared_ptr<const BankIndex> previousIndex, i
         nameThisThread();
         const BankScanHooks hooks { [&pass] { return pass->exitRequested.load(); }, readPreset };
         auto index = std::make_shared<BankIndex>();
-        const auto ok = buildBankIndex (bankRoot ? bankRoot() : getBankRoot(), &hooks, *index, previous.get());
+        const auto ok = buildBankIndex (bankRoot ? bankRoot() : storage::getBankRoot(), &hooks, *index, previous.get());
         previous.reset();
 
         if (! pass->exitRequested.load())

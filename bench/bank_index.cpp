@@ -8,9 +8,9 @@
 
 #include "bank/BankScan.h"
 #include "bank/BankSearch.h"
-#include "core/AtomicFileWriter.h"
-#include "core/PresetFile.h"
-#include "core/SearchText.h"
+#include "core/storage/AtomicFileWriter.h"
+#include "core/storage/PresetFile.h"
+#include "core/storage/SearchText.h"
 
 namespace
 {
@@ -29,7 +29,7 @@ namespace
                 PresetSnapshot snapshot;
                 snapshot.description = "gentle " + words[i % words.size()] + " for " + words[(i / 3) % words.size()] + " stems";
                 snapshot.tags = { words[i % words.size()], words[(i + 4) % words.size()] };
-                const auto bytes = encodePresetContainer (*makePresetDocument (snapshot, nullptr, 0));
+                const auto bytes = storage::encodePresetContainer (*storage::makePresetDocument (snapshot, nullptr, 0));
                 const auto file = folder.getChildFile ("Folder " + juce::String (i % folderCount))
                                       .getChildFile ("Preset " + juce::String (i) + ".HalvessaPreset");
                 file.getParentDirectory().createDirectory();
@@ -68,7 +68,7 @@ namespace
         int passes = 0;
         const auto full = fullIndex (passes);
         int reads = 0;
-        BankScanHooks hooks { {}, [&reads] (const juce::File& file, PresetSnapshot& out) { ++reads; return readPresetFile (file, out); } };
+        BankScanHooks hooks { {}, [&reads] (const juce::File& file, PresetSnapshot& out) { ++reads; return storage::readPresetFile (file, out); } };
         for (auto _ : state)
         {
             BankIndex index;
@@ -105,7 +105,7 @@ namespace
         const auto full = fullIndex (passes);
         const char* texts[] { "warm", "#dark", "zzzz" };
         BankSearchQuery query;
-        query.words = splitSearchWords (texts[state.range (0)]);
+        query.words = storage::splitSearchWords (texts[state.range (0)]);
         query.bankRoot = getBench();
         int matches = 0;
         for (auto _ : state)

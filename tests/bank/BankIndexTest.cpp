@@ -2,7 +2,7 @@
 
 #include "BankTestTree.h"
 #include "bank/BankScan.h"
-#include "core/PresetFile.h"
+#include "core/storage/PresetFile.h"
 
 #include <sys/stat.h>
 
@@ -30,7 +30,7 @@ protected:
 
         const auto huge = bank / "Huge.HalvessaPreset";
         ASSERT_TRUE (huge.create());
-        ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), PresetFileLimits::maxFileBytes + 1), 0);
+        ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), storage::PresetFileLimits::maxFileBytes + 1), 0);
 
         writePreset (bank / "Warm_temp1f3a.HalvessaPreset");
         writePreset (bank / ".Hidden.HalvessaPreset");

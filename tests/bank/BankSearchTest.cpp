@@ -3,7 +3,7 @@
 #include "BankTestTree.h"
 #include "bank/BankSearch.h"
 #include "bank/OwnBankChanges.h"
-#include "core/SearchText.h"
+#include "core/storage/SearchText.h"
 
 namespace
 {
@@ -26,7 +26,7 @@ public:
     BankSearchResult search (const juce::String& boxText, bool favouritesOnly = false, const OwnBankChanges* own = nullptr) const
     {
         BankSearchQuery query;
-        query.words = splitSearchWords (boxText);
+        query.words = storage::splitSearchWords (boxText);
         query.favouritesOnly = favouritesOnly;
         query.starredPaths = { "Bus/Warm Glue.HalvessaPreset", "fx/warzone.halvessapreset" };
         query.bankRoot = bank.get();

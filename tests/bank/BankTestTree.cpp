@@ -1,7 +1,7 @@
 #include "BankTestTree.h"
 
-#include "core/AtomicFileWriter.h"
-#include "core/PresetFile.h"
+#include "core/storage/AtomicFileWriter.h"
+#include "core/storage/PresetFile.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -29,7 +29,7 @@ juce::File writePreset (const juce::File& file, const juce::String& description,
     PresetSnapshot snapshot;
     snapshot.description = description;
     snapshot.tags = tags;
-    const auto bytes = encodePresetContainer (*makePresetDocument (snapshot, nullptr, 0));
+    const auto bytes = storage::encodePresetContainer (*storage::makePresetDocument (snapshot, nullptr, 0));
     file.getParentDirectory().createDirectory();
     if (! file.replaceWithData (bytes.getData(), bytes.getSize()))
         std::abort();
@@ -75,7 +75,7 @@ std::function<bool (const juce::File&, PresetSnapshot&)> ReadCounter::reader()
             const juce::ScopedLock hold (lock);
             read.add (file.getFileNameWithoutExtension());
         }
-        return readPresetFile (file, out);
+        return storage::readPresetFile (file, out);
     };
 }
 
