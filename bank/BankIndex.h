@@ -38,8 +38,9 @@ struct BankIndex
     /** The entry with exactly this full path, or nullptr. */
     const BankIndexEntry* find (const juce::String& fullPath) const;
 
-    /** Sorts the entries (compareIndexPaths) and rebuilds pathToEntry. */
-    void sortAndMap();
+    /** Sorts the entries (compareIndexPaths) and rebuilds pathToEntry. Paths the previous
+        index (when given) holds keep its order. */
+    void sortAndMap (const BankIndex* previous = nullptr);
 };
 
 /** Natural order of whole paths (juce::String::compareNatural ignoring case: digit runs by

@@ -24,6 +24,18 @@ namespace
         return juce::File::addTrailingSeparator (folderPath) + name;
     }
 
+    /** juce::String::hashCode64 of the folder's path with the separator, continued over a name:
+        the hash of the entry's full path without building it (result = 101 * result + code
+        point, wrapping). */
+    juce::uint64 continuePathHash (juce::uint64 prefixHash, const juce::String& name) noexcept
+    {
+        constexpr juce::uint64 multiplier = 101;
+        auto hash = prefixHash;
+        for (auto p = name.getCharPointer(); ! p.isEmpty();)
+            hash = multiplier * hash + (juce::uint64) p.getAndAdvance();
+        return hash;
+    }
+
     struct PendingFolder
     {
         juce::String fullPath;
@@ -121,6 +133,8 @@ juce::int64 scanBankFolder (const juce::File& root, const juce::File& folder, co
         if (! Platform::listFolderEntries (juce::File (current.fullPath), listing))
             continue;
 
+        const auto prefix = juce::File::addTrailingSeparator (current.fullPath);
+        const auto prefixHash = (juce::uint64) prefix.hashCode64();
         for (const auto& item : listing)
         {
             if (askedToExit (hooks))
@@ -128,19 +142,18 @@ juce::int64 scanBankFolder (const juce::File& root, const juce::File& folder, co
             if (item.isLink || item.name.startsWithChar ('.'))
                 continue;
 
-            const auto fullPath = childPath (current.fullPath, item.name);
-            sum += (juce::uint64) fullPath.hashCode64() + (juce::uint64) item.lastWriteMs;
+            sum += continuePathHash (prefixHash, item.name) + (juce::uint64) item.lastWriteMs;
 
             if (item.isFolder)
             {
-                pending.push_back ({ fullPath, current.relativePath.isEmpty() ? item.name : current.relativePath + "/" + item.name });
+                pending.push_back ({ prefix + item.name, current.relativePath.isEmpty() ? item.name : current.relativePath + "/" + item.name });
                 continue;
             }
 
             if (index == nullptr || ! item.isRegularFile || ! item.name.endsWithIgnoreCase (ProductInfo::presetExtension))
                 continue;
 
-            if (! indexPresetFile (item, fullPath, current.relativePath, hooks, *index, previous, budget))
+            if (! indexPresetFile (item, prefix + item.name, current.relativePath, hooks, *index, previous, budget))
                 return 0;
         }
     }
@@ -159,7 +172,7 @@ bool buildBankIndex (const juce::File& root, const BankScanHooks* hooks, BankInd
     if (askedToExit (hooks))
         return false;
 
-    index.sortAndMap();
+    index.sortAndMap (previous);
     return true;
 }
 

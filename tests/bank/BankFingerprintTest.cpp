@@ -14,7 +14,7 @@ constexpr juce::int64 baseTimeMs = 1700000000000; // 2023-11-14, any fixed past 
 struct FingerprintCase
 {
     const char* name;
-    std::function<void (const TreeFolder& bank, const TreeFolder& outside)> change;
+    std::function<void (const ScratchFolder& bank, const ScratchFolder& outside)> change;
     bool changesFingerprint;
 };
 
@@ -30,7 +30,7 @@ protected:
         writePreset (outside / "Far.HalvessaPreset");
     }
 
-    TreeFolder bank, outside;
+    ScratchFolder bank, outside;
 };
 
 TEST_P (BankFingerprint, ChangesExactlyWhenTheBankDoes)
@@ -70,9 +70,26 @@ INSTANTIATE_TEST_SUITE_P (Changes, BankFingerprint, ::testing::Values (
     FingerprintCase { "Nothing", [] (auto&, auto&) {}, false }),
     [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
+TEST (BankFingerprintSum, IsTheWrappingSumOfEveryEntrysPathHashAndTime)
+{
+    ScratchFolder bank;
+    setWriteTimeMs (writePreset (bank / "Warm.HalvessaPreset"), baseTimeMs);
+    setWriteTimeMs (writeText (bank / juce::String (juce::CharPointer_UTF8 ("Dr\xc3\xbcms/notes.txt")), "x"), baseTimeMs + 7);
+    setWriteTimeMs (bank / juce::String (juce::CharPointer_UTF8 ("Dr\xc3\xbcms")), baseTimeMs + 9);
+
+    juce::uint64 expected = 0;
+    for (const auto* path : { "Warm.HalvessaPreset", "Dr\xc3\xbcms/notes.txt", "Dr\xc3\xbcms" })
+    {
+        const auto file = bank / juce::String (juce::CharPointer_UTF8 (path));
+        expected += (juce::uint64) file.getFullPathName().hashCode64();
+    }
+    expected += 3 * (juce::uint64) baseTimeMs + 16;
+    EXPECT_EQ (computeBankFingerprint (bank.get()), (juce::int64) expected);
+}
+
 TEST (BankFingerprintRoot, AMissingRootHasFingerprintZero)
 {
-    TreeFolder parent;
+    ScratchFolder parent;
     EXPECT_EQ (computeBankFingerprint (parent / "missing"), 0);
     EXPECT_EQ (computeBankFingerprint (writeText (parent / "a file", "x")), 0);
 }

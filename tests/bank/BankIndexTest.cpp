@@ -43,7 +43,7 @@ protected:
         makeLink (bank.get(), bank / "A/Loop");
     }
 
-    TreeFolder bank, outside;
+    ScratchFolder bank, outside;
     ReadCounter counter;
 };
 
@@ -93,9 +93,26 @@ TEST_F (BankIndexContents, EntriesCarryWhatSearchAndTagsNeed)
     }
 }
 
+TEST_F (BankIndexContents, APassGivenThePreviousIndexOrdersNewPathsAmongTheOld)
+{
+    BankIndex first;
+    ASSERT_TRUE (buildBankIndex (bank.get(), nullptr, first, nullptr));
+    for (const auto* path : { "A/x3.HalvessaPreset", "A/x1.HalvessaPreset", "Aa.HalvessaPreset", "Zed.HalvessaPreset", "B/y2.HalvessaPreset" })
+        writePreset (bank / path);
+    ASSERT_TRUE ((bank / "B/y.HalvessaPreset").deleteFile());
+
+    BankIndex fromPrevious, fromScratch;
+    ASSERT_TRUE (buildBankIndex (bank.get(), nullptr, fromPrevious, &first));
+    ASSERT_TRUE (buildBankIndex (bank.get(), nullptr, fromScratch, nullptr));
+    EXPECT_EQ (relativePaths (fromPrevious, bank.get()), relativePaths (fromScratch, bank.get()));
+    EXPECT_EQ (relativePaths (fromPrevious, bank.get())[0], "A/x1.HalvessaPreset");
+    for (size_t i = 0; i < fromPrevious.entries.size(); ++i)
+        EXPECT_EQ (fromPrevious.pathToEntry.at (fromPrevious.entries[i].fullPath), (int) i);
+}
+
 TEST (BankIndexRoot, AMissingRootLeavesTheIndexAlone)
 {
-    TreeFolder parent;
+    ScratchFolder parent;
     BankIndex index;
     index.entries.push_back ({});
     index.fingerprint = 42;
@@ -113,7 +130,7 @@ protected:
 
     static void SetUpTestSuite()
     {
-        bank = new TreeFolder();
+        bank = new ScratchFolder();
         for (int i = 0; i < presetCount; ++i)
             writePreset (*bank / ("Folder " + juce::String (i % folderCount) + "/Preset " + juce::String (i) + ".HalvessaPreset"),
                          "described " + juce::String (i), { "tagged" });
@@ -139,7 +156,7 @@ protected:
         return (int) std::count_if (index.entries.begin(), index.entries.end(), [] (const auto& e) { return e.parsed; });
     }
 
-    static inline TreeFolder* bank = nullptr;
+    static inline ScratchFolder* bank = nullptr;
     ReadCounter counter;
 };
 
@@ -205,7 +222,7 @@ TEST_F (BankReadBudget, APassAskedToStopReadsNothingMoreAndFails)
 
 TEST (BankFolders, EveryFolderIsFollowedByItsOwnSubFoldersAndLinksAreLeftOut)
 {
-    TreeFolder bank, outside;
+    ScratchFolder bank, outside;
     for (const auto* path : { "A/A1/deep", "A/A2", "B/B1", "C", ".hidden/inside" })
         ASSERT_TRUE ((bank / path).createDirectory());
     (outside / "O").createDirectory();

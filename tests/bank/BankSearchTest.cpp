@@ -43,7 +43,7 @@ public:
 
     juce::File file (const juce::String& relative) const { return bank / relative; }
 
-    TreeFolder bank;
+    ScratchFolder bank;
     BankIndex index;
 
 private:

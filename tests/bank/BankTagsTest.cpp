@@ -11,7 +11,7 @@ juce::String utf8 (const char* s) { return juce::String (juce::CharPointer_UTF8 
 
 TEST (BankTags, CountedOverTheBankMostUsedFirstInTheFormMetFirst)
 {
-    TreeFolder bank;
+    ScratchFolder bank;
     writePreset (bank / "A1.HalvessaPreset", {}, { "Dark", "bright" });
     writePreset (bank / "A2.HalvessaPreset", {}, { "dark", "bright" });
     writePreset (bank / "A3.HalvessaPreset", {}, { "DARK", "bright" });

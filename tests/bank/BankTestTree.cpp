@@ -10,20 +10,6 @@
 
 namespace BankTest
 {
-TreeFolder::TreeFolder()
-{
-    auto pattern = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                       .getChildFile ("bank-tree-XXXXXX").getFullPathName().toStdString();
-    if (::mkdtemp (pattern.data()) == nullptr)
-        std::abort();
-    folder = juce::File (juce::String (pattern));
-}
-
-TreeFolder::~TreeFolder()
-{
-    folder.deleteRecursively (false);
-}
-
 juce::File writePreset (const juce::File& file, const juce::String& description, const juce::StringArray& tags)
 {
     PresetSnapshot snapshot;

@@ -1,26 +1,13 @@
 #pragma once
 
 #include "bank/BankScan.h"
+#include "support/ScratchFolder.h"
 
 #include <juce_core/juce_core.h>
 
 /** Real folders and preset files for the bank tests, under the test process's temporary HOME. */
 namespace BankTest
 {
-    /** A fresh folder, removed with its contents (links removed, never followed). */
-    class TreeFolder
-    {
-    public:
-        TreeFolder();
-        ~TreeFolder();
-        const juce::File& get() const noexcept { return folder; }
-        juce::File operator/ (const juce::String& relative) const { return folder.getChildFile (relative); }
-
-    private:
-        juce::File folder;
-        JUCE_DECLARE_NON_COPYABLE (TreeFolder)
-    };
-
     /** A real preset file (the product's own document and container), folders created. */
     juce::File writePreset (const juce::File& file, const juce::String& description = {}, const juce::StringArray& tags = {});
 

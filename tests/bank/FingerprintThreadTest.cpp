@@ -69,7 +69,7 @@ protected:
         return { {}, [root = bank.get()] { return root; }, counter.reader() };
     }
 
-    TreeFolder bank;
+    ScratchFolder bank;
     ReadCounter counter;
     std::vector<Delivery> deliveries;
     int refreshes = 0;

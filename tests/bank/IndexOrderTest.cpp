@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "bank/BankIndex.h"
+#include "support/OrderProperties.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace
@@ -29,7 +29,7 @@ TEST (IndexOrder, NamesThatDifferOnlyInCaseOrSpacingAreStillTwoFiles)
 TEST (IndexOrder, IsAStrictTotalOrderOverNamesFromOutside)
 {
     // Names mix digits, leading zeros, runs of spaces, case and separators: the inputs where
-    // natural orders lose transitivity, and std::sort with them is undefined.
+    // natural orders lose transitivity, and sorting with them is undefined.
     const juce::String alphabet = "000119  aAbBzZ/.-_";
     juce::Random random (2024);
     std::vector<juce::String> names;
@@ -42,25 +42,9 @@ TEST (IndexOrder, IsAStrictTotalOrderOverNamesFromOutside)
         names.push_back (s);
     }
 
+    EXPECT_TRUE (isStrictWeakOrder (names, compareIndexPaths));
     for (const auto& a : names)
         for (const auto& b : names)
-        {
-            const auto ab = sign (compareIndexPaths (a, b));
-            ASSERT_EQ (ab == 0, a == b) << "'" << a << "' | '" << b << "'";
-            ASSERT_EQ (ab, -sign (compareIndexPaths (b, a))) << "'" << a << "' | '" << b << "'";
-            if (ab >= 0)
-                continue;
-            for (const auto& c : names)
-            {
-                if (compareIndexPaths (b, c) < 0)
-                {
-                    ASSERT_LT (compareIndexPaths (a, c), 0) << "'" << a << "' < '" << b << "' < '" << c << "'";
-                }
-            }
-        }
-
-    auto sorted = names;
-    std::sort (sorted.begin(), sorted.end(), [] (const auto& a, const auto& b) { return compareIndexPaths (a, b) < 0; });
-    EXPECT_TRUE (std::is_sorted (sorted.begin(), sorted.end(), [] (const auto& a, const auto& b) { return compareIndexPaths (a, b) < 0; }));
+            ASSERT_EQ (compareIndexPaths (a, b) == 0, a == b) << "'" << a << "' | '" << b << "': two files are never one";
 }
 }
