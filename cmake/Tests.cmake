@@ -6,15 +6,19 @@ include(GoogleTest)
 
 add_library(halvessa_test_support STATIC
     ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/TestHelpers.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/support/TestHelpers.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/GuiHarness.cpp)
 halvessa_link_product(halvessa_test_support)
 target_link_libraries(halvessa_test_support PUBLIC GTest::gtest GTest::gmock)
 target_include_directories(halvessa_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+# Screenshots written by the GUI tests land in the build tree, never in the sources.
+target_compile_definitions(halvessa_test_support PRIVATE HALVESSA_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 
 # Everything but the host-level tests, for the sanitizer build.
 add_custom_target(halvessa_unit_tests)
 
-# halvessa_add_test_suite(name folder): every *.cpp under tests/<folder> becomes one executable.
+# halvessa_add_test_suite(name folder [extra test properties...]): every *.cpp under
+# tests/<folder> becomes one executable.
 function(halvessa_add_test_suite name folder)
     file(GLOB_RECURSE suite_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
     if(NOT suite_sources)
@@ -26,7 +30,7 @@ function(halvessa_add_test_suite name folder)
     target_link_libraries(${name} PRIVATE halvessa_test_support)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS "${folder}" TIMEOUT 300)
+        PROPERTIES LABELS "${folder}" TIMEOUT 300 ${ARGN})
 endfunction()
 
 halvessa_add_test_suite(halvessa_core_tests core)
@@ -39,6 +43,9 @@ if(TARGET halvessa_editor_tests)
     target_compile_definitions(halvessa_editor_tests PRIVATE HALVESSA_ARTGEN="$<TARGET_FILE:halvessa_artgen>")
 endif()
 halvessa_add_test_suite(halvessa_bank_tests bank)
+# Real windows driven by real X pointer and key events: one pointer and one keyboard focus on
+# the display, so these run one at a time.
+halvessa_add_test_suite(halvessa_gui_tests gui RESOURCE_LOCK x11_pointer)
 
 # Host-level tests load the built plug-in bundles back through JUCE's own hosting, so they
 # see exactly what a DAW sees; they run only where the formats are built.
