@@ -10,8 +10,8 @@ for n in $(seq 90 140); do
   if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then display=":${n}"; break; fi
 done
 [ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
-# 1440 lines: the editor may take 90 % of the display's height, and its full design size is 1154.
-Xvfb "$display" -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
+# 1300 lines: the editor may take 90 % of the display's height, and its full design size is 1154.
+Xvfb "$display" -screen 0 1920x1300x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 cleanup() { kill "${wm_pid:-}" "$xvfb_pid" 2>/dev/null || true; wait 2>/dev/null || true; }
 trap cleanup EXIT
