@@ -30,6 +30,8 @@ namespace
     constexpr float valueBoxWidthFraction = 0.2f;    // of the parent's width
     constexpr float valueBoxHeightFraction = 0.06f;  // of the parent's width
     constexpr float linkFontHorizontalScale = 0.7f;
+    // The Link value fills its window as 17 px does at the full 38 px strip height, at any size.
+    constexpr float linkFontHeightFraction = 17.0f / 38.0f;
     constexpr float textBoxStyleHeightFraction = 0.01f;
     constexpr float visibleAlpha = 0.01f;
     constexpr float onDemandTextOpacity = 0.8f;
@@ -138,6 +140,7 @@ juce::Slider::SliderLayout SliderLAF::getSliderLayout (juce::Slider& s)
     if (type == link)
     {
         font.setHorizontalScale (linkFontHorizontalScale);
+        font.setHeight (linkFontHeightFraction * (float) h);
         const auto textWidth = (int) (0.4f * (float) w);
         layout.textBoxBounds = { (int) (0.8f * (float) w) - textWidth / 2, (int) (0.5f * (float) h) - h / 2, textWidth, h };
     }
