@@ -55,8 +55,7 @@ halvessa_add_test_suite(halvessa_editor_tests editor)
 # The editor tests run the art generator: it must draw the same pixels as the committed images.
 if(TARGET halvessa_editor_tests)
     add_dependencies(halvessa_editor_tests halvessa_artgen)
-    target_compile_definitions(halvessa_editor_tests PRIVATE HALVESSA_ARTGEN="$<TARGET_FILE:halvessa_artgen>"
-        HALVESSA_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+    target_compile_definitions(halvessa_editor_tests PRIVATE HALVESSA_ARTGEN="$<TARGET_FILE:halvessa_artgen>")
 endif()
 halvessa_add_test_suite(halvessa_bank_tests bank)
 # Real windows driven by real X pointer and key events: one pointer and one keyboard focus on

@@ -2,6 +2,7 @@
 // at: both themes at the two window sizes, bypassed and compressing.
 #include "core/ParameterIds.h"
 #include "PanelTestSupport.h"
+#include "support/GuiHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,6 @@ namespace
     {
         return std::string ("panel-") + (s.theme == 1 ? "light" : "dark") + "-" + std::to_string (s.height)
              + (s.compressing ? "-compressing" : "-bypassed");
-    }
-
-    juce::File screenshotFolder()
-    {
-        return juce::File (HALVESSA_SCREENSHOT_DIR);
     }
 
     /** Loud noise through the processor on the message thread between timer runs, so the
@@ -71,8 +67,8 @@ TEST_P (PanelScreenshot, WrittenForReview)
     playFor (p, 1200);
 
     const auto image = picture (*open.panel);
-    const auto file = screenshotFolder().getChildFile (nameOf (s) + ".png");
-    ASSERT_TRUE (screenshotFolder().createDirectory());
+    const auto file = GuiHarness::getScreenshotFolder().getChildFile (nameOf (s) + ".png");
+    ASSERT_TRUE (GuiHarness::getScreenshotFolder().createDirectory());
     file.deleteFile();
     {
         juce::FileOutputStream out (file);
