@@ -37,12 +37,14 @@ bool entryExists (const juce::File& entry)
     return getKind (entry) != Kind::missing;
 }
 
+bool isRootedPath (const juce::String& path)
+{
+    return path.startsWithChar ('/') && ! hasDotParts (path);
+}
+
 bool liesBelow (const juce::File& entry, const juce::File& root)
 {
-    const auto path = entry.getFullPathName();
-    return root != juce::File() && path.isNotEmpty()
-        && juce::File::isAbsolutePath (path) && ! hasDotParts (path)
-        && entry.isAChildOf (root);
+    return root != juce::File() && isRootedPath (entry.getFullPathName()) && entry.isAChildOf (root);
 }
 
 bool isReachedWithoutLinks (const juce::File& entry, const juce::File& root)

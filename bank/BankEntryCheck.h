@@ -26,6 +26,12 @@ namespace BankEntryCheck
     /** Anything at the path, a dangling link included. */
     bool entryExists (const juce::File& entry);
 
+    /** A path from the file system's root ('/') with no "." or ".." part. A text such as
+        "~name" counts as absolute to juce::File but names no place when there is no such
+        user, and juce::File::isAChildOf never returns on it: every path from outside passes
+        this first. */
+    bool isRootedPath (const juce::String& path);
+
     /** The path lies strictly below root by path components, and names no "." or ".." part. */
     bool liesBelow (const juce::File& entry, const juce::File& root);
 

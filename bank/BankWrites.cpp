@@ -22,6 +22,11 @@ juce::String checkDescriptionAndTags (const juce::String& description, const juc
     return {};
 }
 
+bool isStartupDefault (const juce::File& file)
+{
+    return Shared::isSamePreset (file, storage::getDefaultPresetFile());
+}
+
 std::function<void (const juce::File&, const juce::File&)>& beforeRenameHook()
 {
     static std::function<void (const juce::File&, const juce::File&)> hook;
@@ -73,11 +78,6 @@ juce::String nameOf (const juce::File& file)
 bool isSamePreset (const juce::File& a, const juce::File& b)
 {
     return a != juce::File() && BankEntryCheck::isSameEntry (a, b);
-}
-
-bool isDefaultPreset (const juce::File& file)
-{
-    return isSamePreset (file, storage::getDefaultPresetFile());
 }
 
 juce::File followIntoMovedFolder (const juce::File& loadedPath, const juce::File& oldFolder, const juce::File& newFolder)

@@ -40,6 +40,9 @@ namespace BankWrites
     /** "\"" + text + "\"". */
     juce::String quoted (const juce::String& text);
 
+    /** The bank root's Default itself (this exact entry; "default" beside it is another preset). */
+    bool isStartupDefault (const juce::File& file);
+
     /** The description and tags rules, capitalised for the status line; empty when both pass. */
     juce::String checkDescriptionAndTags (const juce::String& description, const juce::String& tagsText);
 

@@ -62,7 +62,7 @@ Outcome deletePreset (const juce::File& preset, const juce::File& loadedPath)
         outcome.rescan = true;
         return outcome;
     }
-    if (isDefaultPreset (preset))
+    if (isStartupDefault (preset))
         return refused (quoted ("Default") + " is the startup preset and cannot be deleted here. Save over it to change "
                                              "what a new instance starts with.");
     if (! BankEntryCheck::isPresetFileInBank (preset, storage::getBankRoot()))

@@ -42,7 +42,7 @@ Outcome movePreset (const juce::File& source, const juce::File& destination, con
         outcome.rescan = true;
         return outcome;
     }
-    if (isDefaultPreset (source))
+    if (isStartupDefault (source))
         return refused (quoted ("Default") + " is the startup preset and stays in the bank root. " + nothingMoved);
 
     Outcome refusal;

@@ -26,8 +26,6 @@ namespace BankWrites::Shared
     /** The same preset file: exact path, or one entry under two spellings. */
     bool isSamePreset (const juce::File& a, const juce::File& b);
 
-    bool isDefaultPreset (const juce::File& file);
-
     /** The loaded path inside a folder that moved from oldFolder to newFolder, or empty when
         the loaded preset was not inside it. */
     juce::File followIntoMovedFolder (const juce::File& loadedPath, const juce::File& oldFolder, const juce::File& newFolder);
