@@ -8,6 +8,7 @@ namespace
 {
     const juce::String starGlyph { juce::CharPointer_UTF8 ("\xe2\x98\x85") };       // ★
     const juce::String hollowStarGlyph { juce::CharPointer_UTF8 ("\xe2\x98\x86") }; // ☆
+    const juce::String searchGlyph { juce::CharPointer_UTF8 ("\xe2\x8c\x95") };       // ⌕, drawn as a path
     const juce::String folderSeparator { juce::CharPointer_UTF8 (" \xc2\xb7 ") };   // " · "
 
     constexpr float starFontScale = 0.95f;   // of the star square
@@ -25,7 +26,7 @@ namespace
 
     int nearest (float x) { return juce::roundToInt (x); }
 
-    /** The search-row glyph, a magnifier (the typeface has no ⌕), in a square of side size. */
+    /** The search row's glyph as a magnifier: the typeface has no ⌕. */
     void drawSearchGlyph (juce::Graphics& g, juce::Rectangle<float> square)
     {
         const auto side = square.getWidth();
@@ -92,6 +93,21 @@ void VXBankBrowser::paintListBoxItem (int row, juce::Graphics& g, int width, int
     g.drawText (file.getFileNameWithoutExtension(), textX, 0, available, height, juce::Justification::centredLeft, true);
 }
 
+juce::String VXBankBrowser::getFolderRowText (int row) const
+{
+    if (row == favouritesRow)
+        return starGlyph + "  Favorites (" + juce::String (starredPaths.size()) + ")";
+
+    if (row == searchRow)
+        return searchGlyph + (view == searchView ? "  Search (" + juce::String (searchMatchCount) + ")"
+                                                 : juce::String ("  Search (type above)"));
+
+    const auto folderIndex = row - firstFolderRow;
+    if (folderIndex <= 0 || folderIndex >= folderPaths.size())
+        return getFolderLabel (0);
+    return folderPaths.getReference (folderIndex).getFileName();
+}
+
 void VXBankBrowser::paintFolderRow (int row, juce::Graphics& g, int width, int height, bool selected)
 {
     BankColours::refresh();
@@ -118,11 +134,12 @@ void VXBankBrowser::paintFolderRow (int row, juce::Graphics& g, int width, int h
         g.drawRect (0, 0, width, height, outlineWidth);
     }
 
+    const auto text = getFolderRowText (row);
+
     if (row == favouritesRow)
     {
         g.setColour (get (accent));
-        g.drawText (starGlyph + "  Favorites (" + juce::String (starredPaths.size()) + ")",
-                    padL, 0, width - padL - padR, height, juce::Justification::centredLeft, true);
+        g.drawText (text, padL, 0, width - padL - padR, height, juce::Justification::centredLeft, true);
         return;
     }
 
@@ -131,16 +148,12 @@ void VXBankBrowser::paintFolderRow (int row, juce::Graphics& g, int width, int h
         g.setColour (get (view == searchView ? accent : labelText));
         const auto glyphSide = g.getCurrentFont().getHeight();
         drawSearchGlyph (g, { (float) padL, (h - glyphSide) * 0.5f, glyphSide, glyphSide });
-        const auto text = view == searchView ? "  Search (" + juce::String (searchMatchCount) + ")"
-                                             : juce::String ("  Search (type above)");
         const auto textLeft = padL + nearest (glyphSide);
-        g.drawText (text, textLeft, 0, width - textLeft - padR, height, juce::Justification::centredLeft, true);
+        g.drawText (text.substring (1), textLeft, 0, width - textLeft - padR, height, juce::Justification::centredLeft, true);
         return;
     }
 
-    const auto folderIndex = row - firstFolderRow;
-    const auto x = padL + getFolderDepth (folderIndex) * indent;
-    const auto label = folderIndex == 0 ? getFolderLabel (0) : folderPaths.getReference (folderIndex).getFileName();
+    const auto x = padL + getFolderDepth (row - firstFolderRow) * indent;
     g.setColour (get (selected ? mainText : labelText));
-    g.drawText (label, x, 0, width - x - padR, height, juce::Justification::centredLeft, true);
+    g.drawText (text, x, 0, width - x - padR, height, juce::Justification::centredLeft, true);
 }

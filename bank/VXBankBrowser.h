@@ -106,6 +106,9 @@ public:
     // The folder list's rows, called by CatModel.
     int getNumFolderRows() const;
     void paintFolderRow (int row, juce::Graphics&, int width, int height, bool selected);
+    /** A folder row's text: "★  Favorites (n)", the Search row, "All / root" or a folder's
+        name. */
+    juce::String getFolderRowText (int row) const;
     void folderRowClicked (int row, const juce::MouseEvent&);
     juce::var getFolderDragDescription (const juce::SparseSet<int>& rows);
 
