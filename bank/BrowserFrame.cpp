@@ -45,7 +45,7 @@ VXBankBrowser::VXBankBrowser (PluginProcessor& processorToUse, FingerprintThread
 
     for (auto* button : getFooterButtons())
     {
-        button->setColour (juce::TextButton::buttonColourId, palette[footerButton]);
+        button->setColour (juce::TextButton::buttonColourId, palette[textButton]);
         button->setColour (juce::TextButton::textColourOffId, palette[mainText]);
         addAndMakeVisible (button);
     }
@@ -55,7 +55,7 @@ VXBankBrowser::VXBankBrowser (PluginProcessor& processorToUse, FingerprintThread
 
     for (auto* button : { &tagsButton, &starButton })
     {
-        button->setColour (juce::TextButton::buttonColourId, palette[footerButton]);
+        button->setColour (juce::TextButton::buttonColourId, palette[textButton]);
         button->setColour (juce::TextButton::textColourOffId, palette[mainText]);
         button->setColour (juce::TextButton::textColourOnId, palette[accent]);
         addAndMakeVisible (button);
