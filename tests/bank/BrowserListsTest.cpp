@@ -191,6 +191,6 @@ TEST_F (BrowserLists, TheReleaseThatEndsALongPressNeitherSelectsNorLoads)
     EXPECT_EQ (ratio(), before);
     EXPECT_EQ (b.presetList.getSelectedRow(), -1);
 
-    b.listBoxItemClicked (1, BrowserTest::makeMouseEvent (b.presetList, { 100, 6 }));
+    b.listBoxItemClicked (1, BrowserTest::makeMouseEvent (b.presetList, { 100, 6 }, false, pressTime + juce::RelativeTime (0.5)));
     EXPECT_EQ (ratio(), 5.0f) << "the next ordinary click loads";
 }
