@@ -8,6 +8,7 @@
 #include "core/storage/Favourites.h"
 #include "core/storage/PresetFile.h"
 #include "core/storage/SearchText.h"
+#include "platform/FolderEntries.h"
 
 namespace
 {
@@ -17,11 +18,12 @@ namespace
     constexpr const char* tagsSeparator = ", ";
     const juce::String detailsSeparator { juce::CharPointer_UTF8 ("  \xc2\xb7  ") };
 
-    /** Natural order, folder by folder; paths that differ only in case keep a fixed order. */
-    bool naturalLess (const juce::File& a, const juce::File& b)
+    /** Natural order, folder by folder; paths that differ only in case keep a fixed order.
+        Relative paths sort the same as the full ones and cost less to split into parts. */
+    bool naturalNameLess (const juce::String& a, const juce::String& b)
     {
-        const auto order = storage::compareBankPaths (a.getFullPathName(), b.getFullPathName());
-        return order != 0 ? order < 0 : a.getFullPathName().compare (b.getFullPathName()) < 0;
+        const auto order = storage::compareBankPaths (a, b);
+        return order != 0 ? order < 0 : a.compare (b) < 0;
     }
 
     bool holdsVisibleEntry (const juce::File& folder)
@@ -74,6 +76,7 @@ void VXBankBrowser::rescan()
     folderPaths.clearQuick();
     presetPaths.clearQuick();
     hintCache.clear();
+    allPresets.reset();
 
     const auto root = storage::getBankRoot();
     if (root != juce::File() && ! root.isDirectory())
@@ -83,13 +86,16 @@ void VXBankBrowser::rescan()
     if (root.isDirectory())
         collectBankFolders (root, folders);
 
-    juce::Array<juce::File> sorted;
+    const auto rootPrefix = juce::File::addTrailingSeparator (root.getFullPathName());
+    std::vector<juce::String> relative;
+    relative.reserve ((size_t) folders.size());
     for (const auto& folder : folders)
-        sorted.add (juce::File (folder));
-    std::sort (sorted.begin(), sorted.end(), naturalLess);
+        relative.push_back (folder.substring (rootPrefix.length()));
+    std::sort (relative.begin(), relative.end(), naturalNameLess);
 
     folderPaths.add (root);
-    folderPaths.addArray (sorted);
+    for (const auto& r : relative)
+        folderPaths.add (root.getChildFile (r));
 
     selectedFolderIndex = juce::jmax (0, StepRules::lastIndexOfPath (folderPaths, rememberedFolder));
 
@@ -134,27 +140,29 @@ void VXBankBrowser::rebuildFolderList (int folderIndex)
 juce::Array<juce::File> VXBankBrowser::collectFolderPresets (const juce::File& folder) const
 {
     juce::Array<juce::File> presets;
-    if (! folder.isDirectory())
+    std::vector<Platform::FolderEntry> listing;
+    if (! Platform::listFolderEntries (folder, listing))
         return presets;
 
-    // The extension is matched ignoring case, as the index matches it.
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+    // One folder: the names alone decide the order. The extension is matched ignoring case, as
+    // the index matches it.
+    std::vector<juce::String> names;
+    for (const auto& entry : listing)
+        if (entry.isRegularFile && entry.name.endsWithIgnoreCase (ProductInfo::presetExtension) && ! entry.name.startsWith ("._"))
+            names.push_back (entry.name);
+    std::sort (names.begin(), names.end(), naturalNameLess);
+
+    const auto isDefault = [] (const juce::String& name)
     {
-        const auto file = entry.getFile();
-        if (file.getFileExtension().equalsIgnoreCase (ProductInfo::presetExtension)
-            && ! file.getFileName().startsWith ("._"))
-            presets.add (file);
-    }
+        return name.dropLastCharacters (ProductInfo::presetExtensionLength).equalsIgnoreCase (PluginProcessor::defaultPresetName);
+    };
+    if (names.size() > 1)
+        if (const auto d = std::find_if (names.begin() + 1, names.end(), isDefault); d != names.end())
+            std::rotate (names.begin(), d, d + 1);
 
-    std::sort (presets.begin(), presets.end(), naturalLess);
-
-    for (int i = 1; i < presets.size(); ++i)
-        if (presets.getReference (i).getFileNameWithoutExtension().equalsIgnoreCase (PluginProcessor::defaultPresetName))
-        {
-            presets.move (i, 0);
-            break;
-        }
-
+    presets.ensureStorageAllocated ((int) names.size());
+    for (const auto& name : names)
+        presets.add (folder.getChildFile (name));
     return presets;
 }
 

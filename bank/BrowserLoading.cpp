@@ -80,12 +80,15 @@ juce::String VXBankBrowser::describeLoadFailure (const juce::File& file, const j
     return "Moved or vanished; " + what + ".";
 }
 
-juce::Array<juce::File> VXBankBrowser::collectAllPresets() const
+const juce::Array<juce::File>& VXBankBrowser::collectAllPresets() const
 {
-    juce::Array<juce::File> all;
-    for (const auto& folder : folderPaths)
-        all.addArray (collectFolderPresets (folder));
-    return all;
+    if (! allPresets.has_value())
+    {
+        allPresets.emplace();
+        for (const auto& folder : folderPaths)
+            allPresets->addArray (collectFolderPresets (folder));
+    }
+    return *allPresets;
 }
 
 void VXBankBrowser::rememberNeighbours (int row)
@@ -100,7 +103,7 @@ void VXBankBrowser::rememberNeighbours (int row)
 
     if (view == folderView)
     {
-        const auto all = walkList != nullptr ? *walkList : collectAllPresets();
+        const auto& all = walkList != nullptr ? *walkList : collectAllPresets();
         const auto position = StepRules::indexOfPath (all, presetPaths.getReference (row).getFullPathName());
         if (position >= 0)
         {
@@ -155,7 +158,7 @@ void VXBankBrowser::stepPreset (int delta)
 
 void VXBankBrowser::walkBank (int delta)
 {
-    const auto all = collectAllPresets();
+    const auto all = collectAllPresets();  // a copy: what runs during the load may re-read the lists
     const auto step = StepRules::walkBank (all, presetPaths, getStepState(), storage::getDefaultPresetFile(), delta);
     if (step.status.isNotEmpty())
     {
