@@ -1,6 +1,5 @@
 #include "bank/VXBankBrowser.h"
 
-#include "bank/BankScan.h"
 #include "bank/StepRules.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
@@ -17,25 +16,6 @@ namespace
     constexpr const char* unreadableDetails = "(unreadable preset)";
     constexpr const char* tagsSeparator = ", ";
     const juce::String detailsSeparator { juce::CharPointer_UTF8 ("  \xc2\xb7  ") };
-
-    /** Natural order, folder by folder; paths that differ only in case keep a fixed order.
-        Relative paths sort the same as the full ones and cost less to split into parts. */
-    bool naturalNameLess (const juce::String& a, const juce::String& b)
-    {
-        const auto order = storage::compareBankPaths (a, b);
-        return order != 0 ? order < 0 : a.compare (b) < 0;
-    }
-
-    bool holdsVisibleEntry (const juce::File& folder)
-    {
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*",
-                                                                juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
-        {
-            juce::ignoreUnused (entry);
-            return true;
-        }
-        return false;
-    }
 }
 
 void VXBankBrowser::selectOnlyRow (juce::ListBox& list, int row)
@@ -76,22 +56,20 @@ void VXBankBrowser::rescan()
     folderPaths.clearQuick();
     presetPaths.clearQuick();
     hintCache.clear();
-    allPresets.reset();
 
     const auto root = storage::getBankRoot();
     if (root != juce::File() && ! root.isDirectory())
         storage::createBankFolder (root);
 
-    juce::StringArray folders;
-    if (root.isDirectory())
-        collectBankFolders (root, folders);
+    // One walk gives the folders, every folder's presets and the fingerprint.
+    bankListing = BankListing::read (root);
 
     const auto rootPrefix = juce::File::addTrailingSeparator (root.getFullPathName());
     std::vector<juce::String> relative;
-    relative.reserve ((size_t) folders.size());
-    for (const auto& folder : folders)
+    relative.reserve ((size_t) bankListing.folders.size());
+    for (const auto& folder : bankListing.folders)
         relative.push_back (folder.substring (rootPrefix.length()));
-    std::sort (relative.begin(), relative.end(), naturalNameLess);
+    std::sort (relative.begin(), relative.end(), BankListing::naturalLess);
 
     folderPaths.add (root);
     for (const auto& r : relative)
@@ -99,7 +77,7 @@ void VXBankBrowser::rescan()
 
     selectedFolderIndex = juce::jmax (0, StepRules::lastIndexOfPath (folderPaths, rememberedFolder));
 
-    bankHasEntries = root.isDirectory() && holdsVisibleEntry (root);
+    bankHasEntries = bankListing.rootHasEntries;
 
     storage::pruneMissingFavourites (bankHasEntries);
     starredPaths = storage::loadFavourites();
@@ -117,7 +95,7 @@ void VXBankBrowser::rescan()
     if (rememberedPreset.isNotEmpty())
         reselectPresetPath (rememberedPreset);
 
-    lastFingerprint = root.isDirectory() ? computeBankFingerprint (root) : 0;
+    lastFingerprint = bankListing.fingerprint;
     ++rescanCount;
 }
 
@@ -144,21 +122,11 @@ juce::Array<juce::File> VXBankBrowser::collectFolderPresets (const juce::File& f
     if (! Platform::listFolderEntries (folder, listing))
         return presets;
 
-    // One folder: the names alone decide the order. The extension is matched ignoring case, as
-    // the index matches it.
     std::vector<juce::String> names;
     for (const auto& entry : listing)
-        if (entry.isRegularFile && entry.name.endsWithIgnoreCase (ProductInfo::presetExtension) && ! entry.name.startsWith ("._"))
+        if (entry.isRegularFile && BankListing::isListedPresetName (entry.name))
             names.push_back (entry.name);
-    std::sort (names.begin(), names.end(), naturalNameLess);
-
-    const auto isDefault = [] (const juce::String& name)
-    {
-        return name.dropLastCharacters (ProductInfo::presetExtensionLength).equalsIgnoreCase (PluginProcessor::defaultPresetName);
-    };
-    if (names.size() > 1)
-        if (const auto d = std::find_if (names.begin() + 1, names.end(), isDefault); d != names.end())
-            std::rotate (names.begin(), d, d + 1);
+    BankListing::orderPresetNames (names);
 
     presets.ensureStorageAllocated ((int) names.size());
     for (const auto& name : names)

@@ -80,15 +80,12 @@ juce::String VXBankBrowser::describeLoadFailure (const juce::File& file, const j
     return "Moved or vanished; " + what + ".";
 }
 
-const juce::Array<juce::File>& VXBankBrowser::collectAllPresets() const
+juce::Array<juce::File> VXBankBrowser::collectAllPresets() const
 {
-    if (! allPresets.has_value())
-    {
-        allPresets.emplace();
-        for (const auto& folder : folderPaths)
-            allPresets->addArray (collectFolderPresets (folder));
-    }
-    return *allPresets;
+    juce::Array<juce::File> all;
+    for (const auto& folder : folderPaths)
+        all.addArray (bankListing.getPresets (folder));
+    return all;
 }
 
 void VXBankBrowser::rememberNeighbours (int row)
@@ -103,7 +100,7 @@ void VXBankBrowser::rememberNeighbours (int row)
 
     if (view == folderView)
     {
-        const auto& all = walkList != nullptr ? *walkList : collectAllPresets();
+        const auto all = walkList != nullptr ? *walkList : collectAllPresets();
         const auto position = StepRules::indexOfPath (all, presetPaths.getReference (row).getFullPathName());
         if (position >= 0)
         {
@@ -158,7 +155,7 @@ void VXBankBrowser::stepPreset (int delta)
 
 void VXBankBrowser::walkBank (int delta)
 {
-    const auto all = collectAllPresets();  // a copy: what runs during the load may re-read the lists
+    const auto all = collectAllPresets();
     const auto step = StepRules::walkBank (all, presetPaths, getStepState(), storage::getDefaultPresetFile(), delta);
     if (step.status.isNotEmpty())
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/BankIndexReceiver.h"
+#include "bank/BankListing.h"
 #include "bank/BrowserLAF.h"
 #include "bank/BrowserListBox.h"
 #include "bank/CatListBox.h"
@@ -22,7 +23,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 
 class PluginProcessor;
 
@@ -145,9 +145,9 @@ public:
     void walkBank (int delta);
     void rememberNeighbours (int row);
     juce::String getStepContextKey() const;
-    /** Every preset of the bank in folder-list order; listed once per rescan, since a click in
-        the folder view needs it to record the neighbours and a big bank has many folders. */
-    const juce::Array<juce::File>& collectAllPresets() const;
+    /** Every preset of the bank in folder-list order, as the last rescan found it: a click in
+        the folder view needs it to record the neighbours, and a big bank has many folders. */
+    juce::Array<juce::File> collectAllPresets() const;
     bool selectFolderOfFile (const juce::File& file);
     bool selectPresetFile (const juce::File& file);
     juce::String getViewName() const;
@@ -226,7 +226,8 @@ public:
     /** Re-reads of the lists so far, and how many there had been when the running index pass
         started: a pass older than the lists has nothing to announce. */
     int rescanCount = 0, rescansAtPassStart = 0;
-    mutable std::optional<juce::Array<juce::File>> allPresets;
+    /** The folders and presets the last rescan found. */
+    BankListing bankListing;
     FingerprintThread indexThread;
 
 private:
