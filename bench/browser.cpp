@@ -4,40 +4,22 @@
 // preset bar's arrows also run while the browser is hidden), and one arrow step while hidden.
 // Index passes are not started: they run on their own thread.
 //   bench_browser --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "bench/BenchBank.h"
 #include "bench/BenchSupport.h"
 
 #include "bank/VXBankBrowser.h"
 #include "core/PluginProcessor.h"
 #include "core/storage/BankFolder.h"
-#include "core/storage/PresetFile.h"
 
 namespace
 {
-    constexpr int presetCount = 10000;
-    constexpr int folderCount = 500;
     // The browser's size in the expanded window at the full design height of 1154 pixels.
     constexpr int browserWidth = 1411, browserHeight = 721;
-
-    juce::File presetFile (int i)
-    {
-        return storage::getBankRoot().getChildFile ("Folder " + juce::String (i % folderCount))
-                                     .getChildFile ("Preset " + juce::String (i) + ".HalvessaPreset");
-    }
 
     /** The bank, written once per process. */
     void writeBank()
     {
-        static const bool written = []
-        {
-            for (int i = 0; i < presetCount; ++i)
-            {
-                PresetSnapshot snapshot;
-                snapshot.description = "preset " + juce::String (i);
-                snapshot.values["vx_halvesa_ratio_sldr"] = (float) (i % 7);
-                storage::writePresetFile (presetFile (i), snapshot, nullptr);
-            }
-            return true;
-        }();
+        static const bool written = [] { BenchBank::write (storage::getBankRoot()); return true; }();
         juce::ignoreUnused (written);
     }
 
@@ -46,7 +28,8 @@ namespace
         Setup()
         {
             writeBank();
-            processor.setLoadedPreset (presetFile (presetCount / 2), "Preset " + juce::String (presetCount / 2));
+            constexpr int loaded = BenchBank::presetCount / 2;
+            processor.setLoadedPreset (BenchBank::presetFile (storage::getBankRoot(), loaded), "Preset " + juce::String (loaded));
             browser.setSize (browserWidth, browserHeight);
         }
 

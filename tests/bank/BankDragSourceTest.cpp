@@ -1,8 +1,7 @@
 #include "BrowserTestSupport.h"
 
+#include "BankTestTree.h"
 #include "bank/BankDragSource.h"
-
-#include <unistd.h>
 
 namespace
 {
@@ -11,11 +10,6 @@ namespace
     juce::String inBank (const juce::String& relative)
     {
         return BrowserTest::bankRoot().getFullPathName() + "/" + relative;
-    }
-
-    void makeLink (const juce::File& target, const juce::File& link)
-    {
-        ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
     }
 
     class DragSource : public BrowserTest::Fixture
@@ -27,8 +21,8 @@ namespace
             BrowserTest::writePreset ("Drums/Kick.HalvessaPreset");
             outside.createDirectory();
             outside.getChildFile ("Secret.HalvessaPreset").replaceWithText ("x");
-            makeLink (outside, BrowserTest::bankRoot().getChildFile ("Linked"));
-            makeLink (outside.getChildFile ("Secret.HalvessaPreset"), BrowserTest::bankRoot().getChildFile ("Alias.HalvessaPreset"));
+            BankTest::makeLink (outside, BrowserTest::bankRoot().getChildFile ("Linked"));
+            BankTest::makeLink (outside.getChildFile ("Secret.HalvessaPreset"), BrowserTest::bankRoot().getChildFile ("Alias.HalvessaPreset"));
         }
 
         void TearDown() override

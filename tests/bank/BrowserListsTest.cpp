@@ -1,5 +1,7 @@
 #include "BrowserTestSupport.h"
 
+#include "BankTestTree.h"
+
 #include "core/storage/Favourites.h"
 #include "support/TestHelpers.h"
 
@@ -18,6 +20,20 @@ TEST_F (BrowserLists, AFolderListsItsPresetsInNaturalOrderWithTheDefaultFirst)
     EXPECT_EQ (relativePaths (b.collectFolderPresets (BrowserTest::bankRoot().getChildFile ("Mix"))),
                juce::StringArray ({ "Mix/default.HalvessaPreset", "Mix/Alpha.HalvessaPreset", "Mix/beta.HalvessaPreset",
                                     "Mix/Lower.halvessapreset", "Mix/Preset 9.HalvessaPreset", "Mix/Preset 10.HalvessaPreset" }));
+}
+
+TEST_F (BrowserLists, HiddenNamesAndLinksStayOutOfTheListsAsTheyStayOutOfTheIndex)
+{
+    const auto kick = writePreset ("Drums/Kick.HalvessaPreset");
+    writePreset ("Drums/.Hidden.HalvessaPreset");
+    BankTest::makeLink (kick, BrowserTest::bankRoot().getChildFile ("Drums/Alias.HalvessaPreset"));
+    BankTest::makeLink (BrowserTest::bankRoot().getChildFile ("Drums"), BrowserTest::bankRoot().getChildFile ("Linked"));
+
+    auto& b = makeBrowser();
+    EXPECT_EQ (relativePaths (b.folderPaths), juce::StringArray ({ "", "Drums" }));
+    EXPECT_EQ (relativePaths (b.collectAllPresets()), juce::StringArray ({ "Default.HalvessaPreset", "Drums/Kick.HalvessaPreset" }));
+    EXPECT_EQ (b.collectFolderPresets (kick.getParentDirectory()), juce::Array<juce::File> (kick));
+    EXPECT_EQ (b.lastFingerprint, computeBankFingerprint (BrowserTest::bankRoot())) << "the lists' walk is the fingerprint's";
 }
 
 TEST_F (BrowserLists, FoldersFollowTheirParentsInNaturalOrderWithLabelsAndDepth)

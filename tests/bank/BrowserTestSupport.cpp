@@ -1,5 +1,7 @@
 #include "BrowserTestSupport.h"
 
+#include "BankTestTree.h"
+
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "core/storage/BankFolder.h"
@@ -40,10 +42,7 @@ juce::File writePreset (const juce::String& relativePath, float ratio, const juc
 
 juce::File writeFile (const juce::String& relativePath, const juce::String& text)
 {
-    const auto file = bankRoot().getChildFile (relativePath);
-    file.getParentDirectory().createDirectory();
-    file.replaceWithText (text);
-    return file;
+    return BankTest::writeText (bankRoot().getChildFile (relativePath), text);
 }
 
 juce::StringArray relativePaths (const juce::Array<juce::File>& files)
