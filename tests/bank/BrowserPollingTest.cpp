@@ -22,12 +22,15 @@ namespace
             clock.reset();
         }
 
-        /** Shows the browser and lets its first index pass deliver. */
+        /** Shows the browser and lets its first index pass deliver. The test ticks the timer
+            itself, from a count of 0. */
         VXBankBrowser& shownBrowser()
         {
             auto& b = makeBrowser();
             b.setShown (true);
+            b.stopTimer();
             runCaughtPasses();
+            b.tickCount = 0;
             return b;
         }
 
