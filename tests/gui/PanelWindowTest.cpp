@@ -5,6 +5,7 @@
 #include "editor/CustomMeter.h"
 #include "editor/HLVSGUI.h"
 #include "editor/IOMeter.h"
+#include "support/ComponentSearch.h"
 #include "support/GuiHarness.h"
 #include "support/TestHelpers.h"
 
@@ -20,18 +21,6 @@ namespace
     juce::Point<int> nearCentre (juce::Component& c)
     {
         return c.getLocalBounds().getCentre().translated (2, 1);
-    }
-
-    juce::Component* findChild (juce::Component& parent, const juce::String& name)
-    {
-        for (auto* c : parent.getChildren())
-        {
-            if (c->getName() == name)
-                return c;
-            if (auto* found = findChild (*c, name))
-                return found;
-        }
-        return nullptr;
     }
 
     /** Plays loud noise into the processor from a thread of its own, paced like a host's
@@ -92,7 +81,7 @@ namespace
 
         juce::Component& control (const juce::String& name)
         {
-            auto* c = findChild (*panel, name);
+            auto* c = ComponentSearch::findChild (*panel, name);
             if (c == nullptr)
                 throw std::runtime_error (("no control " + name).toStdString());
             return *c;
@@ -246,10 +235,7 @@ TEST_F (PanelWindow, AudioMovesTheNeedlesAndTheReductionStrip)
 {
     auto* meter = dynamic_cast<IOMeter*> (&control ("chrome.meter"));
     ASSERT_NE (meter, nullptr);
-    meters::CustomMeter* strip = nullptr;
-    for (auto* c : panel->getChildren())
-        if (auto* m = dynamic_cast<meters::CustomMeter*> (c))
-            strip = m;
+    auto* strip = ComponentSearch::findChildOfType<meters::CustomMeter> (*panel);
     ASSERT_NE (strip, nullptr);
     const auto restNeedle = meter->getDisplay().inputNeedleFrame;
 
