@@ -7,6 +7,7 @@ include(GoogleTest)
 add_library(halvessa_test_support STATIC
     ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/TestHelpers.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/ScratchFolder.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/StorageTestSupport.cpp)
 halvessa_link_product(halvessa_test_support)
 target_link_libraries(halvessa_test_support PUBLIC GTest::gtest GTest::gmock)
