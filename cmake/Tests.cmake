@@ -56,6 +56,15 @@ if(TARGET halvessa_editor_tests)
 endif()
 halvessa_add_test_suite(halvessa_bank_tests bank)
 
+# Which way the product's includes may point (tools/check-includes.py), and the check's own
+# cases. Both are quick and need no build.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME include_directions
+         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-includes.py ${CMAKE_SOURCE_DIR})
+add_test(NAME include_check_cases
+         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/tools/check_includes_test.py)
+set_tests_properties(include_directions include_check_cases PROPERTIES LABELS layout TIMEOUT 60)
+
 # Host-level tests load the built plug-in bundles back through JUCE's own hosting, so they
 # see exactly what a DAW sees; they run only where the formats are built.
 if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR}/tests/host)
