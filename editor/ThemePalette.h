@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+#include <functional>
+
+/** The 74 colours that every component not drawn from images paints with. Drawing code reads
+    only ThemePalette::current(); the open editor copies its theme's palette over it.
+
+    The three palettes are kept as the literal ARGB words they were designed as. The derivation
+    rules (deriveFromTextColour) are kept beside them so a new theme can be built the same way,
+    but the shipped palettes are never recomputed at run time: floating-point colour maths (the
+    framework's brighter(), withAlpha()) rounds a few channels differently.
+
+    Message thread only, apart from the one-time creation of the instances. */
+class ThemePalette
+{
+public:
+    static constexpr int numEntries = 74;
+    using Table = std::array<juce::uint32, numEntries>;
+
+    /** The palette everything draws with; holds the base values until an editor copies a theme
+        over it. Never destroyed before the process ends. */
+    static ThemePalette& current();
+    static const ThemePalette& sandDune();
+    static const ThemePalette& blackSand();
+
+    /** "Sand Dune" for any theme number but 0, which is "Black Sand". */
+    static const ThemePalette& forTheme (int themeNumber);
+
+    /** The colour of one entry; an index outside 0..73 gives transparent black. */
+    juce::Colour operator[] (int index) const noexcept;
+    juce::uint32 getArgb (int index) const noexcept;
+    void setArgb (int index, juce::uint32 argb) noexcept;
+
+    /** Takes over all 74 entries. */
+    void copyFrom (const ThemePalette& other) noexcept { entries = other.entries; }
+
+    /** Every entry back to the base palette's value. */
+    void initialiseBase() noexcept;
+
+    /** Rebuilds the entries that follow from a theme's text colour and its other entries (text
+        tints, outline and accent variants, shadows). The overrides a theme sets itself must be
+        in place first. */
+    void deriveFromTextColour (juce::uint32 textArgb) noexcept;
+
+    const Table& getEntries() const noexcept { return entries; }
+
+    static const Table baseTable;
+    static const Table sandDuneTable;
+    static const Table blackSandTable;
+
+    static constexpr juce::uint32 sandDuneTextArgb = 0xff1e1915;
+    static constexpr juce::uint32 blackSandTextArgb = 0xffe4dccf;
+
+    explicit ThemePalette (const Table& values) noexcept : entries (values) {}
+
+private:
+    Table entries;
+};
+
+/** Set by the open editor: copies that editor's theme over the current palette. Components that
+    paint from the palette call it first (when set), so that with editors of several instances
+    open the palette matches the one being painted. Message thread only; empty at load. */
+std::function<void()>& paletteRefreshHook();
