@@ -6,13 +6,6 @@
 
 namespace
 {
-    namespace Entry
-    {
-        constexpr int shade = 15;
-        constexpr int text = 32;
-        constexpr int link = 44;
-    }
-
     constexpr int systemNameLength = 7;
     constexpr int maximumTextLines = 10;
     constexpr float shadeOpacity = 0.9f;
@@ -58,7 +51,7 @@ VersionWindowGui::VersionWindowGui (PluginProcessor& processorToUse)
     link.setURL (juce::URL (homePage));
     link.setButtonText (getHomePageHostName());
     link.setTooltip (homePage);
-    link.setColour (juce::HyperlinkButton::textColourId, ThemePalette::current()[Entry::link]);
+    link.setColour (juce::HyperlinkButton::textColourId, ThemePalette::current()[PaletteEntry::link]);
     addAndMakeVisible (link);
     link.toFront (false);
 }
@@ -78,7 +71,7 @@ void VersionWindowGui::paint (juce::Graphics& g)
     const auto& p = ThemePalette::current();
     const auto W = (float) getWidth(), H = (float) getHeight();
 
-    g.setColour (p[Entry::shade]);
+    g.setColour (p[PaletteEntry::shade]);
     g.setOpacity (shadeOpacity);
     g.fillRoundedRectangle (0.0f, 0.0f, W, H, cornerShare * W);
     g.setOpacity (1.0f);
@@ -88,7 +81,7 @@ void VersionWindowGui::paint (juce::Graphics& g)
                  juce::RectanglePlacement::stretchToFit);
 
     g.setFont (juce::Font (H * textHeightShare));
-    g.setColour (p[Entry::text]);
+    g.setColour (p[PaletteEntry::contrastText]);
     const auto textHeight = juce::jmin (getHeight(), (int) (textAreaShare * H));
     g.drawFittedText (composeText (versionText, buildDate, processor->wrapperTypeName, processor->operatingSystemName),
                       { 0, getHeight() - textHeight, getWidth(), textHeight }, juce::Justification::centred,
