@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace TestHelpers
-{
 ScratchFolder::ScratchFolder()
 {
     // mkdtemp, not a "nonexistent" name: test processes run in parallel and would pick the
@@ -23,21 +21,7 @@ ScratchFolder::~ScratchFolder()
     folder.deleteRecursively();
 }
 
-juce::File writeBytes (const juce::File& file, const std::string& bytes)
-{
-    file.getParentDirectory().createDirectory();
-    file.replaceWithData (bytes.data(), bytes.size());
-    return file;
-}
-
-std::string readBytes (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    file.loadFileAsData (block);
-    return std::string (static_cast<const char*> (block.getData()), block.getSize());
-}
-
-void makeWritableRecursively (const juce::File& folder)
+void ScratchFolder::makeWritableRecursively (const juce::File& folder)
 {
     namespace fs = std::filesystem;
     std::error_code ignored;
@@ -50,5 +34,21 @@ void makeWritableRecursively (const juce::File& folder)
             fs::permissions (it->path(), fs::perms::owner_read | fs::perms::owner_write
                                              | (it->is_directory (ignored) ? fs::perms::owner_exec : fs::perms::none),
                              fs::perm_options::add, ignored);
+}
+
+namespace TestHelpers
+{
+juce::File writeBytes (const juce::File& file, const std::string& bytes)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (bytes.data(), bytes.size());
+    return file;
+}
+
+std::string readBytes (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return std::string (static_cast<const char*> (block.getData()), block.getSize());
 }
 }

@@ -26,12 +26,12 @@ namespace
     void clearStorage()
     {
         const auto root = storage::getBankRoot();
-        TestHelpers::makeWritableRecursively (root);
+        ScratchFolder::makeWritableRecursively (root);
         for (const auto& entry : root.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
             entry.isDirectory() ? (void) entry.deleteRecursively() : (void) entry.deleteFile();
 
         const auto settings = storage::getGlobalSettingsFile();
-        TestHelpers::makeWritableRecursively (settings.getParentDirectory());
+        ScratchFolder::makeWritableRecursively (settings.getParentDirectory());
         settings.deleteFile();
         storage::getThemeSettingsFile().deleteRecursively();
         storage::resetGlobalThemeCacheForTests();

@@ -12,7 +12,7 @@
     main points HOME at a temporary folder, so the bank lives there. */
 namespace StorageTest
 {
-    using TestHelpers::ScratchFolder;
+    using ::ScratchFolder;
     using TestHelpers::readBytes;
     using TestHelpers::writeBytes;
 
