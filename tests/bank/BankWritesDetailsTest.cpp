@@ -2,6 +2,7 @@
 
 #include "core/ParameterIds.h"
 #include "core/storage/BankFolder.h"
+#include "core/storage/PresetFile.h"
 
 namespace
 {

@@ -12,28 +12,9 @@
 
 namespace BankWritesTest
 {
-namespace
-{
-    void empty (const juce::File& folder)
-    {
-        ScratchFolder::makeWritableRecursively (folder);
-        for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
-            entry.isDirectory() && ! entry.isSymbolicLink() ? (void) entry.deleteRecursively() : (void) entry.deleteFile();
-    }
-}
-
 juce::File root()
 {
     return storage::getBankRoot();
-}
-
-juce::File writePreset (const juce::String& relativePath, float ratio, const juce::String& description,
-                        const juce::StringArray& tags)
-{
-    const auto file = root().getChildFile (relativePath);
-    if (! storage::writePresetFile (file, makeSnapshot (storage::getPresetNameFromFile (file), ratio, description, tags), nullptr))
-        ADD_FAILURE() << "could not write " << relativePath;
-    return file;
 }
 
 juce::File makeFolder (const juce::String& relativePath)
@@ -110,18 +91,24 @@ void star (const juce::StringArray& relativePaths)
         ADD_FAILURE() << "could not save the stars";
 }
 
-void CleanBank::SetUp()
+void clearTrashAndHook()
 {
-    empty (root());
     if (trash().existsAsFile())
         trash().deleteFile();
-    empty (trash());
-    storage::getGlobalSettingsFile().deleteFile();
+    ScratchFolder::makeWritableRecursively (trash());
+    trash().deleteRecursively();
     BankWrites::beforeRenameHook() = nullptr;
+}
+
+void CleanBank::SetUp()
+{
+    CleanStorage::SetUp();
+    clearTrashAndHook();
 }
 
 void CleanBank::TearDown()
 {
-    SetUp();
+    CleanStorage::TearDown();
+    clearTrashAndHook();
 }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "BrowserTestSupport.h"
 #include "bank/BankWrites.h"
+#include "support/StorageTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -15,8 +17,7 @@ namespace BankWritesTest
     juce::File root();
 
     /** A preset file below the bank root with Ratio at the given value, folders created. */
-    juce::File writePreset (const juce::String& relativePath, float ratio = 4.0f,
-                            const juce::String& description = {}, const juce::StringArray& tags = {});
+    using BrowserTest::writePreset;
 
     /** A folder below the bank root. */
     juce::File makeFolder (const juce::String& relativePath);
@@ -50,7 +51,11 @@ namespace BankWritesTest
     template <typename Case>
     std::string titleOf (const ::testing::TestParamInfo<Case>& info) { return info.param.title; }
 
-    class CleanBank : public ::testing::Test
+    /** Empties the Trash and forgets the rename hook (the bank and the settings are the
+        storage fixture's). */
+    void clearTrashAndHook();
+
+    class CleanBank : public StorageTest::CleanStorage
     {
     protected:
         void SetUp() override;
