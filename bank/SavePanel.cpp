@@ -67,7 +67,6 @@ SavePanel::SavePanel()
 
     updateDescriptionCount();
     updateTagsCount();
-    setVisible (false);
 }
 
 SavePanel::~SavePanel()
@@ -231,16 +230,4 @@ void SavePanel::drawPadlock (juce::Graphics& g) const
     shackle.addCentredArc (centre.x, body.getY(), shackleRadius * u, shackleRadius * u, 0.0f,
                            -juce::MathConstants<float>::halfPi, juce::MathConstants<float>::halfPi, true);
     g.strokePath (shackle, juce::PathStrokeType (shackleStroke * u));
-}
-
-void SavePanel::visibilityChanged()
-{
-    if (onVisibilityChange)
-        onVisibilityChange (isVisible());
-}
-
-void SavePanel::broughtToFront()
-{
-    if (onBroughtToFront)
-        onBroughtToFront();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bank/BankPanel.h"
 #include "bank/EdgeButtonLAF.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,7 +14,7 @@
     is fixed, a note above the buttons and the hover hint of the field under the mouse. The
     browser only shows, hides and places it; while it is open the browser neither scans the bank
     nor closes on an outside click. Message thread. */
-class SavePanel : public juce::Component
+class SavePanel : public BankPanel
 {
 public:
     SavePanel();
@@ -39,8 +40,6 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void visibilityChanged() override;
-    void broughtToFront() override;
 
     static constexpr float designWidth = 480.0f;
 
@@ -57,8 +56,6 @@ public:
     /** Hover hint of the field under the mouse, kept by the browser. */
     juce::String hint;
 
-    std::function<void (bool visible)> onVisibilityChange;
-    std::function<void()> onBroughtToFront;
 
 private:
     /** A design length in pixels at the current width. */

@@ -38,8 +38,6 @@ WarningInlinePanel::WarningInlinePanel()
         else
             setVisible (false);
     };
-
-    setVisible (false);
 }
 
 WarningInlinePanel::~WarningInlinePanel()
@@ -83,16 +81,4 @@ void WarningInlinePanel::paint (juce::Graphics& g)
     g.setColour (get (mainText));
     g.setFont (juce::Font (messageFont * u));
     g.drawFittedText (message, getMessageArea(), juce::Justification::centredTop, maxMessageLines);
-}
-
-void WarningInlinePanel::visibilityChanged()
-{
-    if (onVisibilityChange)
-        onVisibilityChange (isVisible());
-}
-
-void WarningInlinePanel::broughtToFront()
-{
-    if (onBroughtToFront)
-        onBroughtToFront();
 }

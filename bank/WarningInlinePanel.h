@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bank/BankPanel.h"
 #include "bank/EdgeButtonLAF.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,7 +10,7 @@
 /** The inline confirmation panel of the bank's operations: a question or warning over OK and
     CANCEL. OK (and Return) run onAction, CANCEL (and Escape) onCancel. While it is open the
     browser does not close on an outside click. Message thread. */
-class WarningInlinePanel : public juce::Component
+class WarningInlinePanel : public BankPanel
 {
 public:
     WarningInlinePanel();
@@ -17,8 +18,6 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void visibilityChanged() override;
-    void broughtToFront() override;
 
     /** Where the message is drawn. */
     juce::Rectangle<int> getMessageArea() const;
@@ -33,8 +32,6 @@ public:
     /** What CANCEL and Escape run; when empty they only hide the panel. */
     std::function<void()> onCancel;
     juce::String message;
-    std::function<void (bool visible)> onVisibilityChange;
-    std::function<void()> onBroughtToFront;
 
 private:
     int px (float units) const;
