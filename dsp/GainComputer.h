@@ -28,11 +28,18 @@ public:
     /** Audio thread: follows the key sample k and returns input scaled by the curve's gain. */
     double process (double k, double input) noexcept;
 
+    /** Audio thread: follows n key samples, for an owner that reads only the last gain; the
+        curve is worked out for the last sample alone. */
+    void follow (const double* keys, int n) noexcept;
+
     /** The gain of the last processed sample in dB (<= 0). */
     float getLastGainDb() const noexcept  { return lastGainDb; }
     MonoLevelDetector& getDetector() noexcept { return detector; }
 
 private:
+    /** The curve's gain in dB (<= 0) for a detector level. */
+    float curveDbFor (double level) const noexcept;
+
     float lastGainDb = 0.0f;
     MonoLevelDetector detector;
     double sampleRate = 44100.0;

@@ -59,7 +59,6 @@ void T31::prepare (const juce::dsp::ProcessSpec& newSpec)
     const auto channels = (int) juce::jmax (2u, spec.numChannels);
     const auto samples = (int) juce::jmax (1u, spec.maximumBlockSize);
     keyBuffer.setSize (channels, samples, false, true, false);
-    gainBuffer.setSize (channels, samples, false, true, false);
 
     peakFilter.prepare (spec);
     keyLowPass.setQ (keyFilterQ, keyFilterQ);
@@ -151,15 +150,10 @@ void T31::processSegment (juce::AudioBuffer<double>& audio, const juce::AudioBuf
     keyLowPass.processBlock (keySegment);
     keyHighPass.processBlock (keySegment);
 
+    // Only the last gain of each channel steers the band, so the curve is worked out once.
     const auto stereoKey = key.getNumChannels() >= 2;
     for (int ch = 0; ch < (stereoKey ? 2 : 1); ++ch)
-    {
-        const auto* k = keyBuffer.getReadPointer (ch);
-        auto* gains = gainBuffer.getWritePointer (ch);
-        auto& computer = gainComputers[(size_t) ch];
-        for (int i = 0; i < keySamples; ++i)
-            gains[i] = computer.process (k[i], 1.0);
-    }
+        gainComputers[(size_t) ch].follow (keyBuffer.getReadPointer (ch), keySamples);
 }
 
 void T31::updatePeakGains() noexcept
