@@ -37,6 +37,9 @@ public:
         }
     }
 
+    /** Audio thread: push for each of n pairs in turn, with the same sums as a result. */
+    void pushRun (const double* first, const double* second, int n) noexcept;
+
     /** Means over the values pushed so far (at most the window length). */
     double averageFirst() const noexcept  { return sumFirst / (double) juce::jmax (1, filled); }
     double averageSecond() const noexcept { return sumSecond / (double) juce::jmax (1, filled); }

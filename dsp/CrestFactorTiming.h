@@ -33,6 +33,10 @@ public:
     static constexpr double initialReleaseSeconds = 0.14;
 
 private:
+    /** Samples the passes of process work through at a time (their scratch lives on the stack). */
+    static constexpr int runLength = 64;
+    void processRun (const double* samples, int numSamples) noexcept;
+
     double attackSeconds = 0.0;
     double releaseSeconds = initialReleaseSeconds;
     double averageAttackSeconds = 0.0;
