@@ -56,11 +56,16 @@ private:
     struct ChannelGain { double linear; double dB; };
 
     ChannelGain computeGain (int channel, double key) noexcept;
-    /** The curve's gain in dB for one key sample (the detector steps on); 0 below the knee. */
-    float curveDbFor (int channel, double key) noexcept;
-    /** A curve value as a gain in both forms, with the silence and range floors. */
-    ChannelGain gainForCurve (float curveDb) noexcept;
+    /** The curve's gain in dB for one detector level; 0 below the knee. */
+    float curveDbForLevel (double level) const noexcept;
+    /** A curve value as a gain in both forms, with the silence and range floors; atFloor tells
+        whether the range floor was hit. */
+    static ChannelGain gainForCurve (float curveDb, bool& atFloor) noexcept;
     static ChannelGain linkedGain (const ChannelGain& own, const ChannelGain& other, double link) noexcept;
+
+    /** Samples processRun works through at a time (its scratch lives on the stack). */
+    static constexpr int runLength = 64;
+    void processRun (double* a0, double* a1, const double* k0, const double* k1, int n, bool stereo) noexcept;
 
     static const float floorGain;    // the range floor's gain, as the single-precision curve gives it
     static const double floorGainDb;
