@@ -156,42 +156,62 @@ double ColourModel::runBiquad (const Coefficients& c, double (&s)[2], double x) 
     return y;
 }
 
-double ColourModel::processSample (ChannelState& st, double x, double g, double d,
-                                   const Coefficients& section3Coefficients, double w1, double w2) const noexcept
+template <int numChannels>
+void ColourModel::filterRun (ChannelState* const* states, double* const* samples, int n, double g, double d,
+                             const Coefficients& section3Coefficients, FilteredRun* out) noexcept
 {
     const auto range1 = juce::jmax (e1, smallestRangeDb);
     const auto range2 = juce::jmax (e2, smallestRangeDb);
 
-    const auto band1 = runBiquad (bandPass1, st.bandPass1, x);
+    for (int i = 0; i < n; ++i)
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            auto& st = *states[ch];
+            const auto x = samples[ch][i];
+            out[ch].band1[i] = runBiquad (bandPass1, st.bandPass1, x);
 
-    st.smoothedDrive = st.smoothedDrive * driveSmoothingFactor + d * (1.0 - driveSmoothingFactor);
-    const auto s = st.smoothedDrive;
+            st.smoothedDrive = st.smoothedDrive * driveSmoothingFactor + d * (1.0 - driveSmoothingFactor);
+            const auto s = st.smoothedDrive;
+            if (s != st.designedDrive || g != st.designedGainReductionDb)
+            {
+                st.peak1Design = peakingCoefficients (section1, saturateRange (u1 * s + k1 * g, range1));
+                st.peak2Design = peakingCoefficients (section2, saturateRange ((k2d * s + k2) * g + u2 * s, range2));
+                st.designedDrive = s;
+                st.designedGainReductionDb = g;
+            }
 
-    if (s != st.designedDrive || g != st.designedGainReductionDb)
-    {
-        st.peak1Design = peakingCoefficients (section1, saturateRange (u1 * s + k1 * g, range1));
-        st.peak2Design = peakingCoefficients (section2, saturateRange ((k2d * s + k2) * g + u2 * s, range2));
-        st.designedDrive = s;
-        st.designedGainReductionDb = g;
-    }
-    const auto y1 = runBiquad (st.peak1Design, st.peak1, x);
+            const auto y1 = runBiquad (st.peak1Design, st.peak1, x);
+            const auto y2 = runBiquad (st.peak2Design, st.peak2, y1);
+            out[ch].y3[i] = runBiquad (section3Coefficients, st.peak3, y2);
+            out[ch].band2[i] = runBiquad (bandPass2, st.bandPass2, y2);
+        }
+}
 
+void ColourModel::mixResidues (ChannelState& st, const FilteredRun& in, double* output, int n, double w1, double w2) const noexcept
+{
     const auto saturation1 = juce::jmax (drive1, smallestSaturationDrive);
-    const auto residue1 = (std::tanh (band1 * saturation1 + bias1) - tanhBias1) / saturation1 - band1;
-    st.residue1HighPassed = st.residue1HighPassed * dcBlockFactor + residue1 - st.previousResidue1;
-    st.previousResidue1 = residue1;
-
-    const auto y2 = runBiquad (st.peak2Design, st.peak2, y1);
-
-    const auto y3 = runBiquad (section3Coefficients, st.peak3, y2);
-
-    const auto band2 = runBiquad (bandPass2, st.bandPass2, y2);
     const auto saturation2 = juce::jmax (drive2, smallestSaturationDrive);
-    const auto residue2 = (std::tanh (band2 * saturation2 + bias2) - tanhBias2) / saturation2 - band2;
-    st.residue2HighPassed = st.residue2HighPassed * residue2Factor + residue2 - st.previousResidue2;
-    st.previousResidue2 = residue2;
+    double residues1[runLength], residues2[runLength];
+    for (int i = 0; i < n; ++i)
+    {
+        residues1[i] = (std::tanh (in.band1[i] * saturation1 + bias1) - tanhBias1) / saturation1 - in.band1[i];
+        residues2[i] = (std::tanh (in.band2[i] * saturation2 + bias2) - tanhBias2) / saturation2 - in.band2[i];
+    }
 
-    return y3 + w1 * mix1 * st.residue1HighPassed + w2 * mix2 * st.residue2HighPassed;
+    auto h1 = st.residue1HighPassed, h2 = st.residue2HighPassed;
+    auto previous1 = st.previousResidue1, previous2 = st.previousResidue2;
+    for (int i = 0; i < n; ++i)
+    {
+        h1 = h1 * dcBlockFactor + residues1[i] - previous1;
+        previous1 = residues1[i];
+        h2 = h2 * residue2Factor + residues2[i] - previous2;
+        previous2 = residues2[i];
+        output[i] = in.y3[i] + w1 * mix1 * h1 + w2 * mix2 * h2;
+    }
+    st.residue1HighPassed = h1;
+    st.residue2HighPassed = h2;
+    st.previousResidue1 = previous1;
+    st.previousResidue2 = previous2;
 }
 
 void ColourModel::process (juce::AudioBuffer<double>& buffer) noexcept
@@ -213,26 +233,30 @@ void ColourModel::process (juce::AudioBuffer<double>& buffer) noexcept
     const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) channels.size());
     const auto numSamples = buffer.getNumSamples();
 
+    FilteredRun filtered[2];
     if (numChannels == 2)
     {
-        // Two independent channels in one loop, so their long per-sample chains overlap.
-        auto& left = channels[0];
-        auto& right = channels[1];
-        auto* l = buffer.getWritePointer (0);
-        auto* r = buffer.getWritePointer (1);
-        for (int i = 0; i < numSamples; ++i)
+        ChannelState* states[] { &channels[0], &channels[1] };
+        for (int start = 0; start < numSamples; start += runLength)
         {
-            l[i] = processSample (left, l[i], g, d, section3Coefficients, w1, w2);
-            r[i] = processSample (right, r[i], g, d, section3Coefficients, w1, w2);
+            const auto n = juce::jmin (runLength, numSamples - start);
+            double* samples[] { buffer.getWritePointer (0, start), buffer.getWritePointer (1, start) };
+            filterRun<2> (states, samples, n, g, d, section3Coefficients, filtered);
+            for (int ch = 0; ch < 2; ++ch)
+                mixResidues (*states[ch], filtered[ch], samples[ch], n, w1, w2);
         }
         return;
     }
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        auto& st = channels[(size_t) ch];
-        auto* data = buffer.getWritePointer (ch);
-        for (int i = 0; i < numSamples; ++i)
-            data[i] = processSample (st, data[i], g, d, section3Coefficients, w1, w2);
+        ChannelState* states[] { &channels[(size_t) ch] };
+        for (int start = 0; start < numSamples; start += runLength)
+        {
+            const auto n = juce::jmin (runLength, numSamples - start);
+            double* samples[] { buffer.getWritePointer (ch, start) };
+            filterRun<1> (states, samples, n, g, d, section3Coefficients, filtered);
+            mixResidues (*states[0], filtered[0], samples[0], n, w1, w2);
+        }
     }
 }

@@ -100,8 +100,24 @@ private:
     static Peaking makePeaking (double centreHz, double sampleRate, double q) noexcept;
     static Coefficients peakingCoefficients (const Peaking& p, double gainDb) noexcept;
     static double runBiquad (const Coefficients& c, double (&state)[2], double x) noexcept;
-    double processSample (ChannelState& st, double x, double gainReductionDb, double drive,
-                          const Coefficients& section3, double w1, double w2) const noexcept;
+
+    /** Samples the passes of process work through at a time (their scratch lives on the stack). */
+    static constexpr int runLength = 64;
+
+    /** What the filter pass of a run hands to the residue pass, per channel. */
+    struct FilteredRun
+    {
+        double band1[runLength], band2[runLength], y3[runLength];
+    };
+
+    /** The recursions of a run for numChannels channels side by side (their long chains
+        overlap): band-passes, drive smoothing, the driven peaks and section 3. */
+    template <int numChannels>
+    void filterRun (ChannelState* const* states, double* const* samples, int n, double gainReductionDb,
+                    double drive, const Coefficients& section3, FilteredRun* out) noexcept;
+    /** The saturation residues of a filtered run (no sample waits for them), then their
+        high-passes and the sum into the output. */
+    void mixResidues (ChannelState& st, const FilteredRun& in, double* output, int n, double w1, double w2) const noexcept;
 
     double sampleRate = 48000.0;
     int blockSize = 512, numChannelsPrepared = 2;
