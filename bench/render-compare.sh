@@ -10,7 +10,8 @@
 # REFERENCE_RENDER and NEW_RENDER are halvessa_render executables (keep a copy of the old build's
 # before rebuilding); WAVDIFF defaults to the halvessa_wavdiff next to NEW_RENDER. The material
 # (SECONDS long, 30 by default) and the renders go to a temporary folder that is removed again.
-# Renders run three at a time.
+# Renders run three at a time. The LSB column gives the largest difference in units of the last
+# place of a float at the sample's magnitude (1 = the smallest change a float render can show).
 set -euo pipefail
 
 if [[ $# -lt 2 ]]; then
@@ -97,11 +98,39 @@ printf '%s\n' "${jobs[@]}" | xargs -P 3 -L 1 bash -c '
     mapfile -t cases <<< "$CASES_SERIALISED"
     render_case "$0" "$1" "$2"'
 
-printf '%-28s %s\n' "render" "difference"
+# The largest difference in units of the last place of a float at that sample's magnitude (so 1
+# is the smallest change a float render can show), over the samples at or above -144.5 dBFS (one
+# float LSB at full scale): below it, decaying filter tails of 1e-30 and less differ by many of
+# their own tiny units, which no one hears. Read straight from the two float WAV files.
+largest_lsb() {
+    python3 - "$1" "$2" <<'EOF'
+import array, struct, sys
+def samples(path, kind):
+    data = open(path, 'rb').read()
+    at = 12
+    while at + 8 <= len(data):
+        chunk, size = data[at:at + 4], struct.unpack('<I', data[at + 4:at + 8])[0]
+        if chunk == b'data':
+            values = array.array(kind)
+            values.frombytes(data[at + 8:at + 8 + size])
+            return values
+        at += 8 + size + (size & 1)
+    sys.exit('no data in ' + path)
+def ordered(b):  # float bit patterns onto a line where neighbouring floats are 1 apart
+    return b if b >= 0 else -(b & 0x7fffffff)
+floor = 2.0 ** -24
+a, b = samples(sys.argv[1], 'i'), samples(sys.argv[2], 'i')
+fa, fb = samples(sys.argv[1], 'f'), samples(sys.argv[2], 'f')
+print(max((abs(ordered(x) - ordered(y)) for x, y, u, v in zip(a, b, fa, fb)
+           if x != y and max(abs(u), abs(v)) >= floor), default=0))
+EOF
+}
+
+printf '%-28s %-5s %s\n' "render" "LSB" "difference"
 status=0
 for i in "${!cases[@]}"; do
     IFS='|' read -r name _ <<< "${cases[$i]}"
     result="$("$wavdiff" "$work/ref-$i.wav" "$work/new-$i.wav")" || status=1
-    printf '%-28s %s\n' "$name" "$result"
+    printf '%-28s %-5s %s\n' "$name" "$(largest_lsb "$work/ref-$i.wav" "$work/new-$i.wav")" "$result"
 done
 exit $status
