@@ -1,5 +1,7 @@
 #include "dsp/ColourModel.h"
 
+#include "dsp/VectorMath.h"
+
 #include <cmath>
 
 namespace
@@ -73,6 +75,7 @@ void ColourModel::prepare (double newSampleRate, int newBlockSize, int numChanne
     channels.resize ((size_t) numChannelsPrepared);
     updateCoefficients();
     reset();
+    VectorMath::prepare();
 }
 
 double ColourModel::clampCentreHz (double centreHz, double rate) noexcept
@@ -194,8 +197,15 @@ void ColourModel::mixResidues (ChannelState& st, const FilteredRun& in, double* 
     double residues1[runLength], residues2[runLength];
     for (int i = 0; i < n; ++i)
     {
-        residues1[i] = (std::tanh (in.band1[i] * saturation1 + bias1) - tanhBias1) / saturation1 - in.band1[i];
-        residues2[i] = (std::tanh (in.band2[i] * saturation2 + bias2) - tanhBias2) / saturation2 - in.band2[i];
+        residues1[i] = in.band1[i] * saturation1 + bias1;
+        residues2[i] = in.band2[i] * saturation2 + bias2;
+    }
+    VectorMath::tanh (residues1, residues1, n);
+    VectorMath::tanh (residues2, residues2, n);
+    for (int i = 0; i < n; ++i)
+    {
+        residues1[i] = (residues1[i] - tanhBias1) / saturation1 - in.band1[i];
+        residues2[i] = (residues2[i] - tanhBias2) / saturation2 - in.band2[i];
     }
 
     auto h1 = st.residue1HighPassed, h2 = st.residue2HighPassed;

@@ -1,6 +1,9 @@
 #include "dsp/CompressorCore.h"
 
 #include "dsp/GainCurve.h"
+#include "dsp/VectorMath.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -54,6 +57,7 @@ void CompressorCore::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     for (auto& d : detectors)
         d.prepare (spec);
+    VectorMath::prepare();
 
     windowRings.setLength ((int) juce::jmax (1L, std::lround (spec.sampleRate * windowSecondsAt48k)));
     linkRamp.reset ((int) std::floor (linkRampSeconds * spec.sampleRate));
@@ -156,15 +160,23 @@ void CompressorCore::processRun (double* a0, double* a1, const double* k0, const
     // Passes: the detectors' recursions on their own, then the curve (which no sample waits
     // for), then the gains. Every value comes out of the same operations, in the same order,
     // as when one sample went through all of it before the next.
-    double levels[runLength];
+    double levels[runLength], logs[runLength];
     float curves[2][runLength];
     const auto* c0 = curves[0];
     const auto* c1 = curves[1];
     for (int ch = 0; ch < (stereo ? 2 : 1); ++ch)
     {
         getDetector (ch).processBlock (ch, ch == 0 ? k0 : k1, levels, n);
+        if (*std::max_element (levels, levels + n) < belowKneeLevel)
+        {
+            std::fill (curves[ch], curves[ch] + n, 0.0f); // quiet: not one logarithm needed
+            continue;
+        }
+        VectorMath::log2 (levels, logs, n);
         for (int i = 0; i < n; ++i)
-            curves[ch][i] = curveDbForLevel (levels[i]);
+            curves[ch][i] = levels[i] < belowKneeLevel
+                          ? 0.0f
+                          : GainCurve::gainDb (GainCurve::toDecibelsForCurve (levels[i], logs[i]), thresholdDb, kneeDb, ratio);
     }
 
     const auto linkSettled = ! linkRamp.isSmoothing();

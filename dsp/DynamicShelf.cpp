@@ -1,5 +1,7 @@
 #include "dsp/DynamicShelf.h"
 
+#include "dsp/VectorMath.h"
+
 #include <cmath>
 
 namespace
@@ -20,6 +22,7 @@ void DynamicShelf::prepare (double rate, int newBlockSize, int channels)
     blockSize = juce::jmax (1, newBlockSize);
     numChannels = juce::jmax (1, channels);
     channelStates.assign ((size_t) numChannels, {});
+    VectorMath::prepare();
     setSampleRate (baseRate);
     smoothedShelfGainDb = 0.0;
     lastDesignedGainDb = -1e9;
@@ -123,7 +126,10 @@ namespace
     void saturationResidues (const double* v, double* residues, int n, double drive) noexcept
     {
         for (int i = 0; i < n; ++i)
-            residues[i] = std::tanh (v[i] * drive) / drive - v[i];
+            residues[i] = v[i] * drive;
+        VectorMath::tanh (residues, residues, n);
+        for (int i = 0; i < n; ++i)
+            residues[i] = residues[i] / drive - v[i];
     }
 }
 

@@ -44,6 +44,14 @@ namespace GainCurve
         return level > 0.0 ? floored (decibelsPerOctave * std::log2 (level)) : silenceDb;
     }
 
+    /** toDecibelsForCurve for a caller that has the level's base-2 logarithm already (read only
+        where the level is positive). */
+    inline double toDecibelsForCurve (double level, double log2OfLevel) noexcept
+    {
+        constexpr double decibelsPerOctave = 6.020599913279624; // 20 * log10 (2)
+        return level > 0.0 ? floored (decibelsPerOctave * log2OfLevel) : silenceDb;
+    }
+
     /** A linear level under which the curve certainly gives 0 dB, so a caller may skip the
         logarithm; 0 where no level qualifies. The margin dwarfs the single-precision rounding
         of the curve; near the silence floor the test is left to the curve itself. */
