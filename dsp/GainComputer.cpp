@@ -45,7 +45,10 @@ float GainComputer::curveDbFor (double level) const noexcept
 
 void GainComputer::follow (const double* keys, int n) noexcept
 {
-    if (n > 0)
+    // A flat curve leaves the detector where it is: nothing downstream of it can move.
+    if (reducesNothing())
+        lastGainDb = 0.0f;
+    else if (n > 0)
         lastGainDb = curveDbFor (detector.processBlock (keys, n));
 }
 

@@ -29,8 +29,11 @@ public:
     double process (double k, double input) noexcept;
 
     /** Audio thread: follows n key samples, for an owner that reads only the last gain; the
-        curve is worked out for the last sample alone. */
+        curve is worked out for the last sample alone. With a ratio of 1 it reads no key. */
     void follow (const double* keys, int n) noexcept;
+
+    /** With a ratio of 1 the curve is 0 dB at every level: the key cannot change the gain. */
+    bool reducesNothing() const noexcept { return ratio == 1.0; }
 
     /** The gain of the last processed sample in dB (<= 0). */
     float getLastGainDb() const noexcept  { return lastGainDb; }

@@ -132,8 +132,12 @@ void T31::process (juce::AudioBuffer<double>& audio, const juce::AudioBuffer<dou
 void T31::processSegment (juce::AudioBuffer<double>& audio, const juce::AudioBuffer<double>& key,
                           int start, int n) noexcept
 {
+    // A band whose gain computers cannot reduce (ratio 1, as the presence band is set up) keeps
+    // its peak at the offset: its key path would change nothing.
+    const auto keyIdle = gainComputers[0].reducesNothing() && gainComputers[1].reducesNothing();
+
     // The key is copied first: in the chain it is the audio buffer itself.
-    const auto keyChannels = juce::jmin (key.getNumChannels(), keyBuffer.getNumChannels());
+    const auto keyChannels = keyIdle ? 0 : juce::jmin (key.getNumChannels(), keyBuffer.getNumChannels());
     const auto keySamples = juce::jmin (n, juce::jmax (0, key.getNumSamples() - start));
     for (int ch = 0; ch < keyChannels; ++ch)
         keyBuffer.copyFrom (ch, 0, key, ch, start, keySamples);
@@ -142,6 +146,9 @@ void T31::processSegment (juce::AudioBuffer<double>& audio, const juce::AudioBuf
     auto audioSegment = audioBlock.getSubBlock ((size_t) start, (size_t) n);
     peakFilter.processBlock (audioSegment);
 
+    if (keyIdle)
+        for (auto& computer : gainComputers)
+            computer.follow (nullptr, 0);
     if (keyChannels < 1 || keySamples < 1)
         return;
 
