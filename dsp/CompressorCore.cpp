@@ -59,7 +59,8 @@ void CompressorCore::prepare (const juce::dsp::ProcessSpec& newSpec)
         d.prepare (spec);
     VectorMath::prepare();
 
-    windowRings.setLength ((int) juce::jmax (1L, std::lround (spec.sampleRate * windowSecondsAt48k)));
+    for (auto& w : windows)
+        w.setLength ((int) juce::jmax (1L, std::lround (spec.sampleRate * windowSecondsAt48k)));
     linkRamp.reset ((int) std::floor (linkRampSeconds * spec.sampleRate));
     linkRamp.setCurrentAndTargetValue (linkRamp.getTargetValue());
 
@@ -72,7 +73,8 @@ void CompressorCore::reset() noexcept
 {
     for (auto& d : detectors)
         d.reset();
-    windowRings.clear();
+    for (auto& w : windows)
+        w.clear();
 }
 
 void CompressorCore::updateCoefficients() noexcept
@@ -152,7 +154,7 @@ std::pair<double, double> CompressorCore::processLinked (juce::dsp::AudioBlock<d
         processRun (a0 + start, stereo ? a1 + start : nullptr, k0 + start, stereo ? k1 + start : nullptr,
                     juce::jmin (runLength, n - start), stereo);
 
-    return { -windowRings.averageFirst(), -windowRings.averageSecond() };
+    return { -windows[0].average(), -windows[1].average() };
 }
 
 void CompressorCore::processRun (double* a0, double* a1, const double* k0, const double* k1, int n, bool stereo) noexcept
@@ -199,7 +201,8 @@ void CompressorCore::processRun (double* a0, double* a1, const double* k0, const
         if (stereo)
             for (int i = 0; i < n; ++i)
                 a1[i] *= linear[i];
-        windowRings.pushRun (dB, dB, n);
+        windows[0].pushRun (dB, n);
+        windows[1].pushRun (dB, n);
 
         if (! linkSettled)
             for (int i = 0; i < n; ++i)
@@ -207,6 +210,7 @@ void CompressorCore::processRun (double* a0, double* a1, const double* k0, const
         return;
     }
 
+    double dB[2][runLength];
     for (int i = 0; i < n; ++i)
     {
         const auto link = linkRamp.getNextValue();
@@ -216,7 +220,7 @@ void CompressorCore::processRun (double* a0, double* a1, const double* k0, const
             floorReached = c1[i] < (float) -rangeDb;
             a0[i] *= both.linear;
             a1[i] *= both.linear;
-            windowRings.push (both.dB, both.dB);
+            dB[0][i] = dB[1][i] = both.dB;
         }
         else
         {
@@ -226,7 +230,10 @@ void CompressorCore::processRun (double* a0, double* a1, const double* k0, const
             const auto factor1 = linkedGain (g1, g0, link);
             a0[i] *= factor0.linear;
             a1[i] *= factor1.linear;
-            windowRings.push (factor0.dB, factor1.dB);
+            dB[0][i] = factor0.dB;
+            dB[1][i] = factor1.dB;
         }
     }
+    windows[0].pushRun (dB[0], n);
+    windows[1].pushRun (dB[1], n);
 }

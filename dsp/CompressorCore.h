@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/AveragingRings.h"
+#include "dsp/MovingSum.h"
 #include "dsp/LevelDetector.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -72,7 +72,7 @@ private:
 
     int numChannels = 2;
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> linkRamp { 1.0 };
-    AveragingRings windowRings;
+    MovingSum windows[2]; // last applied gains in dB, channel 0 and 1
     LevelDetector detectors[2];
     double thresholdDb = 0.0;
     double thresholdFactor = 1.0, inverseThresholdFactor = 1.0;

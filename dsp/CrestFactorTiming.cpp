@@ -10,14 +10,14 @@ void CrestFactorTiming::prepare (double newSampleRate)
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
     a1 = std::exp (-1.0 / (followerTimeSeconds * sampleRate));
     b1 = 1.0 - a1;
-    rings.setLength ((int) juce::jmax (1L, std::lround (sampleRate * windowSecondsAt48k)));
+    inverseCrestFactors.setLength ((int) juce::jmax (1L, std::lround (sampleRate * windowSecondsAt48k)));
 }
 
 void CrestFactorTiming::reset() noexcept
 {
     peakState = 0.0;
     rmsState = 0.0;
-    rings.clear();
+    inverseCrestFactors.clear();
 }
 
 void CrestFactorTiming::process (const double* samples, int numSamples) noexcept
@@ -37,17 +37,16 @@ void CrestFactorTiming::process (const double* samples, int numSamples) noexcept
     for (int start = 0; start < numSamples; start += runLength)
         processRun (samples + start, juce::jmin (runLength, numSamples - start));
 
-    averageAttackSeconds = rings.averageFirst();
-    averageReleaseSeconds = rings.averageSecond();
+    const auto meanInverse = inverseCrestFactors.average();
+    averageAttackSeconds = 2.0 * maximumAttackSeconds * meanInverse;
+    averageReleaseSeconds = (2.0 * maximumReleaseSeconds - 2.0 * maximumAttackSeconds) * meanInverse;
 }
 
 void CrestFactorTiming::processRun (const double* samples, int n) noexcept
 {
-    // Three passes: the followers' recursions alone, then the divisions (which no sample
-    // waits for) two samples at a time, then the window. Each value is worked out by the
-    // same operations as one sample at a time would.
-    alignas (16) double peaks[runLength], means[runLength];
-    alignas (16) double attacks[runLength], releases[runLength];
+    // The followers' recursions alone first; then one division per sample, which no sample
+    // waits for, two at a time; then the window.
+    alignas (16) double peaks[runLength], means[runLength], inverses[runLength];
 
     auto peak = peakState, rms = rmsState;
     for (int i = 0; i < n; ++i)
@@ -62,46 +61,43 @@ void CrestFactorTiming::processRun (const double* samples, int n) noexcept
     rmsState = rms;
     if (n % 2 != 0)
     {
-        peaks[n] = 0.0; // the unused lane of the last pair
-        means[n] = 1.0;
+        peaks[n] = 1.0; // the unused lane of the last pair
+        means[n] = 0.0;
     }
 
+    // The peak follower never falls below the mean one, so a positive mean gives an inverse in
+    // (0, 1]; anything else (no mean, or a NaN from an absurd sample) has no crest factor.
     using Pair = double __attribute__ ((vector_size (16)));
     using Mask = long long __attribute__ ((vector_size (16)));
-    const Pair zero {}, largest { std::numeric_limits<double>::max(), std::numeric_limits<double>::max() };
-    const Pair attackScale { 2.0 * maximumAttackSeconds, 2.0 * maximumAttackSeconds };
-    const Pair releaseScale { 2.0 * maximumReleaseSeconds, 2.0 * maximumReleaseSeconds };
+    const Pair zero {}, one { 1.0, 1.0 };
     for (int i = 0; i < n; i += 2)
     {
         Pair p, r;
         std::memcpy (&p, peaks + i, sizeof (p));
         std::memcpy (&r, means + i, sizeof (r));
-        const Pair quotient = p / r;
-        // A crest factor counts only where the mean is positive and the quotient positive and
-        // finite (a NaN fails every comparison).
-        const Mask valid = (r > zero) & (quotient > zero) & (quotient <= largest);
-        const Pair crest = valid ? quotient : zero;
-        const Pair attack = attackScale / crest;
-        const Pair release = releaseScale / crest - attack;
-        const Pair a = valid ? attack : zero, b = valid ? release : zero;
-        std::memcpy (attacks + i, &a, sizeof (a));
-        std::memcpy (releases + i, &b, sizeof (b));
+        const Pair inverse = r / p;
+        const Mask valid = (r > zero) & (inverse > zero) & (inverse <= one);
+        const Pair kept = valid ? inverse : zero;
+        std::memcpy (inverses + i, &kept, sizeof (kept));
     }
+    inverseCrestFactors.pushRun (inverses, n);
 
-    // The last sample's crest factor, and the times of the last sample that had one.
+    takeLastTimes (peaks, means, n);
+}
+
+void CrestFactorTiming::takeLastTimes (const double* peaks, const double* means, int n) noexcept
+{
     for (int i = n; --i >= 0;)
     {
-        const auto quotient = means[i] > 0.0 ? peaks[i] / means[i] : 0.0;
-        const auto crest = (quotient > 0.0 && std::isfinite (quotient)) ? quotient : 0.0;
+        const auto ratio = means[i] > 0.0 ? peaks[i] / means[i] : 0.0;
+        const auto crest = (ratio > 0.0 && std::isfinite (ratio)) ? ratio : 0.0;
         if (i == n - 1)
             squaredCrestFactor = crest;
         if (crest > 0.0)
         {
-            attackSeconds = attacks[i];
-            releaseSeconds = releases[i];
-            break;
+            attackSeconds = 2.0 * maximumAttackSeconds / crest;
+            releaseSeconds = 2.0 * maximumReleaseSeconds / crest - attackSeconds;
+            return;
         }
     }
-
-    rings.pushRun (attacks, releases, n);
 }

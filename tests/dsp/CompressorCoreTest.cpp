@@ -296,7 +296,8 @@ namespace
 }
 
 // The core works through a block in passes (detectors, curve, gains); blocks of any length must
-// give the very samples, reductions and floor flag of one sample at a time.
+// give the very samples and floor flag of one sample at a time, and the reported reductions
+// (window means summed run by run) to within rounding of a double.
 TEST_P (CoreBlockSplits, GiveTheSamplesOfOneSampleAtATime)
 {
     const auto c = GetParam();
@@ -336,7 +337,9 @@ TEST_P (CoreBlockSplits, GiveTheSamplesOfOneSampleAtATime)
     {
         reportedSingle = run (single, expected, 1, start, end);
         reportedBlocks = run (blocks, actual, c.blockLength, start, end);
-        ASSERT_EQ (reportedBlocks, reportedSingle);
+        constexpr double withinRoundingDb = 1e-12;
+        ASSERT_NEAR (reportedBlocks.first, reportedSingle.first, withinRoundingDb);
+        ASSERT_NEAR (reportedBlocks.second, reportedSingle.second, withinRoundingDb);
         ASSERT_EQ (blocks.isAtRangeFloor(), single.isAtRangeFloor());
         single.setLinkTarget (c.glideTo);
         blocks.setLinkTarget (c.glideTo);

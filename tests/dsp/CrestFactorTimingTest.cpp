@@ -214,9 +214,11 @@ namespace
     class CrestFactorTimingRuns : public ::testing::TestWithParam<TimingSplit> {};
 }
 
-// The timing works through a block in passes (followers, then the divisions two at a time, then
-// the window); whatever the block length, every figure must be the definition's to the bit.
-TEST_P (CrestFactorTimingRuns, GiveTheDefinitionsTimesBitForBit)
+// The timing works through a block in passes (followers, then one division per sample, then a
+// window of inverse crest factors summed run by run); whatever the block length, the last times
+// must be the definition's to the bit and the averages within rounding of a double (far below
+// anything a float of the output could show).
+TEST_P (CrestFactorTimingRuns, GiveTheDefinitionsTimes)
 {
     const auto [sampleRate, blockLength] = GetParam();
     CrestFactorTiming timing;
@@ -229,8 +231,11 @@ TEST_P (CrestFactorTimingRuns, GiveTheDefinitionsTimesBitForBit)
         const auto n = (int) std::min<size_t> ((size_t) blockLength, signal.size() - start);
         timing.process (signal.data() + start, n);
         definition.process (signal.data() + start, n);
-        ASSERT_EQ (timing.getAverageAttackSeconds(), definition.averageAttack()) << "at sample " << start;
-        ASSERT_EQ (timing.getAverageReleaseSeconds(), definition.averageRelease()) << "at sample " << start;
+        constexpr double withinRounding = 1e-13;
+        ASSERT_NEAR (timing.getAverageAttackSeconds(), definition.averageAttack(), withinRounding * definition.averageAttack())
+            << "at sample " << start;
+        ASSERT_NEAR (timing.getAverageReleaseSeconds(), definition.averageRelease(), withinRounding * definition.averageRelease())
+            << "at sample " << start;
         ASSERT_EQ (timing.getAttackSeconds(), definition.attack) << "at sample " << start;
         ASSERT_EQ (timing.getReleaseSeconds(), definition.release) << "at sample " << start;
         ASSERT_EQ (timing.getSquaredCrestFactor(), definition.crest) << "at sample " << start;
