@@ -9,8 +9,6 @@ namespace
     constexpr double lowestCentreHz = 5.0;
     constexpr double highestCentreRatio = 0.49;  // of the sample rate: keeps ω clear of Nyquist
     constexpr double smallestQ = 1e-4;
-    constexpr double smallestRangeDb = 0.5;       // ranges below this would make tanh a step
-    constexpr double smallestSaturationDrive = 1e-6;
     constexpr double smallestSmoothingSeconds = 1e-4;
     constexpr double dcBlockCornerHz = 8.0;
     constexpr double fallbackSampleRate = 48000.0;
@@ -108,7 +106,11 @@ ColourModel::Peaking ColourModel::makePeaking (double centreHz, double rate, dou
 
 ColourModel::Coefficients ColourModel::peakingCoefficients (const Peaking& p, double gainDb) noexcept
 {
-    const auto a = std::pow (10.0, gainDb / 40.0);
+    return peakingCoefficientsFor (p, std::pow (10.0, gainDb / 40.0));
+}
+
+ColourModel::Coefficients ColourModel::peakingCoefficientsFor (const Peaking& p, double a) noexcept
+{
     const auto inverseA0 = 1.0 / (1.0 + p.alpha / a);
     const auto b1 = -2.0 * p.cosW * inverseA0;
     return { (1.0 + p.alpha * a) * inverseA0, b1, (1.0 - p.alpha * a) * inverseA0, b1,
@@ -159,71 +161,6 @@ double ColourModel::runBiquad (const Coefficients& c, double (&s)[2], double x) 
     return y;
 }
 
-template <int numChannels>
-void ColourModel::filterRun (ChannelState* const* states, double* const* samples, int n, double g, double d,
-                             const Coefficients& section3Coefficients, FilteredRun* out) noexcept
-{
-    const auto range1 = juce::jmax (e1, smallestRangeDb);
-    const auto range2 = juce::jmax (e2, smallestRangeDb);
-
-    for (int i = 0; i < n; ++i)
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            auto& st = *states[ch];
-            const auto x = samples[ch][i];
-            out[ch].band1[i] = runBiquad (bandPass1, st.bandPass1, x);
-
-            st.smoothedDrive = st.smoothedDrive * driveSmoothingFactor + d * (1.0 - driveSmoothingFactor);
-            const auto s = st.smoothedDrive;
-            if (s != st.designedDrive || g != st.designedGainReductionDb)
-            {
-                st.peak1Design = peakingCoefficients (section1, saturateRange (u1 * s + k1 * g, range1));
-                st.peak2Design = peakingCoefficients (section2, saturateRange ((k2d * s + k2) * g + u2 * s, range2));
-                st.designedDrive = s;
-                st.designedGainReductionDb = g;
-            }
-
-            const auto y1 = runBiquad (st.peak1Design, st.peak1, x);
-            const auto y2 = runBiquad (st.peak2Design, st.peak2, y1);
-            out[ch].y3[i] = runBiquad (section3Coefficients, st.peak3, y2);
-            out[ch].band2[i] = runBiquad (bandPass2, st.bandPass2, y2);
-        }
-}
-
-void ColourModel::mixResidues (ChannelState& st, const FilteredRun& in, double* output, int n, double w1, double w2) const noexcept
-{
-    const auto saturation1 = juce::jmax (drive1, smallestSaturationDrive);
-    const auto saturation2 = juce::jmax (drive2, smallestSaturationDrive);
-    double residues1[runLength], residues2[runLength];
-    for (int i = 0; i < n; ++i)
-    {
-        residues1[i] = in.band1[i] * saturation1 + bias1;
-        residues2[i] = in.band2[i] * saturation2 + bias2;
-    }
-    VectorMath::tanh (residues1, residues1, n);
-    VectorMath::tanh (residues2, residues2, n);
-    for (int i = 0; i < n; ++i)
-    {
-        residues1[i] = (residues1[i] - tanhBias1) / saturation1 - in.band1[i];
-        residues2[i] = (residues2[i] - tanhBias2) / saturation2 - in.band2[i];
-    }
-
-    auto h1 = st.residue1HighPassed, h2 = st.residue2HighPassed;
-    auto previous1 = st.previousResidue1, previous2 = st.previousResidue2;
-    for (int i = 0; i < n; ++i)
-    {
-        h1 = h1 * dcBlockFactor + residues1[i] - previous1;
-        previous1 = residues1[i];
-        h2 = h2 * residue2Factor + residues2[i] - previous2;
-        previous2 = residues2[i];
-        output[i] = in.y3[i] + w1 * mix1 * h1 + w2 * mix2 * h2;
-    }
-    st.residue1HighPassed = h1;
-    st.residue2HighPassed = h2;
-    st.previousResidue1 = previous1;
-    st.previousResidue2 = previous2;
-}
-
 void ColourModel::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
@@ -241,32 +178,5 @@ void ColourModel::process (juce::AudioBuffer<double>& buffer) noexcept
     const auto section3Coefficients = peakingCoefficients (section3, saturateRange (k3 * g, juce::jmax (e3, smallestRangeDb)));
 
     const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) channels.size());
-    const auto numSamples = buffer.getNumSamples();
-
-    FilteredRun filtered[2];
-    if (numChannels == 2)
-    {
-        ChannelState* states[] { &channels[0], &channels[1] };
-        for (int start = 0; start < numSamples; start += runLength)
-        {
-            const auto n = juce::jmin (runLength, numSamples - start);
-            double* samples[] { buffer.getWritePointer (0, start), buffer.getWritePointer (1, start) };
-            filterRun<2> (states, samples, n, g, d, section3Coefficients, filtered);
-            for (int ch = 0; ch < 2; ++ch)
-                mixResidues (*states[ch], filtered[ch], samples[ch], n, w1, w2);
-        }
-        return;
-    }
-
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        ChannelState* states[] { &channels[(size_t) ch] };
-        for (int start = 0; start < numSamples; start += runLength)
-        {
-            const auto n = juce::jmin (runLength, numSamples - start);
-            double* samples[] { buffer.getWritePointer (ch, start) };
-            filterRun<1> (states, samples, n, g, d, section3Coefficients, filtered);
-            mixResidues (*states[0], filtered[0], samples[0], n, w1, w2);
-        }
-    }
+    processRuns (buffer, numChannels, { g, d, w1, w2, section3Coefficients });
 }

@@ -108,8 +108,8 @@ TEST_P (VectorFunctions, StayWithinFourUnitsOfTheLibraryFunctionWhereverAValueSi
 
 INSTANTIATE_TEST_SUITE_P (KindsAndFunctions, VectorFunctions,
                           ::testing::Combine (::testing::ValuesIn (availableKinds()), ::testing::Values (0, 1)),
-                          [] (const auto& info) {
-                              return std::string (nameOf (std::get<0> (info.param))) + (std::get<1> (info.param) == 0 ? "_tanh" : "_log2");
+                          [] (const auto& caseInfo) {
+                              return std::string (nameOf (std::get<0> (caseInfo.param))) + (std::get<1> (caseInfo.param) == 0 ? "_tanh" : "_log2");
                           });
 
 TEST (VectorMath, UsesTheFastestKindUnlessToldOtherwise)
