@@ -75,8 +75,6 @@ private:
     MovingSum windows[2]; // last applied gains in dB, channel 0 and 1
     LevelDetector detectors[2];
     double thresholdDb = 0.0;
-    double thresholdFactor = 1.0, inverseThresholdFactor = 1.0;
-    double inverseRatio = 1.0;
     double belowKneeLevel = 0.0; // detector levels under this take no reduction
     double ratio = 1.0;
     double attackMs = 1.0, releaseMs = 100.0;

@@ -77,6 +77,8 @@ public:
     /** The selectable row under a point in menu coordinates, else -1. */
     int getRowAt (juce::Point<int> position) const;
     static int getRowHeight (const Item& item) noexcept;
+    /** The default sans-serif face (Inter while an editor is open) at the row's height. */
+    static juce::Font getFont (const Item& item);
     void updateBounds();
     void sendHoverHint();
 

@@ -4,48 +4,35 @@
 
 namespace
 {
-    namespace Entry
-    {
-        constexpr int listBackground = 5;
-        constexpr int textButton = 7;
-        constexpr int fieldOutsideBrowser = 10;
-        constexpr int mainText = 21;
-        constexpr int labelText = 22;
-        constexpr int accent = 42;
-        constexpr int caret = 43;
-        constexpr int selection = 46;
-        constexpr int outline = 62;
-    }
-
     void recolour (juce::Component& component, juce::Component* bankBrowser, const ThemePalette& p)
     {
         if (auto* list = dynamic_cast<juce::ListBox*> (&component))
         {
-            list->setColour (juce::ListBox::backgroundColourId, p[Entry::listBackground]);
-            list->setColour (juce::ListBox::outlineColourId, p[Entry::outline]);
+            list->setColour (juce::ListBox::backgroundColourId, p[PaletteEntry::listBackground]);
+            list->setColour (juce::ListBox::outlineColourId, p[PaletteEntry::outline]);
         }
         else if (auto* button = dynamic_cast<juce::TextButton*> (&component))
         {
-            button->setColour (juce::TextButton::buttonColourId, p[Entry::textButton]);
-            button->setColour (juce::TextButton::textColourOffId, p[Entry::mainText]);
+            button->setColour (juce::TextButton::buttonColourId, p[PaletteEntry::textButton]);
+            button->setColour (juce::TextButton::textColourOffId, p[PaletteEntry::mainText]);
         }
         else if (auto* editor = dynamic_cast<juce::TextEditor*> (&component))
         {
             const bool onBrowserPanel = bankBrowser != nullptr && editor->getParentComponent() == bankBrowser;
             editor->setColour (juce::TextEditor::backgroundColourId,
-                               p[onBrowserPanel ? Entry::listBackground : Entry::fieldOutsideBrowser]);
-            editor->setColour (juce::TextEditor::textColourId, p[Entry::mainText]);
-            editor->setColour (juce::TextEditor::highlightedTextColourId, p[Entry::mainText]);
-            editor->setColour (juce::TextEditor::highlightColourId, p[Entry::selection]);
-            editor->setColour (juce::TextEditor::outlineColourId, p[Entry::outline]);
-            editor->setColour (juce::TextEditor::focusedOutlineColourId, p[Entry::accent]);
-            editor->setColour (juce::CaretComponent::caretColourId, p[Entry::caret]);
+                               p[onBrowserPanel ? PaletteEntry::listBackground : PaletteEntry::fieldOutsideBrowser]);
+            editor->setColour (juce::TextEditor::textColourId, p[PaletteEntry::mainText]);
+            editor->setColour (juce::TextEditor::highlightedTextColourId, p[PaletteEntry::mainText]);
+            editor->setColour (juce::TextEditor::highlightColourId, p[PaletteEntry::selection]);
+            editor->setColour (juce::TextEditor::outlineColourId, p[PaletteEntry::outline]);
+            editor->setColour (juce::TextEditor::focusedOutlineColourId, p[PaletteEntry::accent]);
+            editor->setColour (juce::CaretComponent::caretColourId, p[PaletteEntry::caret]);
             // The text colour id only reaches text typed from now on.
-            editor->applyColourToAllText (p[Entry::mainText], true);
+            editor->applyColourToAllText (p[PaletteEntry::mainText], true);
         }
         else if (auto* label = dynamic_cast<juce::Label*> (&component))
         {
-            label->setColour (juce::Label::textColourId, p[Entry::labelText]);
+            label->setColour (juce::Label::textColourId, p[PaletteEntry::labelText]);
         }
 
         for (int i = component.getNumChildComponents(); --i >= 0;)

@@ -60,6 +60,38 @@ private:
     Table entries;
 };
 
+/** The entries whose use the editor's shared pieces fix. */
+namespace PaletteEntry
+{
+    inline constexpr int listBackground = 5;       // list boxes; text fields on the browser's panel
+    inline constexpr int menuBackground = 6;
+    inline constexpr int textButton = 7;
+    inline constexpr int fieldOutsideBrowser = 10; // translucent text-field ground
+    inline constexpr int shade = 15;               // the about window's ground
+    inline constexpr int mainText = 21;            // buttons, text fields, enabled menu rows
+    inline constexpr int labelText = 22;           // labels, menu headers and page chevrons
+    inline constexpr int disabledText = 23;
+    inline constexpr int contrastText = 32;        // text on the shade
+    inline constexpr int accent = 42;              // ticks, focused outlines
+    inline constexpr int caret = 43;
+    inline constexpr int link = 44;
+    inline constexpr int selection = 46;
+    inline constexpr int highlightedRow = 49;
+    inline constexpr int outline = 62;             // list boxes, text fields, the menu
+    inline constexpr int separator = 63;
+
+    // The preset bank's own.
+    inline constexpr int panelFill = 4;            // the browser's ground
+    inline constexpr int stripFill = 8;            // description strip, the preset bar's name box
+    inline constexpr int arrowFill = 13;           // preset bar arrows, the bank's text buttons
+    inline constexpr int buttonOn = 14;
+    inline constexpr int hintText = 24;            // the search box's empty-text hint
+    inline constexpr int nameText = 25;            // strip text, the preset's name
+    inline constexpr int glyph = 26;               // arrow triangles, the bank's button text
+    inline constexpr int dragHover = 47;           // a folder row under a drag
+    inline constexpr int arrowOutline = 66;
+}
+
 /** Set by the open editor: copies that editor's theme over the current palette. Components that
     paint from the palette call it first (when set), so that with editors of several instances
     open the palette matches the one being painted. Message thread only; empty at load. */

@@ -3,14 +3,14 @@
 # Idempotent: packages already present are left alone.
 set -euo pipefail
 PKGS=(
-  build-essential cmake pkg-config ninja-build ccache
+  build-essential cmake pkg-config ninja-build ccache python3
   juce-modules-source
   libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
   libxext-dev libxcomposite-dev libasound2-dev libpng-dev libjpeg-dev libcurl4-openssl-dev
   libglib2.0-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter
-  xvfb xauth matchbox-window-manager x11-utils
+  xvfb xauth matchbox-window-manager x11-utils xdotool
   clang libclang-rt-14-dev
   lv2-dev
 )

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/storage/SearchText.h"
+#include "support/OrderProperties.h"
 
 #include <clocale>
 
@@ -80,38 +81,7 @@ TEST (BankOrder, TheComparatorIsAStrictWeakOrder)
 {
     // Random names from an alphabet that mixes digits, zeros, spaces, case and punctuation,
     // the inputs where natural orders usually lose transitivity.
-    const juce::String alphabet = "0012 aAbB.-_9";
-    juce::Random random (99);
-    std::vector<juce::String> names;
-    for (int i = 0; i < 120; ++i)
-    {
-        juce::String s;
-        const auto length = 1 + random.nextInt (6);
-        for (int k = 0; k < length; ++k)
-            s << alphabet[random.nextInt (alphabet.length())];
-        if (random.nextInt (4) == 0)
-            s << "/" << alphabet[random.nextInt (alphabet.length())];
-        names.push_back (s);
-    }
-
-    const auto sign = [] (int c) { return (c > 0) - (c < 0); };
-    for (const auto& a : names)
-    {
-        ASSERT_EQ (compareBankPaths (a, a), 0);
-        for (const auto& b : names)
-        {
-            const auto ab = sign (compareBankPaths (a, b));
-            ASSERT_EQ (ab, -sign (compareBankPaths (b, a))) << a << " | " << b;
-            for (const auto& c : names)
-            {
-                const auto bc = sign (compareBankPaths (b, c));
-                if (ab > 0 || bc > 0)
-                    continue;
-                const auto ac = sign (compareBankPaths (a, c));
-                // a <= b <= c gives a <= c, and a < c as soon as one step is strict.
-                ASSERT_LE (ac, (ab < 0 || bc < 0) ? -1 : 0) << a << " | " << b << " | " << c;
-            }
-        }
-    }
+    const auto names = makeRandomNames ("0012 aAbB.-_9", 120, 6, 99, "/");
+    EXPECT_TRUE (isStrictWeakOrder (names, [] (const auto& a, const auto& b) { return storage::compareBankPaths (a, b); }));
 }
 }

@@ -1,0 +1,43 @@
+#include "support/StorageTestSupport.h"
+
+#include "core/storage/BankFolder.h"
+#include "core/storage/GlobalSettings.h"
+
+namespace StorageTest
+{
+std::string makeContainer (const std::string& xmlText)
+{
+    std::string bytes = "VC2!";
+    const auto n = (juce::uint32) xmlText.size();
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back ((char) ((n >> (8 * i)) & 0xff));
+    bytes += xmlText;
+    bytes.push_back ('\0');
+    return bytes;
+}
+
+void writePresetText (const juce::File& file, const std::string& xmlText)
+{
+    writeBytes (file, makeContainer (xmlText));
+}
+
+namespace
+{
+    void clearStorage()
+    {
+        const auto root = storage::getBankRoot();
+        ScratchFolder::makeWritableRecursively (root);
+        for (const auto& entry : root.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+            entry.isDirectory() ? (void) entry.deleteRecursively() : (void) entry.deleteFile();
+
+        const auto settings = storage::getGlobalSettingsFile();
+        ScratchFolder::makeWritableRecursively (settings.getParentDirectory());
+        settings.deleteFile();
+        storage::getThemeSettingsFile().deleteRecursively();
+        storage::resetGlobalThemeCacheForTests();
+    }
+}
+
+void CleanStorage::SetUp()    { clearStorage(); }
+void CleanStorage::TearDown() { clearStorage(); }
+}
