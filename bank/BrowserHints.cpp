@@ -60,7 +60,8 @@ juce::String VXBankBrowser::getHoverHintAt (juce::Point<int> position)
 
 void VXBankBrowser::updateHoverHint()
 {
-    const auto hint = getHoverHintAt (getMouseXYRelative());
+    // Nothing is under the mouse while another window or the editor's menu covers the browser.
+    const auto hint = isShowing() && isMouseOver (true) ? getHoverHintAt (getMouseXYRelative()) : juce::String();
     if (hint != hoverHint)
     {
         hoverHint = hint;
