@@ -207,3 +207,22 @@ TEST_F (BrowserWrites, TheStartupDefaultTakesTheSoundAndKeepsTheLoadedDefaultCur
     const juce::ScopedLock lock (processor->stateLock);
     EXPECT_EQ (processor->loadedPresetFileTime, Platform::getLastWriteTimeMs (storage::getDefaultPresetFile()));
 }
+
+TEST_F (BrowserWrites, DropsOnFolderRowsMovePresetsAndFolders)
+{
+    const auto warm = writePreset ("Warm.HalvessaPreset");
+    const auto drums = writePreset ("Drums/Kick.HalvessaPreset").getParentDirectory();
+    const auto keys = makeFolder ("Keys");
+    auto& b = shown();
+    const auto keysRow = b.findFolderIndex (keys.getFullPathName()) + VXBankBrowser::firstFolderRow;
+
+    b.handleFolderListDrop (warm.getFullPathName(), keysRow);
+    EXPECT_TRUE (keys.getChildFile ("Warm.HalvessaPreset").existsAsFile());
+
+    b.handleFolderListDrop (CatListBox::folderDragPrefix + drums.getFullPathName(), keysRow);
+    EXPECT_EQ (status(), "Moved folder \"Drums\" to \"Keys\", with everything in it.");
+    EXPECT_TRUE (keys.getChildFile ("Drums/Kick.HalvessaPreset").existsAsFile());
+
+    b.handleFolderListDrop (keys.getChildFile ("Warm.HalvessaPreset").getFullPathName(), -1);
+    EXPECT_EQ (status(), "That folder is no longer in the bank. Nothing was moved.");
+}
