@@ -22,6 +22,12 @@ for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 if command -v matchbox-window-manager >/dev/null; then
   matchbox-window-manager -use_titlebar no -use_dialog_mode free >/dev/null 2>&1 &
   wm_pid=$!
-  sleep 0.5
+  # JUCE looks up the window manager's atoms (WM_PROTOCOLS...) once, when it connects: a test
+  # that connects before the manager is up creates windows with a missing atom and dies of
+  # BadAtom. The manager announces itself on the root window once it runs.
+  for _ in $(seq 1 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.05
+  done
 fi
 "$@"
