@@ -63,7 +63,10 @@ PluginEditor::PluginEditor (PluginProcessor& p, EditorServices servicesToUse)
     if (defaultPending)
         pluginProcessor.applyDefaultPresetOnce();
 
+    const bool fontsWereDefault = &juce::LookAndFeel::getDefaultLookAndFeel() == fontLookAndFeel.get();
     fontLookAndFeel->installAsDesktopDefault();
+    if (! fontsWereDefault)
+        sendLookAndFeelChange(); // not on the desktop yet, so the desktop's notice misses this window
 
     helpFontOptions = juce::Font (fontLookAndFeel->getRegularTypeface());
     helpTexts = HelpTexts::getAllHelpTexts();

@@ -77,4 +77,23 @@ TEST_P (HostEditor, OpensWhileAudioRunsAndEveryParameterMovesEvery10Ms)
     EXPECT_TRUE (clean.load());
 }
 
+TEST_P (HostEditor, OpensTheProductsEditorInItsDesignShape)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display: run under tools/with-display.sh";
+
+    auto p = loadPrepared();
+    ASSERT_NE (p, nullptr);
+    if (! p->hasEditor())
+        GTEST_SKIP() << HostFixture::formatName (format()) << " host offers no editor for this bundle";
+
+    // A new instance remembers no width: the panel opens at its design size, 285 x 577.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 285);
+    EXPECT_EQ (editor->getHeight(), 577);
+    editor.reset();
+    TestHelpers::pumpMessages (50);
+}
+
 HALVESSA_INSTANTIATE_FOR_BOTH_FORMATS (HostEditor);
