@@ -8,6 +8,7 @@ add_library(halvessa_test_support STATIC
     ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/TestHelpers.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/GuiHarness.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/ScratchFolder.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/EditorTestSupport.cpp)
 halvessa_link_product(halvessa_test_support)
 target_link_libraries(halvessa_test_support PUBLIC GTest::gtest GTest::gmock)

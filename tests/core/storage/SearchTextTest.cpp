@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/storage/SearchText.h"
+#include "support/OrderProperties.h"
 
 #include <clocale>
 
@@ -94,24 +95,6 @@ TEST (BankOrder, TheComparatorIsAStrictWeakOrder)
         names.push_back (s);
     }
 
-    const auto sign = [] (int c) { return (c > 0) - (c < 0); };
-    for (const auto& a : names)
-    {
-        ASSERT_EQ (compareBankPaths (a, a), 0);
-        for (const auto& b : names)
-        {
-            const auto ab = sign (compareBankPaths (a, b));
-            ASSERT_EQ (ab, -sign (compareBankPaths (b, a))) << a << " | " << b;
-            for (const auto& c : names)
-            {
-                const auto bc = sign (compareBankPaths (b, c));
-                if (ab > 0 || bc > 0)
-                    continue;
-                const auto ac = sign (compareBankPaths (a, c));
-                // a <= b <= c gives a <= c, and a < c as soon as one step is strict.
-                ASSERT_LE (ac, (ab < 0 || bc < 0) ? -1 : 0) << a << " | " << b << " | " << c;
-            }
-        }
-    }
+    EXPECT_TRUE (isStrictWeakOrder (names, [] (const auto& a, const auto& b) { return storage::compareBankPaths (a, b); }));
 }
 }

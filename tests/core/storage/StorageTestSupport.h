@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -10,19 +12,7 @@
     HOME at a temporary folder, so the bank lives there. */
 namespace StorageTest
 {
-    /** A fresh folder under the system's temporary folder, removed with its contents. */
-    class ScratchFolder
-    {
-    public:
-        ScratchFolder();
-        ~ScratchFolder();
-        const juce::File& get() const noexcept { return folder; }
-        juce::File operator/ (const juce::String& relative) const { return folder.getChildFile (relative); }
-
-    private:
-        juce::File folder;
-        JUCE_DECLARE_NON_COPYABLE (ScratchFolder)
-    };
+    using ::ScratchFolder;
 
     /** Writes bytes as they stand (creating folders). */
     void writeBytes (const juce::File& file, const std::string& bytes);
