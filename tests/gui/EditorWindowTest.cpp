@@ -25,6 +25,14 @@ namespace
         return { menu.getWidth() / 2, top + InlineMenu::getRowHeight (page[(size_t) row]) / 2 };
     }
 
+    /** A point of the panel with no control: between the large meter and the Ratio strip. */
+    juce::Point<int> emptySpot (const PluginEditor& editor)
+    {
+        constexpr double canvasX = 285.0, canvasY = 427.0;
+        const auto f = editor.getHeight() / 1154.0;
+        return { juce::roundToInt (canvasX * f), juce::roundToInt (canvasY * f) };
+    }
+
     juce::ResizableCornerComponent* findCorner (juce::Component& editor)
     {
         for (auto* child : editor.getChildren())
@@ -84,10 +92,20 @@ TEST_F (EditorInWindow, OpensAtTheStoredWidthKeepsItsShapeThroughTheCornerAndReo
         const auto grip = corner->getLocalBounds().getCentre();
         ASSERT_TRUE (input.drag (*corner, grip, grip + juce::Point<int> (120, 60)));
         ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->getHeight() > 809; }));
+        // The drag's later steps may still be on their way: wait until the size stays put.
+        juce::Point<int> last;
+        ASSERT_TRUE (GuiHarness::waitFor ([&] {
+            const auto before = last;
+            last = { editor->getWidth(), editor->getHeight() };
+            GuiHarness::pump (100);
+            return last == before;
+        }));
 
         resized = { editor->getWidth(), editor->getHeight() };
         EXPECT_NEAR (resized.x, resized.y * 285.0 / 577.0, 1.0) << "the corner keeps the aspect ratio";
-        EXPECT_TRUE (GuiHarness::waitFor ([&] { return window.getXGeometry().getWidth() == resized.x; }));
+        const auto onScreen = window.getXGeometry();
+        EXPECT_GT (onScreen.getHeight(), 809);
+        EXPECT_NEAR (onScreen.getWidth(), onScreen.getHeight() * 285.0 / 577.0, 1.0) << "the X window keeps it too";
         EXPECT_EQ (storedWidth(), juce::String (EditorSizing::panelWidthForHeight (resized.y)));
     }
 
@@ -152,7 +170,7 @@ TEST_F (EditorInWindow, TheHelpStripSwitchesHelpAndHoverShowsTheControlsHelp)
 
     ASSERT_TRUE (input.moveTo (editor->menuButton));
     EXPECT_TRUE (GuiHarness::waitFor ([&] { return editor->helpText == "Help Menu"; }));
-    ASSERT_TRUE (input.moveTo (editor->panel, { editor->panel.getWidth() / 2, editor->panel.getHeight() / 3 }));
+    ASSERT_TRUE (input.moveTo (editor->panel, emptySpot (*editor)));
     EXPECT_TRUE (GuiHarness::waitFor ([&] { return editor->helpText == HelpTexts::defaultText; }));
 
     const juce::Point<int> strip { editor->getWidth() / 2, juce::roundToInt (1130.0 * editor->getHeight() / 1154.0) };
@@ -181,8 +199,8 @@ TEST_F (EditorInWindow, AMissingGuideShowsTheWarningDialog)
     ASSERT_NE (note, nullptr);
     EXPECT_EQ (note->getText(), "File does not exist!");
 
-    dialog->toFront (true);
-    ASSERT_TRUE (input.key ("Escape"));
+    ASSERT_TRUE (input.focus (*dialog)) << input.lastOutput;
+    ASSERT_TRUE (input.key ("Escape")) << input.lastOutput;
     EXPECT_TRUE (GuiHarness::waitFor ([] { return findDialog ("WARNING") == nullptr; }));
 }
 
@@ -211,7 +229,7 @@ TEST_P (EditorScreenshots, PanelMenuAndAboutWindow)
     EXPECT_EQ (processor->currentTheme, c.globalTheme);
 
     const auto name = juce::String (c.themeName) + "-" + juce::String (c.width) + "x" + juce::String (editor->getHeight());
-    ASSERT_TRUE (input.moveTo (editor->panel, { editor->getWidth() / 2, editor->getHeight() / 3 }));
+    ASSERT_TRUE (input.moveTo (editor->panel, emptySpot (*editor)));
     GuiHarness::waitFor ([&] { return editor->helpText == HelpTexts::defaultText; });
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "editor-panel-" + name).existsAsFile());
 

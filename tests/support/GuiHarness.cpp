@@ -130,8 +130,17 @@ juce::Rectangle<int> DesktopWindow::getXGeometry() const
 //==============================================================================
 bool XInput::run (const juce::StringArray& arguments, int timeoutMs)
 {
-    const auto ok = runProgram ("xdotool", arguments, timeoutMs, lastOutput);
-    pump (settleMs);
+    // xdotool looks windows up (focus, tree) before it sends anything, and dies of an X error when
+    // the window manager replaces one of them meanwhile: such a run sent nothing and is retried.
+    constexpr int attempts = 3;
+    bool ok = false;
+    for (int attempt = 0; attempt < attempts && ! ok; ++attempt)
+    {
+        ok = runProgram ("xdotool", arguments, timeoutMs, lastOutput);
+        pump (settleMs);
+        if (! lastOutput.contains ("X Error"))
+            break;
+    }
     return ok;
 }
 
@@ -183,7 +192,16 @@ bool XInput::type (const juce::String& text)
 
 bool XInput::focus (const DesktopWindow& window)
 {
-    return run ({ "windowfocus", "--sync", juce::String (window.getWindowId()) });
+    return focus (window.getContent());
+}
+
+bool XInput::focus (juce::Component& onDesktop)
+{
+    auto* peer = onDesktop.getPeer();
+    if (peer == nullptr)
+        return false;
+    const auto id = juce::String ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
+    return run ({ "windowfocus", "--sync", id });
 }
 
 //==============================================================================
