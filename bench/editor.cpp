@@ -1,8 +1,10 @@
 // The editor window: time from constructing it to its first paint at the full design size
-// (570 x 1154), first in the process (images decoded) and again (images from the cache), and
-// the heap each of two open editors adds (the decoded images are shared, so the second adds
-// little).
-//   bench_editor --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// (570 x 1154), first in the process (images decoded) and again (images from the cache), the
+// heap each of two open editors adds (the decoded images are shared, so the second adds
+// little), and one full repaint.
+//   bench_editor                                   (the first-editor figure is the process's first)
+//   bench_editor --benchmark_filter=Memory         (alone, so no earlier editor decoded the images)
+//   bench_editor --benchmark_filter='ToFirstPaint|Repaint' --benchmark_repetitions=5
 // The first paint is rendered into an image as the window's first paint does, without a
 // display; the editor is told there is none, so nothing limits its size.
 #include "bench/BenchSupport.h"
@@ -10,6 +12,8 @@
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "editor/PluginEditor.h"
+
+#include <BinaryData.h>
 
 #include <malloc.h>
 
@@ -84,10 +88,49 @@ namespace
             state.counters["second_MiB"] = (double) (afterSecond - afterFirst) / (1024.0 * 1024.0);
         }
     }
+
+    /** Decoding every embedded PNG once, outside the image cache: what a first editor pays
+        before it can paint, whoever draws the images. */
+    void BM_DecodeEmbeddedImages (benchmark::State& state)
+    {
+        for (auto _ : state)
+        {
+            juce::int64 pixels = 0;
+            for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+            {
+                const auto name = juce::String (BinaryData::namedResourceList[i]);
+                if (! name.endsWith ("_png"))
+                    continue;
+                int size = 0;
+                const auto* data = BinaryData::getNamedResource (name.toRawUTF8(), size);
+                const auto image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+                pixels += (juce::int64) image.getWidth() * image.getHeight();
+            }
+            state.counters["decoded_MiB"] = (double) pixels * 4.0 / (1024.0 * 1024.0);
+        }
+    }
+
+    /** One full repaint of an open editor at the full design size and at a size that scales the
+        artwork (as a host's window of 1170 lines gives it). */
+    void BM_FullRepaint (benchmark::State& state)
+    {
+        auto p = makeProcessor();
+        auto editor = openAndPaint (*p);
+        const auto height = (int) state.range (0);
+        editor->setSize (EditorSizing::panelWidthForHeight (height), height);
+        juce::Image canvas (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        for (auto _ : state)
+        {
+            juce::Graphics g (canvas);
+            editor->paintEntireComponent (g, true);
+        }
+    }
 }
 
 BENCHMARK (BM_FirstEditorToFirstPaint)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorToFirstPaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorMemory)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_DecodeEmbeddedImages)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_FullRepaint)->ArgName ("height")->Arg (1154)->Arg (1170)->Unit (benchmark::kMillisecond);
 
 HALVESSA_BENCH_MAIN()

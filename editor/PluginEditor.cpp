@@ -179,9 +179,22 @@ void PluginEditor::paint (juce::Graphics& g)
     }
 
     const auto& background = panel.getBackgroundImage();
-    if (background.isValid())
-        g.drawImage (background, juce::Rectangle<float> (0.0f, 0.0f, (float) panelWidth,
-                                                         (float) panelWidth * (float) background.getHeight() / (float) background.getWidth()));
+    if (! background.isValid())
+        return;
+    const auto height = juce::roundToInt ((float) panelWidth * (float) background.getHeight() / (float) background.getWidth());
+    if (background.getWidth() == panelWidth && background.getHeight() == height)
+    {
+        g.drawImageAt (background, 0, 0);
+        return;
+    }
+    // Scaled once per size and theme rather than resampled on every repaint.
+    if (scaledBackground.getWidth() != panelWidth || scaledBackground.getHeight() != height
+        || scaledBackgroundSource.getPixelData() != background.getPixelData())
+    {
+        scaledBackground = background.rescaled (panelWidth, height, juce::Graphics::mediumResamplingQuality);
+        scaledBackgroundSource = background;
+    }
+    g.drawImageAt (scaledBackground, 0, 0);
 }
 
 void PluginEditor::paintOverChildren (juce::Graphics& g)

@@ -136,6 +136,7 @@ public:
     InlineMenu inlineMenu;
     float scale = 1.0f;
     juce::Image overlaySnapshot;
+    juce::Image scaledBackground, scaledBackgroundSource; // the panel's background at the panel's size
     juce::Colour veilColour { 0xff232323 };
     VersionWindowGui versionWindow;
     UserGuides::Paths userGuidePaths;
