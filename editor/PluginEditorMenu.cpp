@@ -8,6 +8,7 @@
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "core/storage/BankFolder.h"
+#include "core/storage/PresetFile.h"
 #include "core/storage/GlobalSettings.h"
 #include "editor/EditorMenu.h"
 #include "editor/PaletteApplication.h"

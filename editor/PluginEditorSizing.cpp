@@ -6,7 +6,7 @@
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "core/SafeNumberText.h"
-#include "core/storage/BankFolder.h"
+#include "core/storage/PresetFile.h"
 
 #include <cmath>
 

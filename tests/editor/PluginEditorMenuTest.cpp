@@ -4,6 +4,7 @@
 
 #include "core/ParameterIds.h"
 #include "core/storage/BankFolder.h"
+#include "core/storage/PresetFile.h"
 #include "core/storage/GlobalSettings.h"
 #include "editor/EditorMenu.h"
 #include "platform/Folders.h"

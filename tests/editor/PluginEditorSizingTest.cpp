@@ -2,7 +2,7 @@
 // the browser and the display. Displays are injected; no window is shown.
 #include "support/EditorTestSupport.h"
 
-#include "core/storage/BankFolder.h"
+#include "core/storage/PresetFile.h"
 
 namespace
 {

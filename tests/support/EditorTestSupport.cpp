@@ -21,27 +21,18 @@ FakeOpener::~FakeOpener()
     Platform::setUriLauncher ({});
 }
 
-void clearStoredState()
-{
-    const auto root = storage::getBankRoot();
-    for (const auto& entry : root.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
-        entry.isDirectory() ? (void) entry.deleteRecursively() : (void) entry.deleteFile();
-    storage::getGlobalSettingsFile().deleteFile();
-    storage::getThemeSettingsFile().deleteFile();
-    storage::resetGlobalThemeCacheForTests();
-    storage::setTooltipMode (1);
-}
-
 void EditorFixture::SetUp()
 {
-    clearStoredState();
+    CleanStorage::SetUp();
+    storage::setTooltipMode (1);
     processor = TestHelpers::makeProcessor();
 }
 
 void EditorFixture::TearDown()
 {
     processor.reset();
-    clearStoredState();
+    storage::setTooltipMode (1);
+    CleanStorage::TearDown();
 }
 
 std::unique_ptr<PluginEditor> EditorFixture::openEditor (bool withBank)

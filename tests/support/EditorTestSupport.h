@@ -2,6 +2,7 @@
 
 #include "core/PluginProcessor.h"
 #include "editor/PluginEditor.h"
+#include "support/StorageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,7 @@ namespace EditorTest
         juce::StringArray launched;
     };
 
-    /** Empties the bank, removes the settings and theme files and switches help on. */
-    void clearStoredState();
-
-    class EditorFixture : public ::testing::Test
+    class EditorFixture : public StorageTest::CleanStorage
     {
     protected:
         void SetUp() override;
