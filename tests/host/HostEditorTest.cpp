@@ -26,6 +26,9 @@ namespace
 
     constexpr int editorOpenMs = 1500;
     constexpr int minimumRounds = 10;
+    // The editor's first paint decodes the panel's artwork, and every round repaints the whole
+    // panel: a loaded machine may need longer than editorOpenMs for the rounds.
+    constexpr int roundsTimeoutMs = 15000;
 }
 
 using HostEditor = HostedPluginTest;
@@ -65,6 +68,9 @@ TEST_P (HostEditor, OpensWhileAudioRunsAndEveryParameterMovesEvery10Ms)
 
         Randomiser randomiser (*p);
         TestHelpers::pumpMessages (editorOpenMs);
+        const auto start = juce::Time::getMillisecondCounter();
+        while (randomiser.rounds < minimumRounds && juce::Time::getMillisecondCounter() - start < (juce::uint32) roundsTimeoutMs)
+            TestHelpers::pumpMessages (Randomiser::intervalMs);
         EXPECT_GE (randomiser.rounds, minimumRounds); // a busy machine fires fewer, never none
         randomiser.stopTimer();
 
