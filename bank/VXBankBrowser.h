@@ -135,6 +135,9 @@ public:
     bool isStarred (const juce::File& preset) const;
     bool isStarredAtRow (int row) const;
     void toggleStarAtRow (int row);
+    /** Stars or unstars a preset and follows up in the lists; false (status set) when the
+        stars could not change. */
+    bool toggleStar (const juce::File& preset, bool& nowStarred);
     /** Rebuilds the Favorites or Search view once the current event is done (refreshView). */
     void refreshViewSoon();
     void refreshView() override;
