@@ -167,6 +167,10 @@ public:
         of the control there. */
     juce::String getHoverHintAt (juce::Point<int> position);
     HoverHints::Control getControlAt (juce::Point<int> position);
+    /** Recomputes the SavePanel's hint for the field under the mouse. */
+    void updateSavePanelHint();
+    /** The SavePanel's hint for a point of the panel (help on), else empty. */
+    juce::String getSavePanelHintAt (juce::Point<int> panelPosition);
 
     //==============================================================================
     // Loading and stepping (BrowserLoading.cpp)
