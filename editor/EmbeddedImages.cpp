@@ -6,11 +6,21 @@ namespace EmbeddedImages
 {
     juce::Image load (const ArtSpec::ImageSpec& spec)
     {
+        jassert (spec.storage == ArtSpec::Storage::png);
+        if (spec.storage != ArtSpec::Storage::png)
+            return {};
         int size = 0;
         const auto* data = BinaryData::getNamedResource (spec.resourceName, size);
         if (data == nullptr || size <= 0)
             return {};
         return juce::ImageCache::getFromMemory (data, size);
+    }
+
+    juce::String fileNameFor (const ArtSpec::ImageSpec& spec)
+    {
+        const juce::String name (spec.resourceName);
+        const auto underscore = name.lastIndexOfChar ('_');
+        return underscore < 0 ? name : name.substring (0, underscore) + "." + name.substring (underscore + 1);
     }
 
     juce::Array<juce::Image> cutFrames (const juce::Image& strip, int frameCount)
