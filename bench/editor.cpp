@@ -1,9 +1,11 @@
 // The editor window: time from constructing it to its first paint at the full design size
 // (570 x 1154), first in the process (images decoded) and again (images from the cache), the
 // heap each of two open editors adds (the decoded images are shared, so the second adds
-// little), and one full repaint.
+// little), one full repaint, and the heap after a minute of moving meters (the filmstrips'
+// frames are decoded as they are first shown and kept within the frame cache's budget).
 //   bench_editor                                   (the first-editor figure is the process's first)
 //   bench_editor --benchmark_filter=Memory         (alone, so no earlier editor decoded the images)
+//   bench_editor --benchmark_filter=MovingMeters   (alone, for the same reason)
 //   bench_editor --benchmark_filter='ToFirstPaint|Repaint' --benchmark_repetitions=5
 // The first paint is rendered into an image as the window's first paint does, without a
 // display; the editor is told there is none, so nothing limits its size.
@@ -11,7 +13,9 @@
 
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
+#include "editor/FrameCache.h"
 #include "editor/PluginEditor.h"
+#include "tests/support/ComponentSearch.h"
 
 #include <BinaryData.h>
 
@@ -89,8 +93,65 @@ namespace
         }
     }
 
-    /** Decoding every embedded PNG once, outside the image cache: what a first editor pays
-        before it can paint, whoever draws the images. */
+    /** A simulated minute of the first editor showing compressing material (bursts four times a
+        second, so the needles swing over most of their scale): every 30 ms the processor plays
+        30 ms of audio, the meters take their readings and paint. Reports the heap the editor
+        holds after its first paint and after the minute, the frames decoded and kept, and the
+        mean time of one meter tick (decoding included). */
+    void BM_MovingMetersHeap (benchmark::State& state)
+    {
+        constexpr double sampleRate = 48000.0;
+        constexpr int tickMs = IOMeter::pollIntervalMs, ticksPerMinute = 60000 / tickMs;
+        constexpr int samplesPerTick = (int) (sampleRate * tickMs / 1000);
+        for (auto _ : state)
+        {
+            auto p = makeProcessor();
+            p->prepareToPlay (sampleRate, samplesPerTick);
+            BenchSupport::MaterialLoop<float> material (p->getTotalNumInputChannels(), sampleRate, 2.0);
+            juce::AudioBuffer<float> block (p->getTotalNumInputChannels(), samplesPerTick);
+            juce::MidiBuffer midi;
+
+            const auto before = heapInUse();
+            auto editor = openAndPaint (*p);
+            const auto afterFirstPaint = heapInUse();
+            auto* meter = ComponentSearch::findChildOfType<IOMeter> (*editor);
+            auto* strip = ComponentSearch::findChildOfType<meters::CustomMeter> (*editor);
+            if (meter == nullptr || strip == nullptr)
+            {
+                state.SkipWithError ("no meters in the editor");
+                return;
+            }
+            juce::Image meterCanvas (juce::Image::ARGB, meter->getWidth(), meter->getHeight(), true);
+            juce::Image stripCanvas (juce::Image::ARGB, strip->getWidth(), strip->getHeight(), true);
+
+            double paintSeconds = 0.0;
+            for (int tick = 0; tick < ticksPerMinute; ++tick)
+            {
+                material.copyNextBlock (block);
+                p->processBlock (block, midi);
+                const auto start = juce::Time::getHighResolutionTicks();
+                meter->timerCallback (IOMeter::pollTimerId);
+                strip->timerCallback (meters::CustomMeter::pollTimerId);
+                juce::Graphics mg (meterCanvas);
+                meter->paintEntireComponent (mg, true);
+                juce::Graphics sg (stripCanvas);
+                strip->paintEntireComponent (sg, true);
+                paintSeconds += juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+            }
+            const auto afterMinute = heapInUse();
+            const auto cache = FrameCache::getShared();
+            state.counters["first_paint_MiB"] = (double) (afterFirstPaint - before) / (1024.0 * 1024.0);
+            state.counters["after_minute_MiB"] = (double) (afterMinute - before) / (1024.0 * 1024.0);
+            state.counters["cache_MiB"] = (double) cache->getBytesInUse() / (1024.0 * 1024.0);
+            state.counters["frames_kept"] = cache->getFramesKept();
+            state.counters["frames_decoded"] = cache->getDecodeCount();
+            state.counters["meter_tick_ms"] = 1000.0 * paintSeconds / ticksPerMinute;
+        }
+    }
+
+    /** Decoding every embedded image in full once (every frame of every frame pack), outside
+        the caches: what a first editor paid before it could paint while it decoded whole
+        strips. */
     void BM_DecodeEmbeddedImages (benchmark::State& state)
     {
         for (auto _ : state)
@@ -99,12 +160,22 @@ namespace
             for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
             {
                 const auto name = juce::String (BinaryData::namedResourceList[i]);
-                if (! name.endsWith ("_png"))
-                    continue;
                 int size = 0;
                 const auto* data = BinaryData::getNamedResource (name.toRawUTF8(), size);
-                const auto image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
-                pixels += (juce::int64) image.getWidth() * image.getHeight();
+                if (name.endsWith ("_png"))
+                {
+                    const auto image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+                    pixels += (juce::int64) image.getWidth() * image.getHeight();
+                }
+                else if (name.endsWith ("_frames"))
+                {
+                    const FramePack::Reader pack (data, (size_t) size);
+                    for (int frame = 0; frame < pack.getFrameCount(); ++frame)
+                    {
+                        const auto image = pack.decodeFrame (frame);
+                        pixels += (juce::int64) image.getWidth() * image.getHeight();
+                    }
+                }
             }
             state.counters["decoded_MiB"] = (double) pixels * 4.0 / (1024.0 * 1024.0);
         }
@@ -130,6 +201,7 @@ namespace
 BENCHMARK (BM_FirstEditorToFirstPaint)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorToFirstPaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorMemory)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_MovingMetersHeap)->Iterations (1)->Unit (benchmark::kSecond);
 BENCHMARK (BM_DecodeEmbeddedImages)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_FullRepaint)->ArgName ("height")->Arg (1154)->Arg (1170)->Unit (benchmark::kMillisecond);
 
