@@ -61,7 +61,7 @@ void IOMeter::decodePendingImages()
     inputStripFrames = Filmstrip (ArtSpec::inputGainStrip);
     ledFrames = Filmstrip (ArtSpec::ledColumn);
     activeFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOnDark : ArtSpec::meterFaceOnLight);
-    bypassedFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOffDark : ArtSpec::meterFaceOffLight);
+    bypassedFace = {}; // decoded when the meter first shows bypassed
 }
 
 int IOMeter::getFrameCount (int strip)
@@ -190,6 +190,8 @@ juce::Rectangle<int> IOMeter::numberBox (float x, float y, float w, float h) con
 void IOMeter::paint (juce::Graphics& g)
 {
     decodePendingImages();
+    if (shown.bypassed && ! bypassedFace.isValid())
+        bypassedFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOffDark : ArtSpec::meterFaceOffLight);
     const auto& face = shown.bypassed ? bypassedFace : activeFace;
     if (face.isValid())
         g.drawImage (face, getLocalBounds().toFloat());
