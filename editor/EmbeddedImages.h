@@ -12,6 +12,12 @@ namespace EmbeddedImages
         decode or is a frame pack, which callers draw as nothing. Message thread. */
     juce::Image load (const ArtSpec::ImageSpec& spec);
 
+    /** Starts decoding a PNG image on a worker thread, so that the editor's construction goes on
+        while its largest pictures decode; the next load() of it takes the result, waiting for the
+        rest when the decode is not done. Nothing happens when the image is already decoded or on
+        its way. Message thread. */
+    void prefetch (const ArtSpec::ImageSpec& spec);
+
     /** The file artgen writes and the build embeds: "Halv_KNB_frames" is "Halv_KNB.frames",
         "logo_png" is "logo.png". */
     juce::String fileNameFor (const ArtSpec::ImageSpec& spec);
