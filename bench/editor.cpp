@@ -5,7 +5,8 @@
 // frames are decoded as they are first shown and kept within the frame cache's budget).
 //   bench_editor                                   (the first-editor figure is the process's first)
 //   bench_editor --benchmark_filter=Memory         (alone, so no earlier editor decoded the images)
-//   bench_editor --benchmark_filter=MovingMeters   (alone, for the same reason)
+//   bench_editor --benchmark_filter=MovingMeters/material:0   (alone, for the same reason;
+//                                                 material:1 sweeps every frame)
 //   bench_editor --benchmark_filter='ToFirstPaint|Repaint' --benchmark_repetitions=5
 // The first paint is rendered into an image as the window's first paint does, without a
 // display; the editor is told there is none, so nothing limits its size.
@@ -93,13 +94,31 @@ namespace
         }
     }
 
-    /** A simulated minute of the first editor showing compressing material (bursts four times a
-        second, so the needles swing over most of their scale): every 30 ms the processor plays
-        30 ms of audio, the meters take their readings and paint. Reports the heap the editor
-        holds after its first paint and after the minute, the frames decoded and kept, and the
-        mean time of one meter tick (decoding included). */
+    /** A tone whose level glides from -70 dB to +6 dB and back every four seconds: the needles
+        and the IN strip pass through every one of their frames, again and again. */
+    void fillLevelSweep (juce::AudioBuffer<float>& block, double sampleRate, juce::int64& position)
+    {
+        constexpr double periodSeconds = 4.0, lowDb = -70.0, highDb = 6.0, toneHz = 440.0;
+        for (int i = 0; i < block.getNumSamples(); ++i, ++position)
+        {
+            const auto t = (double) position / sampleRate;
+            const auto phase = std::fmod (t / periodSeconds, 1.0);
+            const auto db = lowDb + (highDb - lowDb) * (phase < 0.5 ? 2.0 * phase : 2.0 - 2.0 * phase);
+            const auto sample = (float) (juce::Decibels::decibelsToGain (db) * std::sin (juce::MathConstants<double>::twoPi * toneHz * t));
+            for (int ch = 0; ch < block.getNumChannels(); ++ch)
+                block.setSample (ch, i, sample);
+        }
+    }
+
+    /** A simulated minute of the first editor showing audio: every 30 ms the processor plays
+        30 ms of it, the meters take their readings and paint. Material 0 is the compressing
+        material (bursts four times a second, the needles swing over much of their scale),
+        1 the level sweep (every frame, the frame cache's worst case). Reports the heap the
+        editor holds after its first paint and after the minute, the frames decoded and kept,
+        and the mean time of one meter tick (decoding included). */
     void BM_MovingMetersHeap (benchmark::State& state)
     {
+        const auto sweep = state.range (0) == 1;
         constexpr double sampleRate = 48000.0;
         constexpr int tickMs = IOMeter::pollIntervalMs, ticksPerMinute = 60000 / tickMs;
         constexpr int samplesPerTick = (int) (sampleRate * tickMs / 1000);
@@ -110,6 +129,7 @@ namespace
             BenchSupport::MaterialLoop<float> material (p->getTotalNumInputChannels(), sampleRate, 2.0);
             juce::AudioBuffer<float> block (p->getTotalNumInputChannels(), samplesPerTick);
             juce::MidiBuffer midi;
+            juce::int64 sweepPosition = 0;
 
             const auto before = heapInUse();
             auto editor = openAndPaint (*p);
@@ -124,10 +144,13 @@ namespace
             juce::Image meterCanvas (juce::Image::ARGB, meter->getWidth(), meter->getHeight(), true);
             juce::Image stripCanvas (juce::Image::ARGB, strip->getWidth(), strip->getHeight(), true);
 
-            double paintSeconds = 0.0;
+            double paintSeconds = 0.0, slowestTickSeconds = 0.0;
             for (int tick = 0; tick < ticksPerMinute; ++tick)
             {
-                material.copyNextBlock (block);
+                if (sweep)
+                    fillLevelSweep (block, sampleRate, sweepPosition);
+                else
+                    material.copyNextBlock (block);
                 p->processBlock (block, midi);
                 const auto start = juce::Time::getHighResolutionTicks();
                 meter->timerCallback (IOMeter::pollTimerId);
@@ -136,7 +159,9 @@ namespace
                 meter->paintEntireComponent (mg, true);
                 juce::Graphics sg (stripCanvas);
                 strip->paintEntireComponent (sg, true);
-                paintSeconds += juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+                const auto tickSeconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+                paintSeconds += tickSeconds;
+                slowestTickSeconds = juce::jmax (slowestTickSeconds, tickSeconds);
             }
             const auto afterMinute = heapInUse();
             const auto cache = FrameCache::getShared();
@@ -146,6 +171,7 @@ namespace
             state.counters["frames_kept"] = cache->getFramesKept();
             state.counters["frames_decoded"] = cache->getDecodeCount();
             state.counters["meter_tick_ms"] = 1000.0 * paintSeconds / ticksPerMinute;
+            state.counters["slowest_tick_ms"] = 1000.0 * slowestTickSeconds;
         }
     }
 
@@ -201,7 +227,7 @@ namespace
 BENCHMARK (BM_FirstEditorToFirstPaint)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorToFirstPaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorMemory)->Iterations (1)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_MovingMetersHeap)->Iterations (1)->Unit (benchmark::kSecond);
+BENCHMARK (BM_MovingMetersHeap)->ArgName ("material")->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kSecond);
 BENCHMARK (BM_DecodeEmbeddedImages)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_FullRepaint)->ArgName ("height")->Arg (1154)->Arg (1170)->Unit (benchmark::kMillisecond);
 
