@@ -2,6 +2,7 @@
 
 #include "bank/BankIndexReceiver.h"
 #include "bank/BankListing.h"
+#include "bank/BankWrites.h"
 #include "bank/BrowserLAF.h"
 #include "bank/BrowserListBox.h"
 #include "bank/CatListBox.h"
@@ -9,12 +10,14 @@
 #include "bank/FingerprintThread.h"
 #include "bank/GlyphFitLAF.h"
 #include "bank/HoldToMenu.h"
+#include "bank/HoverHints.h"
 #include "bank/OutsideCatcher.h"
 #include "bank/OwnBankChanges.h"
 #include "bank/SavePanel.h"
 #include "bank/SaveScrim.h"
 #include "bank/SearchEditor.h"
 #include "bank/StepRules.h"
+#include "bank/TagsMenu.h"
 #include "bank/WarningInlinePanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -25,6 +28,7 @@
 #include <memory>
 
 class PluginProcessor;
+struct BankDragSource;
 
 /** The preset bank panel of the editor: folder list, preset list, search, footer buttons and
     the panels of the bank's operations, the background index thread, and the browsing state
@@ -35,8 +39,10 @@ class PluginProcessor;
     hiding, the outside-click catcher), BrowserHandlers.cpp (the one table of handlers the
     constructor installs), BrowserLayout.cpp (layout and painting), BrowserPolling.cpp (the
     timer, the index and status messages), BrowserLists.cpp and BrowserListPainting.cpp (the
-    two lists), BrowserViews.cpp (Favorites and Search views), BrowserLoading.cpp (loading and
-    stepping) and BrowserKeys.cpp (keyboard).
+    two lists), BrowserViews.cpp (Favorites and Search views), BrowserFavourites.cpp (drops on
+    Favorites and Search), BrowserTags.cpp (the tags menu), BrowserHints.cpp (hover hints),
+    BrowserLoading.cpp (loading and stepping), BrowserKeys.cpp (keyboard), and the files of the
+    writing operations (below).
 
     Message thread only. The processor's state is read through copies taken under its lock;
     no file is touched under it. */
@@ -139,6 +145,27 @@ public:
     juce::String getSearchStatusText() const;
 
     //==============================================================================
+    // Drops on the folder list (BrowserFavourites.cpp)
+    void handleFolderListDrop (const juce::String& description, int row);
+
+    //==============================================================================
+    // Tags (BrowserTags.cpp)
+    /** The preset's own tags and the bank's most used ones, as the tags menu lists them. */
+    TagsMenu::Menu buildTagsMenuItems (const juce::File& preset) const;
+    /** Adds the tag when the preset lacks it (ignoring case), else removes it, and writes the
+        file at once. */
+    void toggleTag (const juce::File& preset, const juce::String& tag);
+
+    //==============================================================================
+    // Hover hints (BrowserHints.cpp)
+    /** Recomputes the strip's hint for what the mouse is over; repaints when it changed. */
+    void updateHoverHint();
+    /** The hint for a point of the browser: a preset row's own hint, else (help on) the hint
+        of the control there. */
+    juce::String getHoverHintAt (juce::Point<int> position);
+    HoverHints::Control getControlAt (juce::Point<int> position);
+
+    //==============================================================================
     // Loading and stepping (BrowserLoading.cpp)
     void loadPresetAtRow (int row, bool closeAfter);
     void stepPreset (int delta);
@@ -165,6 +192,53 @@ public:
     // Keyboard (BrowserKeys.cpp)
     bool handleKey (const juce::KeyPress&, juce::Component* originator);
     void focusPresetList (bool selectFirst);
+    /** Keys an open panel keeps from the lists: arrows, paging, Return, Delete, Backspace and
+        the save shortcuts. */
+    static bool isKeyHeldByPanel (const juce::KeyPress&);
+
+    //==============================================================================
+    // Writing to the bank. The file work is BankWrites; these methods gather what it needs,
+    // show its answer and follow it up. BrowserPanels.cpp (warning panel, scrim, selection),
+    // BrowserSave.cpp, BrowserRename.cpp (rename, new folder, the strip as a button),
+    // BrowserDelete.cpp, BrowserMove.cpp, BrowserDetails.cpp (description and tags, the
+    // startup Default).
+    void showWarning (const juce::String& text, std::function<void()> action);
+    void renderBackdrop (bool show);
+    void selectLoadedPreset();
+
+    void openSavePanel (bool saveAs);
+    void resetSavePanel();
+    void fillNameFromLoadedPreset();
+    void confirmSave (bool saveAs);
+    void savePreset (const juce::String& name, const juce::String& description, const juce::String& tagsText, bool saveAs);
+    bool checkDescription (const juce::String& text);
+    bool checkTags (const juce::String& text);
+
+    void openRenamePanel();
+    void applyRename (const BankWrites::RenameRecord&);
+    void openRenameFolderPanel (const juce::File& folder);
+    void openNewFolderPanel();
+    void applyFolderPanel();
+    bool isOverDescriptionStrip (juce::Point<int> position) const;
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+    void deleteClicked();
+    void deletePreset (const juce::File& file);
+    void confirmDeleteFolder (const juce::File& folder);
+    void deleteFolder (const juce::File& folder);
+
+    /** destinationIndex indexes folderPaths (0 the bank root); one outside it answers that
+        the folder is no longer in the bank. */
+    void movePreset (const juce::String& sourcePath, int destinationIndex);
+    void moveFolder (const juce::String& sourcePath, int destinationIndex);
+
+    void saveStartupDefault();
+    void openEditDetailsPanel();
+    void applyDetails (const juce::File& file);
+
+    /** Lengths are designed at this width and scale with it. */
+    static constexpr float designWidth = 720.0f;
 
     //==============================================================================
     /** The editor window holding the browser, found by walking up the parents. */
@@ -200,7 +274,7 @@ public:
     /** Millisecond-counter time the status expires; 0 = no status. */
     juce::uint32 statusDeadline = 0;
     juce::String hoverHint;
-    std::map<juce::String, juce::String> hintCache;
+    PresetHintCache hintCache;
     int tickCount = 0;
     std::shared_ptr<const BankIndex> index;
     /** What the browser itself removed since the installed index, and the generation that
@@ -237,6 +311,24 @@ private:
     juce::String getSelectedPresetPath() const;
     /** Selects the last row whose path equals path (exact match preferred). */
     void reselectPresetPath (const juce::String& path);
+    /** A preset dropped on the Favorites row. */
+    void starDroppedPreset (const juce::String& description, const BankDragSource& source);
+
+    // Shared by the writing operations (BrowserPanels.cpp).
+    /** The warning panel when it shows, else the SavePanel when it shows, else null. */
+    juce::Component* getOpenPanel();
+    void keepScrimBehindOpenPanel();
+    /** Brings a panel to the front with the scrim directly behind it. */
+    void bringToFront (juce::Component& panel);
+    /** Shows the configured SavePanel in front with the keyboard focus in one of its fields. */
+    void showSavePanel (juce::Component& focusTarget);
+    /** The description and tags fields from a preset, and their counters. */
+    void fillDetailsFields (const PresetSnapshot&);
+    /** The loaded-preset record and the record of the browser's own changes after a write. */
+    void followUp (const BankWrites::Outcome&);
+    /** Lists a folder and selects its row. */
+    void showFolder (const juce::File& folder);
+    juce::File getFolderAt (int folderIndex) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VXBankBrowser)
 };
