@@ -63,6 +63,22 @@ void IOMeter::decodePendingImages()
     ledFrames = cut (ArtSpec::ledColumn);
     activeFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOnDark : ArtSpec::meterFaceOnLight);
     bypassedFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOffDark : ArtSpec::meterFaceOffLight);
+    scaledFacesPending = true;
+}
+
+void IOMeter::scaleFacesToSize()
+{
+    // The faces are drawn behind every needle move: scaled once here, each repaint is a copy
+    // instead of a resampling of the whole face.
+    scaledFacesPending = false;
+    const auto scale = [this] (const juce::Image& face)
+    {
+        if (! face.isValid() || getWidth() < 1 || getHeight() < 1)
+            return juce::Image();
+        return face.rescaled (getWidth(), getHeight(), juce::Graphics::highResamplingQuality);
+    };
+    scaledActiveFace = scale (activeFace);
+    scaledBypassedFace = scale (bypassedFace);
 }
 
 int IOMeter::getFrameCount (int strip)
@@ -80,6 +96,7 @@ int IOMeter::getFrameCount (int strip)
 void IOMeter::resized()
 {
     neverPainted = true;
+    scaledFacesPending = true;
 }
 
 float IOMeter::needleDb (double level) noexcept
@@ -159,9 +176,28 @@ void IOMeter::repaintChanges (const Display& next)
     using A = MeterArt::MeterRect;
     const auto area = [this] (const A& r) { return toPixels (r.x, r.y, r.w, r.h).getSmallestIntegerContainer(); };
 
-    if (before.inputStripFrame != next.inputStripFrame || before.inputNeedleFrame != next.inputNeedleFrame
-        || before.outputNeedleFrame != next.outputNeedleFrame)
-        repaint (area (MeterArt::needleArea));
+    // A moving needle repaints the boxes of its old and new positions, not the whole dial.
+    const auto needle = [&] (int frame, int frameCount)
+    {
+        const auto ink = MeterArt::needleInkBounds (frame, frameCount);
+        const auto& dial = MeterArt::needleArea;
+        return area ({ dial.x + ink.x * dial.w / (float) ArtSpec::inputNeedle.width,
+                       dial.y + ink.y * dial.h / (float) ArtSpec::inputNeedle.frameHeight,
+                       ink.w * dial.w / (float) ArtSpec::inputNeedle.width,
+                       ink.h * dial.h / (float) ArtSpec::inputNeedle.frameHeight });
+    };
+    if (before.inputNeedleFrame != next.inputNeedleFrame)
+    {
+        repaint (needle (before.inputNeedleFrame, ArtSpec::inputNeedle.frameCount));
+        repaint (needle (next.inputNeedleFrame, ArtSpec::inputNeedle.frameCount));
+    }
+    if (before.outputNeedleFrame != next.outputNeedleFrame)
+    {
+        repaint (needle (before.outputNeedleFrame, ArtSpec::outputNeedle.frameCount));
+        repaint (needle (next.outputNeedleFrame, ArtSpec::outputNeedle.frameCount));
+    }
+    if (before.inputStripFrame != next.inputStripFrame)
+        repaint (area (MeterArt::inputGainArea));
     if (before.inputLedFrame != next.inputLedFrame)
         repaint (area (MeterArt::inputLedArea));
     if (before.outputLedFrame != next.outputLedFrame)
@@ -191,9 +227,11 @@ juce::Rectangle<int> IOMeter::numberBox (float x, float y, float w, float h) con
 void IOMeter::paint (juce::Graphics& g)
 {
     decodePendingImages();
-    const auto& face = shown.bypassed ? bypassedFace : activeFace;
+    if (scaledFacesPending)
+        scaleFacesToSize();
+    const auto& face = shown.bypassed ? scaledBypassedFace : scaledActiveFace;
     if (face.isValid())
-        g.drawImage (face, getLocalBounds().toFloat());
+        g.drawImageAt (face, 0, 0);
 
     const auto drawFrame = [&] (const juce::Array<juce::Image>& frames, int index, const MeterArt::MeterRect& r)
     {

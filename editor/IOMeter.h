@@ -56,6 +56,7 @@ public:
 
 private:
     void decodePendingImages();
+    void scaleFacesToSize();
     Display makeDisplay() const;
     void repaintChanges (const Display& next);
     juce::Rectangle<float> toPixels (float x, float y, float w, float h) const;
@@ -68,7 +69,8 @@ private:
     MonoLevelDetector inputDetector, outputDetector;
     float inputNeedleA = needleFloor, inputNeedleB = needleFloor, outputNeedle = needleFloor;
     juce::Array<juce::Image> inputNeedleFrames, outputNeedleFrames, inputStripFrames, ledFrames;
-    juce::Image activeFace, bypassedFace;
+    juce::Image activeFace, bypassedFace, scaledActiveFace, scaledBypassedFace;
+    bool scaledFacesPending = true;
     int theme = 1;
     Display shown;
     bool neverPainted = true;
