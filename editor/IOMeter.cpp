@@ -79,6 +79,27 @@ void IOMeter::scaleFacesToSize()
     };
     scaledActiveFace = scale (activeFace);
     scaledBypassedFace = scale (bypassedFace);
+    scaledStripFrameIndex = -1;
+}
+
+void IOMeter::drawInputStrip (juce::Graphics& g)
+{
+    // The IN strip's frames are two lines taller than their place, and most repaints (a needle
+    // box) cross the strip: the shown frame is resampled once when it changes, and copied after.
+    const auto& r = MeterArt::inputGainArea;
+    const auto place = toPixels (r.x, r.y, r.w, r.h);
+    const auto index = shown.inputStripFrame;
+    if (! juce::isPositiveAndBelow (index, inputStripFrames.size()) || ! g.clipRegionIntersects (place.getSmallestIntegerContainer()))
+        return;
+    if (index != scaledStripFrameIndex)
+    {
+        scaledStripFrameIndex = index;
+        const auto width = juce::roundToInt (place.getWidth()), height = juce::roundToInt (place.getHeight());
+        scaledStripFrame = width > 0 && height > 0 ? inputStripFrames.getReference (index).rescaled (width, height)
+                                                   : juce::Image();
+    }
+    if (scaledStripFrame.isValid())
+        g.drawImageAt (scaledStripFrame, juce::roundToInt (place.getX()), juce::roundToInt (place.getY()));
 }
 
 int IOMeter::getFrameCount (int strip)
@@ -176,25 +197,25 @@ void IOMeter::repaintChanges (const Display& next)
     using A = MeterArt::MeterRect;
     const auto area = [this] (const A& r) { return toPixels (r.x, r.y, r.w, r.h).getSmallestIntegerContainer(); };
 
-    // A moving needle repaints the boxes of its old and new positions, not the whole dial.
-    const auto needle = [&] (int frame, int frameCount)
+    // A moving needle repaints the boxes around its old and new positions, not the whole dial.
+    // (Cutting a slanted needle's box into smaller ones paints fewer pixels but costs more:
+    // every image drawn then clips to the longer list of boxes.)
+    const auto repaintNeedle = [&] (int frame, int frameCount)
     {
-        const auto ink = MeterArt::needleInkBounds (frame, frameCount);
         const auto& dial = MeterArt::needleArea;
-        return area ({ dial.x + ink.x * dial.w / (float) ArtSpec::inputNeedle.width,
-                       dial.y + ink.y * dial.h / (float) ArtSpec::inputNeedle.frameHeight,
-                       ink.w * dial.w / (float) ArtSpec::inputNeedle.width,
-                       ink.h * dial.h / (float) ArtSpec::inputNeedle.frameHeight });
+        const auto sx = dial.w / (float) ArtSpec::inputNeedle.width, sy = dial.h / (float) ArtSpec::inputNeedle.frameHeight;
+        const auto ink = MeterArt::needleInkBounds (frame, frameCount);
+        repaint (area ({ dial.x + ink.x * sx, dial.y + ink.y * sy, ink.w * sx, ink.h * sy }));
     };
     if (before.inputNeedleFrame != next.inputNeedleFrame)
     {
-        repaint (needle (before.inputNeedleFrame, ArtSpec::inputNeedle.frameCount));
-        repaint (needle (next.inputNeedleFrame, ArtSpec::inputNeedle.frameCount));
+        repaintNeedle (before.inputNeedleFrame, ArtSpec::inputNeedle.frameCount);
+        repaintNeedle (next.inputNeedleFrame, ArtSpec::inputNeedle.frameCount);
     }
     if (before.outputNeedleFrame != next.outputNeedleFrame)
     {
-        repaint (needle (before.outputNeedleFrame, ArtSpec::outputNeedle.frameCount));
-        repaint (needle (next.outputNeedleFrame, ArtSpec::outputNeedle.frameCount));
+        repaintNeedle (before.outputNeedleFrame, ArtSpec::outputNeedle.frameCount);
+        repaintNeedle (next.outputNeedleFrame, ArtSpec::outputNeedle.frameCount);
     }
     if (before.inputStripFrame != next.inputStripFrame)
         repaint (area (MeterArt::inputGainArea));
@@ -238,7 +259,7 @@ void IOMeter::paint (juce::Graphics& g)
         if (juce::isPositiveAndBelow (index, frames.size()))
             g.drawImage (frames.getReference (index), toPixels (r.x, r.y, r.w, r.h));
     };
-    drawFrame (inputStripFrames, shown.inputStripFrame, MeterArt::inputGainArea);
+    drawInputStrip (g);
     drawFrame (inputNeedleFrames, shown.inputNeedleFrame, MeterArt::needleArea);
     drawFrame (outputNeedleFrames, shown.outputNeedleFrame, MeterArt::needleArea);
 

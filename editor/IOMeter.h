@@ -57,6 +57,7 @@ public:
 private:
     void decodePendingImages();
     void scaleFacesToSize();
+    void drawInputStrip (juce::Graphics&);
     Display makeDisplay() const;
     void repaintChanges (const Display& next);
     juce::Rectangle<float> toPixels (float x, float y, float w, float h) const;
@@ -71,6 +72,8 @@ private:
     juce::Array<juce::Image> inputNeedleFrames, outputNeedleFrames, inputStripFrames, ledFrames;
     juce::Image activeFace, bypassedFace, scaledActiveFace, scaledBypassedFace;
     bool scaledFacesPending = true;
+    juce::Image scaledStripFrame;
+    int scaledStripFrameIndex = -1;
     int theme = 1;
     Display shown;
     bool neverPainted = true;
