@@ -19,8 +19,10 @@ namespace
 
     std::string nameOf (const Shot& s)
     {
-        return std::string ("editor-") + (s.theme == 1 ? "light" : "dark") + "-" + std::to_string (s.width)
-             + (s.compressing ? "-compressing" : "-bypassed");
+        // Named like the editor's other screenshots: editor-<state>-<theme>-<width>x<height>.
+        return std::string ("editor-") + (s.compressing ? "compressing" : "bypassed") + "-"
+             + (s.theme == 1 ? "sand-dune" : "black-sand") + "-" + std::to_string (s.width) + "x"
+             + std::to_string (s.width == 570 ? 1154 : 577);
     }
 
     std::string testName (const ::testing::TestParamInfo<Shot>& shot)
@@ -70,8 +72,8 @@ TEST_P (EditorScreenshot, WrittenForReview)
     setStoredWidth (juce::String (s.width));
     auto& p = *processor;
     p.prepareToPlay (48000.0, 480);
-    TestHelpers::setPlain (p, ParameterIds::ratio, 4.0f);
-    TestHelpers::setPlain (p, ParameterIds::in, s.compressing ? 6.0f : 0.0f);
+    TestHelpers::setPlain (p, ParameterIds::ratio, 2.0f); // the third step, 4:1
+    TestHelpers::setPlain (p, ParameterIds::in, s.compressing ? 3.0f : 0.0f);
     TestHelpers::setPlain (p, ParameterIds::bypass, s.compressing ? 0.0f : 1.0f);
 
     auto editor = openEditor();
