@@ -51,17 +51,9 @@ namespace
         }
     }
 
-    class EditorScreenshot : public EditorTest::EditorFixture,
+    class EditorScreenshot : public EditorTest::DesktopEditorFixture,
                              public ::testing::WithParamInterface<Shot>
     {
-    protected:
-        void SetUp() override
-        {
-            if (! GuiHarness::isAvailable())
-                GTEST_SKIP() << "no display: run under tools/with-display.sh";
-            EditorFixture::SetUp();
-            useDesktop = true;
-        }
     };
 }
 
@@ -81,7 +73,9 @@ TEST_P (EditorScreenshot, WrittenForReview)
     ASSERT_TRUE (window.isReady());
     ASSERT_EQ (editor->getWidth(), s.width);
     GuiHarness::XInput().moveTo (*editor, { editor->getWidth() - 2, editor->getHeight() / 2 }); // off every control
-    playFor (p, 1200);
+    // Long enough for a value box that the pointer opened where the window appeared to wait
+    // its second and fade out.
+    playFor (p, 2000);
 
     const auto file = GuiHarness::writeScreenshot (*editor, nameOf (s));
     const auto image = juce::ImageFileFormat::loadFrom (file);

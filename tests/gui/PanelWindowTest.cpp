@@ -60,15 +60,14 @@ namespace
         std::thread thread;
     };
 
-    class PanelWindow : public EditorTest::EditorFixture
+    class PanelWindow : public EditorTest::DesktopEditorFixture
     {
     protected:
         void SetUp() override
         {
-            if (! GuiHarness::isAvailable())
-                GTEST_SKIP() << "no display: run under tools/with-display.sh";
-            EditorFixture::SetUp();
-            useDesktop = true;
+            DesktopEditorFixture::SetUp();
+            if (IsSkipped())
+                return;
             setStoredWidth ("570");
             editor = openEditor();
             panel = &editor->panel;
