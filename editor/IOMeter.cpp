@@ -44,8 +44,8 @@ IOMeter::~IOMeter()
 
 void IOMeter::loadImages()
 {
-    // The strips are large (about 20 megapixels together): they are decoded when the meter is
-    // first drawn, not while the editor is being built.
+    // Decoded when the meter is first drawn, not while the editor is being built; of the strips
+    // only the frames shown are ever decoded.
     imagesPending = true;
     neverPainted = true;
     repaint();
@@ -56,30 +56,36 @@ void IOMeter::decodePendingImages()
     if (! imagesPending)
         return;
     imagesPending = false;
-    const auto cut = [] (const ArtSpec::ImageSpec& spec) { return EmbeddedImages::cutFrames (EmbeddedImages::load (spec), spec.frameCount); };
-    inputNeedleFrames = cut (ArtSpec::inputNeedle);
-    outputNeedleFrames = cut (ArtSpec::outputNeedle);
-    inputStripFrames = cut (ArtSpec::inputGainStrip);
-    ledFrames = cut (ArtSpec::ledColumn);
+    inputNeedleFrames = Filmstrip (ArtSpec::inputNeedle);
+    outputNeedleFrames = Filmstrip (ArtSpec::outputNeedle);
+    inputStripFrames = Filmstrip (ArtSpec::inputGainStrip);
+    ledFrames = Filmstrip (ArtSpec::ledColumn);
     activeFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOnDark : ArtSpec::meterFaceOnLight);
-    bypassedFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOffDark : ArtSpec::meterFaceOffLight);
+    bypassedFace = {}; // decoded when the meter first shows bypassed
     scaledFacesPending = true;
 }
 
-void IOMeter::scaleFacesToSize()
+const juce::Image& IOMeter::faceToDraw()
 {
-    // The faces are drawn behind every needle move: scaled once here, each repaint is a copy
+    // The face is drawn behind every needle move: scaled once per size, each repaint is a copy
     // instead of a resampling of the whole face.
-    scaledFacesPending = false;
-    const auto scale = [this] (const juce::Image& face)
+    if (scaledFacesPending)
     {
-        if (! face.isValid() || getWidth() < 1 || getHeight() < 1)
-            return juce::Image();
-        return face.rescaled (getWidth(), getHeight(), juce::Graphics::highResamplingQuality);
-    };
-    scaledActiveFace = scale (activeFace);
-    scaledBypassedFace = scale (bypassedFace);
-    scaledStripFrameIndex = -1;
+        scaledFacesPending = false;
+        scaledActiveFace = {};
+        scaledBypassedFace = {};
+        scaledStripFrameIndex = -1;
+    }
+    auto& scaled = shown.bypassed ? scaledBypassedFace : scaledActiveFace;
+    if (! scaled.isValid() && getWidth() > 0 && getHeight() > 0)
+    {
+        if (shown.bypassed && ! bypassedFace.isValid())
+            bypassedFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOffDark : ArtSpec::meterFaceOffLight);
+        const auto& face = shown.bypassed ? bypassedFace : activeFace;
+        if (face.isValid())
+            scaled = face.rescaled (getWidth(), getHeight(), juce::Graphics::highResamplingQuality);
+    }
+    return scaled;
 }
 
 void IOMeter::drawInputStrip (juce::Graphics& g)
@@ -94,9 +100,9 @@ void IOMeter::drawInputStrip (juce::Graphics& g)
     if (index != scaledStripFrameIndex)
     {
         scaledStripFrameIndex = index;
+        const auto frame = inputStripFrames.getFrame (index);
         const auto width = juce::roundToInt (place.getWidth()), height = juce::roundToInt (place.getHeight());
-        scaledStripFrame = width > 0 && height > 0 ? inputStripFrames.getReference (index).rescaled (width, height)
-                                                   : juce::Image();
+        scaledStripFrame = frame.isValid() && width > 0 && height > 0 ? frame.rescaled (width, height) : juce::Image();
     }
     if (scaledStripFrame.isValid())
         g.drawImageAt (scaledStripFrame, juce::roundToInt (place.getX()), juce::roundToInt (place.getY()));
@@ -248,16 +254,14 @@ juce::Rectangle<int> IOMeter::numberBox (float x, float y, float w, float h) con
 void IOMeter::paint (juce::Graphics& g)
 {
     decodePendingImages();
-    if (scaledFacesPending)
-        scaleFacesToSize();
-    const auto& face = shown.bypassed ? scaledBypassedFace : scaledActiveFace;
+    const auto& face = faceToDraw();
     if (face.isValid())
         g.drawImageAt (face, 0, 0);
 
-    const auto drawFrame = [&] (const juce::Array<juce::Image>& frames, int index, const MeterArt::MeterRect& r)
+    const auto drawFrame = [&] (const Filmstrip& frames, int index, const MeterArt::MeterRect& r)
     {
         if (juce::isPositiveAndBelow (index, frames.size()))
-            g.drawImage (frames.getReference (index), toPixels (r.x, r.y, r.w, r.h));
+            g.drawImage (frames.getFrame (index), toPixels (r.x, r.y, r.w, r.h));
     };
     drawInputStrip (g);
     drawFrame (inputNeedleFrames, shown.inputNeedleFrame, MeterArt::needleArea);

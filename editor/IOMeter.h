@@ -2,6 +2,7 @@
 
 #include "dsp/MonoLevelDetector.h"
 #include "editor/DisplayRamp.h"
+#include "editor/Filmstrip.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -56,7 +57,7 @@ public:
 
 private:
     void decodePendingImages();
-    void scaleFacesToSize();
+    const juce::Image& faceToDraw();
     void drawInputStrip (juce::Graphics&);
     Display makeDisplay() const;
     void repaintChanges (const Display& next);
@@ -69,7 +70,7 @@ private:
     DisplayRamp inputPeak { rest }, inputLevelRamp { rest }, outputPeak { rest }, outputLevelRamp { rest };
     MonoLevelDetector inputDetector, outputDetector;
     float inputNeedleA = needleFloor, inputNeedleB = needleFloor, outputNeedle = needleFloor;
-    juce::Array<juce::Image> inputNeedleFrames, outputNeedleFrames, inputStripFrames, ledFrames;
+    Filmstrip inputNeedleFrames, outputNeedleFrames, inputStripFrames, ledFrames;
     juce::Image activeFace, bypassedFace, scaledActiveFace, scaledBypassedFace;
     bool scaledFacesPending = true;
     juce::Image scaledStripFrame;

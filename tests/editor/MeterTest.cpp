@@ -3,6 +3,7 @@
 #include "editor/ArtSpec.h"
 #include "editor/CustomMeter.h"
 #include "editor/EmbeddedImages.h"
+#include "editor/Filmstrip.h"
 #include "editor/IOMeter.h"
 #include "editor/MeterArt.h"
 #include "PanelTestSupport.h"
@@ -234,16 +235,18 @@ TEST (LevelMeter, NeedleRepaintBoxesHoldAllOfEachNeedlesInk)
     // behind on screen as a ghost needle.
     for (const auto* spec : { &ArtSpec::inputNeedle, &ArtSpec::outputNeedle })
     {
-        const auto frames = EmbeddedImages::cutFrames (EmbeddedImages::load (*spec), spec->frameCount);
+        const Filmstrip frames (*spec);
         ASSERT_EQ (frames.size(), spec->frameCount);
         for (int k = 0; k < frames.size(); k += 3)
         {
+            const auto frame = frames.getFrame (k);
+            ASSERT_TRUE (frame.isValid()) << spec->resourceName << " frame " << k;
             const auto box = MeterArt::needleInkBounds (k, spec->frameCount);
             const auto inside = juce::Rectangle<float> (box.x, box.y, box.w, box.h);
-            const juce::Image::BitmapData pixels (frames[k], juce::Image::BitmapData::readOnly);
+            const juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readOnly);
             int outside = 0;
-            for (int y = 0; y < frames[k].getHeight(); ++y)
-                for (int x = 0; x < frames[k].getWidth(); ++x)
+            for (int y = 0; y < frame.getHeight(); ++y)
+                for (int x = 0; x < frame.getWidth(); ++x)
                     if (pixels.getPixelColour (x, y).getAlpha() > 2 && ! inside.contains ((float) x + 0.5f, (float) y + 0.5f))
                         ++outside;
             EXPECT_EQ (outside, 0) << spec->resourceName << " frame " << k;
