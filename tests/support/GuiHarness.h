@@ -79,8 +79,10 @@ namespace GuiHarness
         bool key (const juce::String& keyName);
         bool type (const juce::String& text);
 
-        /** Gives the window the keyboard focus and waits until the X server confirms it. */
+        /** Gives the window the keyboard focus and waits until the X server confirms it; also
+            for a window the code under test opened itself (a dialog). */
         bool focus (const DesktopWindow& window);
+        bool focus (juce::Component& onDesktop);
 
         /** Any other xdotool command; the output lands in lastOutput. */
         bool run (const juce::StringArray& arguments, int timeoutMs = 10000);
