@@ -65,6 +65,20 @@ void pump (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+void settle()
+{
+    constexpr int sliceMs = 50, lateMs = 150, giveUpMs = 20000;
+    const auto start = juce::Time::getMillisecondCounter();
+    for (;;)
+    {
+        const auto before = juce::Time::getMillisecondCounter();
+        pump (sliceMs);
+        const auto now = juce::Time::getMillisecondCounter();
+        if (now - before < (juce::uint32) lateMs || now - start > (juce::uint32) giveUpMs)
+            return;
+    }
+}
+
 bool waitFor (const std::function<bool()>& condition, int timeoutMs)
 {
     const auto start = juce::Time::getMillisecondCounter();
@@ -98,7 +112,7 @@ DesktopWindow::DesktopWindow (juce::Component& contentToShow, juce::Point<int> t
     ready = typed && waitFor ([this] { return content.isShowing() && content.getPeer() != nullptr; }, showTimeoutMs)
          && input.run ({ "windowactivate", "--sync", juce::String (getWindowId()) })
          && input.focus (*this);
-    pump (settleMs);
+    settle();
 }
 
 DesktopWindow::~DesktopWindow()

@@ -35,6 +35,10 @@ namespace GuiHarness
     /** Pumps the message loop for a while, so timers and repaints run. */
     void pump (int milliseconds);
 
+    /** Pumps the message loop until a short pump comes back on time: whatever the window's first
+        paint does (decoding artwork) is done, so events sent next are answered promptly. */
+    void settle();
+
     /** A component shown as a top-level window on the display; taken off the desktop again on
         destruction (the component itself stays alive). */
     class DesktopWindow
@@ -46,7 +50,7 @@ namespace GuiHarness
         /** The X window id, for xdotool. */
         unsigned long getWindowId() const;
 
-        /** True once the window is on screen and has the keyboard focus. */
+        /** True once the window is on screen, has the keyboard focus and has painted. */
         bool isReady() const { return ready; }
 
         /** The window's size as the X server reports it. */
