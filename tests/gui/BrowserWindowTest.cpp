@@ -65,6 +65,19 @@ protected:
         bar = dynamic_cast<VXBankBar*> (editor->bankBar.get());
         ASSERT_NE (browser, nullptr);
         ASSERT_NE (bar, nullptr);
+        ASSERT_TRUE (waitForWindowSize());
+    }
+
+    /** Until the X window has the editor's size and the message loop answers on time: a click
+        sent while the window manager still handles the resize may land beside its target. */
+    bool waitForWindowSize()
+    {
+        const bool sized = GuiHarness::waitFor ([&] {
+            const auto onScreen = window->getXGeometry();
+            return onScreen.getWidth() == editor->getWidth() && onScreen.getHeight() == editor->getHeight();
+        }, 5000);
+        GuiHarness::settle();
+        return sized;
     }
 
     /** A real click on the bar's name box, until the browser shows in the widened window. */
@@ -74,7 +87,7 @@ protected:
         ASSERT_TRUE (input.click (*bar, bar->nameArea.getCentre())) << input.lastOutput;
         ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->isShowing() && editor->getWidth() > narrowWidth; }));
         EXPECT_NEAR (editor->getWidth(), editor->getHeight() * 720.0 / 577.0, 1.0) << "the expanded 720:577 window";
-        GuiHarness::pump (100);
+        ASSERT_TRUE (waitForWindowSize()) << window->getXGeometry().toString() << " " << editor->getScreenBounds().toString();
     }
 
     juce::String loadedName() const { return processor->getLoadedPresetName(); }
@@ -116,7 +129,7 @@ TEST_F (BrowserInWindow, TheBarsArrowsStepThroughTheBankWithTheBrowserClosed)
 {
     open();
     ASSERT_TRUE (input.click (*bar, bar->rightArrowArea.getCentre()));
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return bar->presetName == "Warm"; })) << "Default, then Warm";
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return bar->presetName == "Warm"; })) << "Default, then Warm; the bar shows " << bar->presetName << ", status " << browser->statusText << ", help " << editor->helpText;
     EXPECT_EQ (ratio(), 5.0f);
 
     ASSERT_TRUE (input.click (*bar, bar->rightArrowArea.getCentre()));
@@ -234,6 +247,8 @@ struct BrowserShot
     const char* themeName;
     int globalTheme;
     int width;
+
+    friend void PrintTo (const BrowserShot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
 };
 
 class BrowserScreenshots : public BrowserInWindow, public ::testing::WithParamInterface<BrowserShot>
