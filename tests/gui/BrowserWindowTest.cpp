@@ -208,6 +208,8 @@ TEST_F (BrowserInWindow, AClickOutsideClosesTheBrowserAndTheGuardSwallowsTheSeco
     EXPECT_EQ (TestHelpers::plain (*processor, ParameterIds::bypass), bypassBefore)
         << "neither the closing click nor the quick second one reached the button";
 
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->getWidth() < editor->getHeight(); }));
+    ASSERT_TRUE (waitForWindowSize()) << "the window is narrow again before the next click";
     ASSERT_TRUE (input.click (*bypass));
     EXPECT_TRUE (GuiHarness::waitFor ([&] { return TestHelpers::plain (*processor, ParameterIds::bypass) != bypassBefore; }))
         << "once the guard has passed the button answers again";
