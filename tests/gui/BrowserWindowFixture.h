@@ -89,7 +89,8 @@ protected:
         const auto narrowWidth = editor->getWidth();
         ASSERT_TRUE (input.click (*bar, bar->nameArea.getCentre())) << input.lastOutput;
         ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->isShowing() && editor->getWidth() > narrowWidth; }));
-        ASSERT_TRUE (waitForWindowSize());
+        EXPECT_NEAR (editor->getWidth(), editor->getHeight() * 720.0 / 577.0, 1.0) << "the expanded 720:577 window";
+        ASSERT_TRUE (waitForWindowSize()) << window->getXGeometry().toString() << " " << editor->getScreenBounds().toString();
     }
 
     /** The editor's in-panel menu, which the browser's menus open in. */

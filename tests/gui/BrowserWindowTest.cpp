@@ -1,6 +1,8 @@
 // The preset browser and the preset bar inside the real editor, in a top-level window on the
 // test display, driven with real X pointer and key events; what they do is checked in the
 // processor (its parameters and loaded-preset record) and on the bar.
+#include "BrowserWindowFixture.h"
+
 #include <gtest/gtest.h>
 
 #include "bank/VXBankBar.h"
@@ -14,90 +16,10 @@
 #include "support/GuiHarness.h"
 #include "support/TestHelpers.h"
 
-namespace
-{
-    juce::File writePreset (const juce::String& relativePath, float ratio)
-    {
-        PresetSnapshot snapshot;
-        snapshot.values[ParameterIds::ratio] = ratio;
-        const auto file = storage::getBankRoot().getChildFile (relativePath);
-        storage::writePresetFile (file, snapshot, nullptr);
-        return file;
-    }
-
-    /** The centre of a list row, right of the star square. */
-    juce::Point<int> rowPoint (juce::ListBox& list, int row)
-    {
-        return list.getRowPosition (row, true).getCentre().withX (list.getWidth() / 2);
-    }
-}
-
-class BrowserInWindow : public EditorTest::EditorFixture
+class BrowserInWindow : public BrowserWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (! GuiHarness::isAvailable())
-            GTEST_SKIP() << "no display: run under tools/with-display.sh";
-        EditorFixture::SetUp();
-        useDesktop = true;
-
-        // Root: Default (written by the processor), Warm; then Drums: Kick, Snare.
-        writePreset ("Warm.HalvessaPreset", 5.0f);
-        writePreset ("Drums/Kick.HalvessaPreset", 3.0f);
-        writePreset ("Drums/Snare.HalvessaPreset", 4.0f);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        editor.reset();
-        EditorFixture::TearDown();
-    }
-
-    void open (int width = 285)
-    {
-        setStoredWidth (juce::String (width));
-        editor = openEditorWithBank();
-        window = std::make_unique<GuiHarness::DesktopWindow> (*editor);
-        ASSERT_TRUE (window->isReady());
-        browser = dynamic_cast<VXBankBrowser*> (editor->bankBrowser.get());
-        bar = dynamic_cast<VXBankBar*> (editor->bankBar.get());
-        ASSERT_NE (browser, nullptr);
-        ASSERT_NE (bar, nullptr);
-        ASSERT_TRUE (waitForWindowSize());
-    }
-
-    /** Until the X window has the editor's size and the message loop answers on time: a click
-        sent while the window manager still handles the resize may land beside its target. */
-    bool waitForWindowSize()
-    {
-        const bool sized = GuiHarness::waitFor ([&] {
-            const auto onScreen = window->getXGeometry();
-            return onScreen.getWidth() == editor->getWidth() && onScreen.getHeight() == editor->getHeight();
-        }, 5000);
-        GuiHarness::settle();
-        return sized;
-    }
-
-    /** A real click on the bar's name box, until the browser shows in the widened window. */
-    void openBrowser()
-    {
-        const auto narrowWidth = editor->getWidth();
-        ASSERT_TRUE (input.click (*bar, bar->nameArea.getCentre())) << input.lastOutput;
-        ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->isShowing() && editor->getWidth() > narrowWidth; }));
-        EXPECT_NEAR (editor->getWidth(), editor->getHeight() * 720.0 / 577.0, 1.0) << "the expanded 720:577 window";
-        ASSERT_TRUE (waitForWindowSize()) << window->getXGeometry().toString() << " " << editor->getScreenBounds().toString();
-    }
-
-    juce::String loadedName() const { return processor->getLoadedPresetName(); }
     float ratio() const { return TestHelpers::plain (*processor, ParameterIds::ratio); }
-
-    std::unique_ptr<PluginEditor> editor;
-    std::unique_ptr<GuiHarness::DesktopWindow> window;
-    VXBankBrowser* browser = nullptr;
-    VXBankBar* bar = nullptr;
-    GuiHarness::XInput input;
 };
 
 TEST_F (BrowserInWindow, AClickedPresetLoadsIntoTheProcessorAndNamesTheBar)
@@ -261,8 +183,8 @@ TEST_P (BrowserScreenshots, TheOpenBrowser)
 {
     const auto c = GetParam();
     storage::setGlobalTheme (c.globalTheme);
-    writePreset ("Drums/Toms/Floor Tom.HalvessaPreset", 2.0f);
-    writePreset ("Vocals/Lead Vocal Bright.HalvessaPreset", 3.0f);
+    writeBrowserTestPreset ("Drums/Toms/Floor Tom.HalvessaPreset", 2.0f);
+    writeBrowserTestPreset ("Vocals/Lead Vocal Bright.HalvessaPreset", 3.0f);
     open (c.width);
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == c.globalTheme; }));
     openBrowser();
