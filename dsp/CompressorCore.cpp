@@ -158,13 +158,18 @@ void CompressorCore::processRun (double* a0, double* a1, const double* k0, const
     // Passes: the detectors' recursions on their own, then the curve (which no sample waits
     // for), then the gains. Every value comes out of the same operations, in the same order,
     // as when one sample went through all of it before the next.
-    double levels[runLength], logs[runLength];
+    double levelsOf[2][runLength], logs[runLength];
     float curves[2][runLength];
     const auto* c0 = curves[0];
     const auto* c1 = curves[1];
+    if (stereo)
+        LevelDetector::processBlocks (detectors[0], k0, levelsOf[0], detectors[1], k1, levelsOf[1], n);
+    else
+        detectors[0].processBlock (0, k0, levelsOf[0], n);
+
     for (int ch = 0; ch < (stereo ? 2 : 1); ++ch)
     {
-        getDetector (ch).processBlock (ch, ch == 0 ? k0 : k1, levels, n);
+        const auto* levels = levelsOf[ch];
         if (*std::max_element (levels, levels + n) < belowKneeLevel)
         {
             std::fill (curves[ch], curves[ch] + n, 0.0f); // quiet: not one logarithm needed
