@@ -1,5 +1,6 @@
 #include "dsp/VectorMath.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -219,5 +220,28 @@ void tenToThe (const double* in, double* out, int n) noexcept
    #endif
     for (int i = 0; i < n; ++i)
         out[i] = std::pow (10.0, in[i]);
+}
+
+void decibelsToGains (const float* decibels, float* gains, int n) noexcept
+{
+    constexpr float decibelsPerDecade = 20.0f;
+    if (active() == Kind::scalar)
+    {
+        for (int i = 0; i < n; ++i)
+            gains[i] = std::pow (10.0f, decibels[i] / decibelsPerDecade);
+        return;
+    }
+
+    constexpr int batch = 64;
+    double powers[batch];
+    for (int start = 0; start < n; start += batch)
+    {
+        const auto count = std::min (batch, n - start);
+        for (int i = 0; i < count; ++i)
+            powers[i] = (double) (decibels[start + i] / decibelsPerDecade);
+        tenToThe (powers, powers, count);
+        for (int i = 0; i < count; ++i)
+            gains[start + i] = (float) powers[i];
+    }
 }
 }

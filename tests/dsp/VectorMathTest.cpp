@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <tuple>
@@ -111,6 +112,45 @@ INSTANTIATE_TEST_SUITE_P (KindsAndFunctions, VectorFunctions,
                           [] (const auto& caseInfo) {
                               return std::string (nameOf (std::get<0> (caseInfo.param))) + (std::get<1> (caseInfo.param) == 0 ? "_tanh" : "_log2");
                           });
+
+// The core's gains: the vector kinds take the double power and round it to float, which may
+// land one float unit from the float power, and on no other value.
+TEST (VectorMath, DecibelsToGainsStayWithinOneFloatUnitOfTheFloatPowerWhereverAValueSits)
+{
+    std::vector<float> decibels { 0.0f, -0.0f, -1e-6f, -0.5f, -6.0f, -19.06f, -96.0f, -144.0f, -200.0f, -745.0f };
+    juce::Random random (11);
+    for (int i = 0; i < 20001; ++i)
+        decibels.push_back ((float) (-random.nextDouble() * 150.0));
+
+    const auto floatUnitsApart = [] (float a, float b)
+    {
+        std::int32_t x, y;
+        std::memcpy (&x, &a, sizeof (x));
+        std::memcpy (&y, &b, sizeof (y));
+        return std::abs ((std::int64_t) x - (std::int64_t) y); // gains are never negative
+    };
+
+    for (auto kind : availableKinds())
+    {
+        const UsingKind using_ (kind);
+        std::vector<float> gains (decibels.size());
+        VectorMath::decibelsToGains (decibels.data(), gains.data(), (int) decibels.size());
+        int moved = 0;
+        for (size_t i = 0; i < decibels.size(); ++i)
+        {
+            const auto plain = std::pow (10.0f, decibels[i] / 20.0f);
+            const auto apart = floatUnitsApart (gains[i], plain);
+            ASSERT_LE (apart, 1) << nameOf (kind) << ": " << decibels[i] << " dB";
+            moved += apart > 0 ? 1 : 0;
+
+            float alone = 0.0f;
+            VectorMath::decibelsToGains (&decibels[i], &alone, 1);
+            ASSERT_EQ (floatUnitsApart (alone, gains[i]), 0) << nameOf (kind) << ": " << decibels[i] << " dB";
+        }
+        if (kind == Kind::scalar)
+            EXPECT_EQ (moved, 0);
+    }
+}
 
 TEST (VectorMath, UsesTheFastestKindUnlessToldOtherwise)
 {
