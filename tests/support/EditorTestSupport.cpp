@@ -4,6 +4,7 @@
 #include "core/storage/BankFolder.h"
 #include "core/storage/GlobalSettings.h"
 #include "platform/DefaultOpener.h"
+#include "support/GuiHarness.h"
 #include "support/TestHelpers.h"
 
 namespace EditorTest
@@ -35,7 +36,15 @@ void EditorFixture::TearDown()
     CleanStorage::TearDown();
 }
 
-std::unique_ptr<PluginEditor> EditorFixture::openEditor (bool withBank)
+void DesktopEditorFixture::SetUp()
+{
+    if (! GuiHarness::isAvailable())
+        GTEST_SKIP() << "no display: run under tools/with-display.sh";
+    EditorFixture::SetUp();
+    useDesktop = true;
+}
+
+EditorServices EditorFixture::makeServices()
 {
     EditorServices services;
     if (! useDesktop)
@@ -43,6 +52,19 @@ std::unique_ptr<PluginEditor> EditorFixture::openEditor (bool withBank)
         services.findDisplayArea = [this] (const juce::Component&) { return display; };
         services.showMissingFileWarning = [this] { ++missingFileWarnings; };
     }
+    return services;
+}
+
+std::unique_ptr<PluginEditor> EditorFixture::openEditorWithBank()
+{
+    browser = nullptr;
+    bar = nullptr;
+    return std::make_unique<PluginEditor> (*processor, makeServices());
+}
+
+std::unique_ptr<PluginEditor> EditorFixture::openEditor (bool withBank)
+{
+    auto services = makeServices();
     browser = nullptr;
     bar = nullptr;
     if (withBank)
