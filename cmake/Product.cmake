@@ -23,6 +23,13 @@ juce_add_plugin(Halvessa
     COPY_PLUGIN_AFTER_BUILD FALSE
     FORMATS ${HALVESSA_FORMATS})
 
+# After JUCE's own LV2 step (added by juce_add_plugin above, so it runs first).
+if(TARGET Halvessa_LV2)
+    add_custom_command(TARGET Halvessa_LV2 POST_BUILD
+        COMMAND ${CMAKE_COMMAND} "-DTTL=$<TARGET_FILE_DIR:Halvessa_LV2>/dsp.ttl" -P ${CMAKE_SOURCE_DIR}/cmake/Lv2MailboxFix.cmake
+        VERBATIM)
+endif()
+
 file(GLOB_RECURSE HALVESSA_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/core/*.cpp
     ${CMAKE_SOURCE_DIR}/dsp/*.cpp

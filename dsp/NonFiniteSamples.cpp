@@ -15,16 +15,32 @@ bool allSamplesFinite (const juce::AudioBuffer<double>& buffer) noexcept
     return std::isfinite (sum);
 }
 
+namespace
+{
+    bool allSamplesInRange (const juce::AudioBuffer<double>& buffer) noexcept
+    {
+        // A NaN fails the comparison, so it needs no test of its own.
+        bool inRange = true;
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        {
+            const auto* s = buffer.getReadPointer (ch);
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                inRange &= std::abs (s[i]) <= largestInputSample;
+        }
+        return inRange;
+    }
+}
+
 void zeroNonFiniteSamples (juce::AudioBuffer<double>& buffer) noexcept
 {
-    if (allSamplesFinite (buffer))
+    if (allSamplesInRange (buffer))
         return;
 
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
     {
         auto* s = buffer.getWritePointer (ch);
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (s[i]))
+            if (! (std::abs (s[i]) <= largestInputSample))
                 s[i] = 0.0;
     }
 }
