@@ -185,6 +185,8 @@ TEST (ProcessorIdentity, AnswersTheFixedQuestions)
     EXPECT_FALSE (p->acceptsMidi() || p->producesMidi() || p->isMidiEffect());
     EXPECT_EQ (p->getNumPrograms(), 1);
     EXPECT_EQ (p->getProgramName (0), juce::String());
+    // JUCE's LV2 wrapper lists every program as a host preset: none, rather than a nameless one.
+    EXPECT_EQ (TestHelpers::makeProcessor (juce::AudioProcessor::wrapperType_LV2)->getNumPrograms(), 0);
     EXPECT_EQ (p->getBusCount (true), 2);
     EXPECT_EQ (p->getBus (true, 1)->getName(), "sidechain");
     EXPECT_EQ (p->getBus (true, 0)->getName(), "Input");
