@@ -5,6 +5,8 @@
 #include "dsp/DspTestSupport.h"
 #include "support/TestHelpers.h"
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace
@@ -237,4 +239,31 @@ TEST (EditorAccessors, AudioCountsAsArrivingFor250msAfterTheLastBlock)
     EXPECT_FALSE (p->isPlayingAudio());
     p->processBlock (buffer, midi);
     EXPECT_TRUE (p->isPlayingAudio());
+}
+
+TEST (ProcessorLifecycle, AHostThreadHoldingTheMessageManagerLockDestroysItWithoutAStall)
+{
+    auto p = TestHelpers::makeProcessor();
+    p->prepareToPlay (48000.0, 512);
+
+    // JUCE's VST3 wrapper on Linux releases the processor on the host's thread under the message
+    // manager lock; the message thread then sits in the lock and runs nothing until it is freed.
+    std::atomic<bool> released { false };
+    double destructionMs = 0.0;
+    std::thread host ([&]
+    {
+        const juce::MessageManagerLock lock;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        p.reset();
+        destructionMs = juce::Time::getMillisecondCounterHiRes() - start;
+        released = true;
+    });
+    while (! released.load())
+        TestHelpers::pumpMessages (10);
+    host.join();
+
+    // Waiting for the message thread there could only end at the wait's 2 s limit: a host that
+    // removes plug-ins would stall that long for each one.
+    constexpr double wellBelowTheWaitLimitMs = 1000.0;
+    EXPECT_LT (destructionMs, wellBelowTheWaitLimitMs);
 }
