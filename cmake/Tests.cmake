@@ -6,17 +6,36 @@ include(GoogleTest)
 
 add_library(halvessa_test_support STATIC
     ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/TestHelpers.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/support/TestHelpers.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/GuiHarness.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/ScratchFolder.cpp)
 halvessa_link_product(halvessa_test_support)
 target_link_libraries(halvessa_test_support PUBLIC GTest::gtest GTest::gmock)
 target_include_directories(halvessa_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+# Screenshots written by the GUI tests land in the build tree, never in the sources.
+target_compile_definitions(halvessa_test_support PRIVATE HALVESSA_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 
 # Everything but the host-level tests, for the sanitizer build.
 add_custom_target(halvessa_unit_tests)
 
-# halvessa_add_test_suite(name folder): every *.cpp under tests/<folder> becomes one executable.
+# Sub-folders of a test folder that form a suite of their own; the parent suite leaves them out.
+set(HALVESSA_SUB_SUITES core/storage)
+
+# halvessa_add_test_suite(name folder [label [extra test properties...]]): every *.cpp under
+# tests/<folder> becomes one executable, its tests labelled <label> (the folder's name when not
+# given).
 function(halvessa_add_test_suite name folder)
+    set(label ${folder})
+    set(extra_properties ${ARGN})
+    if(ARGC GREATER 2)
+        list(POP_FRONT extra_properties label)
+    endif()
     file(GLOB_RECURSE suite_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+    foreach(sub IN LISTS HALVESSA_SUB_SUITES)
+        if(NOT sub STREQUAL folder)
+            list(FILTER suite_sources EXCLUDE REGEX "/tests/${sub}/")
+        endif()
+    endforeach()
     if(NOT suite_sources)
         return()
     endif()
@@ -26,10 +45,11 @@ function(halvessa_add_test_suite name folder)
     target_link_libraries(${name} PRIVATE halvessa_test_support)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS "${folder}" TIMEOUT 300)
+        PROPERTIES LABELS "${label}" TIMEOUT 300 ${extra_properties})
 endfunction()
 
 halvessa_add_test_suite(halvessa_core_tests core)
+halvessa_add_test_suite(halvessa_storage_tests core/storage storage)
 halvessa_add_test_suite(halvessa_dsp_tests dsp)
 halvessa_add_test_suite(halvessa_platform_tests platform)
 halvessa_add_test_suite(halvessa_editor_tests editor)
@@ -39,6 +59,9 @@ if(TARGET halvessa_editor_tests)
     target_compile_definitions(halvessa_editor_tests PRIVATE HALVESSA_ARTGEN="$<TARGET_FILE:halvessa_artgen>")
 endif()
 halvessa_add_test_suite(halvessa_bank_tests bank)
+# Real windows driven by real X pointer and key events: one pointer and one keyboard focus on
+# the display, so these run one at a time.
+halvessa_add_test_suite(halvessa_gui_tests gui gui RESOURCE_LOCK x11_pointer)
 
 # Host-level tests load the built plug-in bundles back through JUCE's own hosting, so they
 # see exactly what a DAW sees; they run only where the formats are built.

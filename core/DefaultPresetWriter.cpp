@@ -1,9 +1,9 @@
 #include "core/PluginProcessor.h"
 
-#include "core/BankFolder.h"
-#include "core/PresetFile.h"
-#include "core/AtomicFileWriter.h"
-#include "core/ParameterRangeLookup.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/PresetFile.h"
+#include "core/storage/AtomicFileWriter.h"
+#include "core/storage/ParameterRangeLookup.h"
 
 namespace
 {
@@ -13,7 +13,7 @@ namespace
 
 void PluginProcessor::writeDefaultPresetIfMissing()
 {
-    const auto file = getDefaultPresetFile();
+    const auto file = storage::getDefaultPresetFile();
     if (file.existsAsFile())
         return;
 
@@ -26,10 +26,10 @@ void PluginProcessor::writeDefaultPresetIfMissing()
         }
 
     const ProcessorRangeLookup ranges (*this);
-    if (writePresetFile (file, snapshot, &ranges))
+    if (storage::writePresetFile (file, snapshot, &ranges))
         return;
 
-    const auto problem = describeDefaultWriteProblem (file);
+    const auto problem = storage::describeDefaultWriteProblem (file);
     const juce::ScopedLock sl (stateLock);
     pendingMessage = problem;
 }

@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "core/ParameterIds.h"
 #include "core/ParameterText.h"
-#include "core/GlobalSettings.h"
+#include "core/storage/GlobalSettings.h"
 
 #include <cmath>
 #include <mutex>
@@ -36,7 +36,7 @@ PluginProcessor::PluginProcessor()
     // The first instance of a process reads the help-bar mode; later ones share what it read
     // or what an editor set since.
     static std::once_flag tooltipModeRead;
-    std::call_once (tooltipModeRead, [] { loadTooltipModeFromSettings(); });
+    std::call_once (tooltipModeRead, [] { storage::loadTooltipModeFromSettings(); });
 
     bypassParameter = parameterState.getParameter (ParameterIds::bypass);
     resetMeterBallistics();

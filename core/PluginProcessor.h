@@ -4,7 +4,7 @@
 #include <juce_events/juce_events.h>
 
 #include "core/HostBypassParameter.h"
-#include "core/PresetSnapshot.h"
+#include "core/storage/PresetSnapshot.h"
 #include "core/SlotBank.h"
 #include "core/ZIVGainReductionExtension.h"
 #include "dsp/BiquadPair.h"

@@ -1,9 +1,9 @@
 #include "core/PluginProcessor.h"
 
-#include "core/BankFolder.h"
-#include "core/ModeTexts.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/ModeTexts.h"
 #include "core/ParameterIds.h"
-#include "core/PresetFile.h"
+#include "core/storage/PresetFile.h"
 #include "platform/FileTimes.h"
 
 #include <cmath>
@@ -70,8 +70,8 @@ juce::File PluginProcessor::getMissingPresetPath() const
 PresetSnapshot PluginProcessor::captureSnapshot (const juce::String& name, const juce::String& description) const
 {
     PresetSnapshot snapshot;
-    snapshot.name = applyModeSuffix (name, false, 0);
-    snapshot.description = applyModeSentence (description, false, 0);
+    snapshot.name = storage::applyModeSuffix (name, false, 0);
+    snapshot.description = storage::applyModeSentence (description, false, 0);
 
     for (auto* p : getParameters())
     {
@@ -166,7 +166,7 @@ void PluginProcessor::applyDefaultPresetOnce()
     }
 
     PresetSnapshot snapshot;
-    if (! readPresetFile (getDefaultPresetFile(), snapshot) || snapshot.values.empty())
+    if (! storage::readPresetFile (storage::getDefaultPresetFile(), snapshot) || snapshot.values.empty())
         return;
 
     // Loading the Default never switches Bypass.

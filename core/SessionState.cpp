@@ -1,11 +1,11 @@
 #include "core/PluginProcessor.h"
 #include "core/SafeNumberText.h"
 
-#include "core/BankFolder.h"
+#include "core/storage/BankFolder.h"
 #include "core/ParameterIds.h"
-#include "core/PresetFile.h"
-#include "core/TextRules.h"
-#include "core/XmlNestingDepth.h"
+#include "core/storage/PresetFile.h"
+#include "core/storage/TextRules.h"
+#include "core/storage/XmlNestingDepth.h"
 
 #include <cmath>
 #include <limits>
@@ -101,7 +101,7 @@ namespace
                     root.removeChildElement (child, true);
                 continue;
             }
-            child->setAttribute ("id", resolveParameterAlias (child->getStringAttribute ("id")));
+            child->setAttribute ("id", storage::resolveParameterAlias (child->getStringAttribute ("id")));
             if (child->hasAttribute ("value") && ! readsAsFiniteNumber (child->getStringAttribute ("value")))
                 child->removeAttribute ("value");
         }
@@ -144,7 +144,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
     removeUnsavedChildren (copy);
 
     // Resolving the bank path may touch the file system, so it runs outside the lock.
-    const auto relativePath = presetFile != juce::File() ? getBankRelativePath (presetFile) : juce::String();
+    const auto relativePath = presetFile != juce::File() ? storage::getBankRelativePath (presetFile) : juce::String();
 
     auto xml = copy.createXml();
     jassert (xml != nullptr);
@@ -162,7 +162,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     std::unique_ptr<juce::XmlElement> xml;
     if (data != nullptr && sizeInBytes >= 1 && sizeInBytes <= maxSessionBytes
-        && getMaxXmlNestingDepth (data, (size_t) sizeInBytes) <= maxSessionNestingDepth)
+        && storage::getMaxXmlNestingDepth (data, (size_t) sizeInBytes) <= maxSessionNestingDepth)
         xml = getXmlFromBinary (data, sizeInBytes);
 
     juce::String relativePath;
@@ -180,7 +180,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
         }
 
         const auto& root = parameterState.state;
-        loadedPresetName = sanitisePresetName (root[StateKeys::loadedName].toString());
+        loadedPresetName = storage::sanitisePresetName (root[StateKeys::loadedName].toString());
         sessionFormat = root.hasProperty (StateKeys::sessionFormat) ? SafeNumberText::readInt (root[StateKeys::sessionFormat].toString()) : 1;
         clearLoadedPresetFile();
         // A missing preset from an earlier session does not belong to this one.
@@ -192,7 +192,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     // The stored path comes from a project file: only a file inside the bank is ever taken.
     if (relativePath.isNotEmpty())
     {
-        const auto file = getBankFileFromRelativePath (relativePath);
+        const auto file = storage::getBankFileFromRelativePath (relativePath);
         const auto exists = file.existsAsFile();
 
         const juce::ScopedLock sl (stateLock);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PresetSnapshot.h"
+#include "core/storage/PresetSnapshot.h"
 
 #include <juce_core/juce_core.h>
 

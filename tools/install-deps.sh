@@ -10,7 +10,7 @@ PKGS=(
   libglib2.0-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter
-  xvfb xauth matchbox-window-manager x11-utils
+  xvfb xauth matchbox-window-manager x11-utils xdotool
   clang libclang-rt-14-dev
   lv2-dev
 )

@@ -10,14 +10,17 @@ for n in $(seq 90 140); do
   if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then display=":${n}"; break; fi
 done
 [ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+# 1300 lines: the editor may take 90 % of the display's height, and its full design size is 1154.
+Xvfb "$display" -screen 0 1920x1300x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 cleanup() { kill "${wm_pid:-}" "$xvfb_pid" 2>/dev/null || true; wait 2>/dev/null || true; }
 trap cleanup EXIT
 export DISPLAY="$display"
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# Free dialog mode: the GUI tests mark their windows as dialogs, which matchbox then leaves at the
+# size they ask for (it fills the screen with every normal window).
 if command -v matchbox-window-manager >/dev/null; then
-  matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
+  matchbox-window-manager -use_titlebar no -use_dialog_mode free >/dev/null 2>&1 &
   wm_pid=$!
   sleep 0.5
 fi

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/BankFolder.h"
-#include "core/GlobalSettings.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/GlobalSettings.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
-#include "core/ParameterRangeLookup.h"
-#include "core/PresetFile.h"
+#include "core/storage/ParameterRangeLookup.h"
+#include "core/storage/PresetFile.h"
 #include "support/TestHelpers.h"
 
 using WrapperType = juce::AudioProcessor::WrapperType;
@@ -41,7 +41,7 @@ namespace
     {
         explicit DefaultSwap (const std::function<void (const juce::File&)>& install)
         {
-            file = getDefaultPresetFile();
+            file = storage::getDefaultPresetFile();
             if (file.existsAsFile())
                 original = file.loadFileAsData (keptBytes) ? 1 : 0;
             file.deleteRecursively();
@@ -63,7 +63,7 @@ namespace
 TEST (PresetRecord, MissingPathBelongsOnlyToTheLoadedName)
 {
     auto p = TestHelpers::makeProcessor();
-    const auto gone = getBankRoot().getChildFile ("Gone.HalvessaPreset");
+    const auto gone = storage::getBankRoot().getChildFile ("Gone.HalvessaPreset");
     p->setLoadedPreset ({}, "Gone");
     p->setMissingPreset (gone, "Gone");
     EXPECT_EQ (p->getMissingPresetPath(), gone);
@@ -74,7 +74,7 @@ TEST (PresetRecord, MissingPathBelongsOnlyToTheLoadedName)
 TEST (PresetRecord, LoadedPresetTakesTheFilesTimeAndClearingKeepsTheName)
 {
     auto p = TestHelpers::makeProcessor();
-    const auto file = getBankRoot().getChildFile ("Timed.HalvessaPreset");
+    const auto file = storage::getBankRoot().getChildFile ("Timed.HalvessaPreset");
     ASSERT_TRUE (file.replaceWithText ("x"));
     p->setLoadedPreset (file, "Timed");
     EXPECT_EQ (p->getLoadedPresetPath(), file);
@@ -85,7 +85,7 @@ TEST (PresetRecord, LoadedPresetTakesTheFilesTimeAndClearingKeepsTheName)
     EXPECT_EQ (p->loadedPresetFileTime, 0);
     EXPECT_EQ (p->getLoadedPresetName(), "Timed");
 
-    p->setLoadedPreset (getBankRoot().getChildFile ("NotThere.HalvessaPreset"), "NotThere");
+    p->setLoadedPreset (storage::getBankRoot().getChildFile ("NotThere.HalvessaPreset"), "NotThere");
     EXPECT_EQ (p->loadedPresetFileTime, 0) << "an unreadable time is stored as unknown";
     file.deleteFile();
 }
@@ -168,13 +168,13 @@ TEST (DefaultPreset, IsWrittenWhenMissingAndAppliedOutsideAax)
 {
     DefaultSwap swap ([] (const juce::File&) {});
     auto vst3 = TestHelpers::makeProcessor (WrapperType::wrapperType_VST3);
-    EXPECT_TRUE (getDefaultPresetFile().existsAsFile());
+    EXPECT_TRUE (storage::getDefaultPresetFile().existsAsFile());
     EXPECT_EQ (vst3->getLoadedPresetName(), "Default");
     EXPECT_EQ (vst3->slotBank.names[0], "Default");
     EXPECT_TRUE (vst3->pendingMessage.isEmpty());
 
     PresetSnapshot written;
-    ASSERT_TRUE (readPresetFile (getDefaultPresetFile(), written));
+    ASSERT_TRUE (storage::readPresetFile (storage::getDefaultPresetFile(), written));
     EXPECT_EQ (written.values.count (ParameterIds::gainReduction), 0u);
     EXPECT_EQ (written.values[ParameterIds::ratio], defaultOf (*vst3, ParameterIds::ratio));
 
@@ -190,7 +190,7 @@ TEST (DefaultPreset, StoredValuesReachANewInstanceButNeverBypass)
     auto source = TestHelpers::makeProcessor (WrapperType::wrapperType_AAX);
     setPlain (*source, ParameterIds::ratio, 6.0f);
     setPlain (*source, ParameterIds::bypass, 1.0f);
-    DefaultSwap swap ([&] (const juce::File& f) { const ProcessorRangeLookup ranges (*source); writePresetFile (f, source->captureSnapshot ("Default", {}), &ranges); });
+    DefaultSwap swap ([&] (const juce::File& f) { const ProcessorRangeLookup ranges (*source); storage::writePresetFile (f, source->captureSnapshot ("Default", {}), &ranges); });
 
     auto p = TestHelpers::makeProcessor (WrapperType::wrapperType_LV2);
     EXPECT_EQ (plain (*p, ParameterIds::ratio), 6.0f);
@@ -203,7 +203,7 @@ TEST (DefaultPreset, StoredValuesReachANewInstanceButNeverBypass)
 
 TEST (DefaultPreset, WithoutValuesItIsIgnored)
 {
-    DefaultSwap swap ([] (const juce::File& f) { writePresetFile (f, PresetSnapshot(), nullptr); });
+    DefaultSwap swap ([] (const juce::File& f) { storage::writePresetFile (f, PresetSnapshot(), nullptr); });
     auto p = TestHelpers::makeProcessor();
     EXPECT_NE (p->getLoadedPresetName(), "Default");
     EXPECT_FALSE (p->slotBank.filled[0]);
@@ -221,12 +221,12 @@ TEST (DefaultPreset, AFolderInItsPlaceLeavesAMessage)
 TEST (ProcessorConstruction, OnlyTheFirstInstanceOfAProcessReadsTheTooltipMode)
 {
     auto first = TestHelpers::makeProcessor();
-    setTooltipMode (1); // as an editor would
+    storage::setTooltipMode (1); // as an editor would
     {
-        auto settings = openGlobalSettings();
-        settings->setValue (GlobalSettingsKeys::tooltipOn, 2);
+        auto settings = storage::openGlobalSettings();
+        settings->setValue (storage::GlobalSettingsKeys::tooltipOn, 2);
         settings->saveIfNeeded();
     }
     auto second = TestHelpers::makeProcessor();
-    EXPECT_EQ (getTooltipMode(), 1);
+    EXPECT_EQ (storage::getTooltipMode(), 1);
 }

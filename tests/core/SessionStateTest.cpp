@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/BankFolder.h"
+#include "core/storage/BankFolder.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "support/TestHelpers.h"
@@ -217,7 +217,7 @@ protected:
 
 TEST_F (SessionLoadedPreset, ExistingBankFileBecomesTheLoadedPresetWithTheStoredTime)
 {
-    const auto file = getBankRoot().getChildFile ("Session/Kept.HalvessaPreset");
+    const auto file = storage::getBankRoot().getChildFile ("Session/Kept.HalvessaPreset");
     ASSERT_TRUE (file.create().wasOk());
     restore (*p, wrap (sessionWith (attributes ("Kept", "Session/Kept.HalvessaPreset", "1234567890123"), {})));
 
@@ -237,28 +237,28 @@ TEST_F (SessionLoadedPreset, DeletedPresetLeavesAMissingRecordThatIsSavedAgain)
     restore (*p, wrap (sessionWith (attributes ("Gone", "Session/Gone.HalvessaPreset", "99"), {})));
     EXPECT_EQ (p->getLoadedPresetPath(), juce::File());
     EXPECT_EQ (p->loadedPresetFileTime, 0);
-    EXPECT_EQ (p->getMissingPresetPath(), getBankRoot().getChildFile ("Session/Gone.HalvessaPreset"));
+    EXPECT_EQ (p->getMissingPresetPath(), storage::getBankRoot().getChildFile ("Session/Gone.HalvessaPreset"));
     EXPECT_EQ (p->slotBank.names[1], "Gone");
     EXPECT_EQ (parse (save (*p))->getStringAttribute (StateKeys::loadedPath), "Session/Gone.HalvessaPreset");
 }
 
 TEST_F (SessionLoadedPreset, PathsLeavingTheBankNeverLoadAFile)
 {
-    const auto outside = getBankRoot().getParentDirectory().getChildFile ("outside.HalvessaPreset");
+    const auto outside = storage::getBankRoot().getParentDirectory().getChildFile ("outside.HalvessaPreset");
     ASSERT_TRUE (outside.create().wasOk());
     for (const auto& path : juce::StringArray { "../outside.HalvessaPreset", outside.getFullPathName(), "Session/../../outside.HalvessaPreset" })
     {
         restore (*p, wrap (sessionWith (attributes ("Outside", path), {})));
         EXPECT_EQ (p->getLoadedPresetPath(), juce::File()) << path;
         const auto missing = p->getMissingPresetPath();
-        EXPECT_TRUE (missing == juce::File() || missing.isAChildOf (getBankRoot())) << path;
+        EXPECT_TRUE (missing == juce::File() || missing.isAChildOf (storage::getBankRoot())) << path;
     }
     outside.deleteFile();
 }
 
 TEST_F (SessionLoadedPreset, RestoreDropsAStaleMissingRecordAndSeedsInitForNoName)
 {
-    p->setMissingPreset (getBankRoot().getChildFile ("Old.HalvessaPreset"), "Old");
+    p->setMissingPreset (storage::getBankRoot().getChildFile ("Old.HalvessaPreset"), "Old");
     restore (*p, wrap (sessionWith (attributes ("Old", ""), {})));
     EXPECT_EQ (p->getMissingPresetPath(), juce::File());
 

@@ -3,8 +3,8 @@
 // snapshot as it was, an accepted one holds only finite values and clean tags, the nesting
 // guard never reports less than the parser builds, and what is read writes back the same.
 #include "core/ParameterIds.h"
-#include "core/PresetFile.h"
-#include "core/XmlNestingDepth.h"
+#include "core/storage/PresetFile.h"
+#include "core/storage/XmlNestingDepth.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -58,14 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     snapshot.name = "untouched";
     snapshot.values["sentinel"] = 1.0f;
 
-    const auto depth = getMaxXmlNestingDepth (data, size);
-    if (! readPresetFile (file, snapshot))
+    const auto depth = storage::getMaxXmlNestingDepth (data, size);
+    if (! storage::readPresetFile (file, snapshot))
     {
         check (snapshot.name == "untouched" && snapshot.values.size() == 1, "a refused file changed the snapshot");
         return 0;
     }
 
-    check (depth <= XmlNesting::maxDepth, "a file beyond the nesting limit was read");
+    check (depth <= storage::XmlNesting::maxDepth, "a file beyond the nesting limit was read");
     check (snapshot.name == "Fuzz", "the name comes from the file name");
     for (const auto& [id, value] : snapshot.values)
         check (id.isNotEmpty() && std::isfinite (value), "values are finite and named");
@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     // What was read writes back and reads again with the same values.
     const auto copy = getScratchFolder().getChildFile ("Copy.HalvessaPreset");
-    check (writePresetFile (copy, snapshot, nullptr), "a read snapshot writes back");
+    check (storage::writePresetFile (copy, snapshot, nullptr), "a read snapshot writes back");
     PresetSnapshot again;
-    check (readPresetFile (copy, again), "a written file reads back");
+    check (storage::readPresetFile (copy, again), "a written file reads back");
     check (again.values == snapshot.values, "values survive a write and a read");
     return 0;
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/BankFolder.h"
+#include "core/storage/BankFolder.h"
 #include "core/ParameterIds.h"
-#include "core/PresetFile.h"
+#include "core/storage/PresetFile.h"
 #include "host/HostFixture.h"
 #include "support/TestHelpers.h"
 
@@ -67,10 +67,10 @@ namespace
             snapshot.name = "Default";
             snapshot.values[ParameterIds::ratio] = 6.0f;
             snapshot.values[ParameterIds::bypass] = 1.0f;
-            getDefaultPresetFile().deleteRecursively();
-            written = writePresetFile (getDefaultPresetFile(), snapshot, nullptr);
+            storage::getDefaultPresetFile().deleteRecursively();
+            written = storage::writePresetFile (storage::getDefaultPresetFile(), snapshot, nullptr);
         }
-        ~DefaultWithHighestRatio() { getDefaultPresetFile().deleteFile(); }
+        ~DefaultWithHighestRatio() { storage::getDefaultPresetFile().deleteFile(); }
         bool written = false;
     };
 }

@@ -1,0 +1,80 @@
+#include "bank/BankIndex.h"
+
+#include <algorithm>
+
+namespace
+{
+    bool pathLess (const BankIndexEntry& a, const BankIndexEntry& b) noexcept
+    {
+        return compareIndexPaths (a.fullPath, b.fullPath) < 0;
+    }
+
+    /** Entries whose path the previous index holds, in its order; the rest sorted. Empty
+        known when the previous order no longer agrees with the comparator (the natural
+        order follows the host's locale, which a host may change between passes). */
+    void splitByPreviousOrder (std::vector<BankIndexEntry>& entries, const BankIndex& previous,
+                               std::vector<BankIndexEntry>& known, std::vector<BankIndexEntry>& fresh)
+    {
+        std::vector<std::pair<int, size_t>> positions;
+        positions.reserve (entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            const auto found = previous.pathToEntry.find (entries[i].fullPath);
+            if (found != previous.pathToEntry.end())
+                positions.emplace_back (found->second, i);
+            else
+                fresh.push_back (std::move (entries[i]));
+        }
+
+        std::sort (positions.begin(), positions.end());
+        known.reserve (positions.size());
+        for (const auto& [position, i] : positions)
+            known.push_back (std::move (entries[i]));
+
+        if (! std::is_sorted (known.begin(), known.end(), pathLess))
+        {
+            fresh.insert (fresh.end(), std::make_move_iterator (known.begin()), std::make_move_iterator (known.end()));
+            known.clear();
+        }
+        std::sort (fresh.begin(), fresh.end(), pathLess);
+    }
+}
+
+const BankIndexEntry* BankIndex::find (const juce::String& fullPath) const
+{
+    const auto found = pathToEntry.find (fullPath);
+    return found == pathToEntry.end() ? nullptr : &entries[(size_t) found->second];
+}
+
+void BankIndex::sortAndMap (const BankIndex* previous)
+{
+    if (previous == nullptr)
+    {
+        std::sort (entries.begin(), entries.end(), pathLess);
+    }
+    else
+    {
+        // A bank changes little between passes: the entries the last index knew keep its
+        // order, so only new paths need sorting, and a merge places them. Comparing whole
+        // paths naturally is the dearest step of a pass otherwise.
+        std::vector<BankIndexEntry> known, fresh;
+        splitByPreviousOrder (entries, *previous, known, fresh);
+        entries.clear();
+        entries.reserve (known.size() + fresh.size());
+        std::merge (std::make_move_iterator (known.begin()), std::make_move_iterator (known.end()),
+                    std::make_move_iterator (fresh.begin()), std::make_move_iterator (fresh.end()),
+                    std::back_inserter (entries), pathLess);
+    }
+
+    pathToEntry.clear();
+    pathToEntry.reserve (entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        pathToEntry.emplace (entries[i].fullPath, (int) i);
+}
+
+int compareIndexPaths (const juce::String& a, const juce::String& b) noexcept
+{
+    if (const auto natural = a.compareNatural (b, false); natural != 0)
+        return natural;
+    return a.compare (b);
+}

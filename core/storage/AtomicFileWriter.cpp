@@ -1,0 +1,172 @@
+#include "core/storage/AtomicFileWriter.h"
+
+#include "platform/FileIdentity.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace storage
+{
+namespace
+{
+    constexpr juce::uint32 containerMagic = 0x21324356; // "VC2!" little-endian
+    constexpr int maxNameAttempts = 16;
+
+    /** Owns a temporary file's descriptor and name; removes the file unless released. */
+    class TemporaryBeside
+    {
+    public:
+        TemporaryBeside (const juce::File& target, bool hidden)
+        {
+            const auto folder = target.getParentDirectory();
+            const auto ext = target.getFileName().substring (getPresetNameFromFile (target).length());
+            for (int attempt = 0; attempt < maxNameAttempts && fd < 0; ++attempt)
+            {
+                const auto hex = juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
+                file = folder.getChildFile (juce::String (hidden ? "." : "") + getPresetNameFromFile (target) + "_temp" + hex + ext);
+                constexpr mode_t newFileMode = 0666; // narrowed by the user's umask
+                fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
+                if (fd < 0 && errno != EEXIST)
+                    break;
+            }
+        }
+
+        ~TemporaryBeside()
+        {
+            closeFile();
+            if (! released && file != juce::File())
+                ::unlink (file.getFullPathName().toRawUTF8());
+        }
+
+        bool isOpen() const noexcept { return fd >= 0; }
+
+        bool writeAll (const void* data, size_t numBytes)
+        {
+            auto bytes = static_cast<const char*> (data);
+            while (numBytes > 0)
+            {
+                const auto written = ::write (fd, bytes, numBytes);
+                if (written < 0 && errno == EINTR)
+                    continue;
+                if (written <= 0)
+                    return false;
+                bytes += written;
+                numBytes -= (size_t) written;
+            }
+            return ::fsync (fd) == 0;
+        }
+
+        bool closeFile()
+        {
+            if (fd < 0)
+                return true;
+            const auto ok = ::close (fd) == 0;
+            fd = -1;
+            return ok;
+        }
+
+        juce::int64 getSizeOnDisk() const
+        {
+            struct stat info {};
+            return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (juce::int64) info.st_size : 0;
+        }
+
+        /** rename() replaces the target in one step: readers see the old or the new file. */
+        bool moveOnto (const juce::File& target)
+        {
+            if (::rename (file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+                return false;
+            released = true;
+            syncFolder (target.getParentDirectory());
+            return true;
+        }
+
+    private:
+        static void syncFolder (const juce::File& folder)
+        {
+            const auto dirFd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dirFd >= 0)
+            {
+                ::fsync (dirFd);
+                ::close (dirFd);
+            }
+        }
+
+        juce::File file;
+        int fd = -1;
+        bool released = false;
+    };
+}
+
+juce::String getPresetNameFromFile (const juce::File& file)
+{
+    const auto name = file.getFileName();
+    const auto dot = name.lastIndexOfChar ('.');
+    return dot > 0 ? name.substring (0, dot) : name;
+}
+
+juce::String describePresetWriteProblem (const juce::File& target)
+{
+    if (target.isDirectory())
+        return "\"" + target.getFileName() + "\" is a folder on disk, not a preset. Move it or remove it, then try again.";
+
+    if (target.getFullPathName().isNotEmpty() && target.existsAsFile() && Platform::isLocked (target))
+        return "\"" + getPresetNameFromFile (target) + "\" is locked (read-only). Unlock it, then save again.";
+
+    return {};
+}
+
+juce::String describeDefaultWriteProblem (const juce::File& defaultFile)
+{
+    if (defaultFile.isDirectory())
+        return "The Default is a folder. Remove it.";
+    if (defaultFile.existsAsFile() && Platform::isLocked (defaultFile))
+        return "The Default is locked. Unlock it.";
+    return "Cannot write the Default to the bank.";
+}
+
+juce::MemoryBlock encodePresetContainer (const juce::XmlElement& document)
+{
+    const auto text = document.toString();
+    const auto textBytes = text.getNumBytesAsUTF8();
+
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt ((int) containerMagic);
+        out.writeInt ((int) textBytes);
+        out.write (text.toRawUTF8(), textBytes);
+        out.writeByte (0);
+    }
+    return block;
+}
+
+bool writeFileAtomically (const juce::File& target, const void* data, size_t numBytes, bool hiddenTemporary)
+{
+    if (target.getFullPathName().isEmpty() || describePresetWriteProblem (target).isNotEmpty())
+        return false;
+
+    TemporaryBeside temporary (target, hiddenTemporary);
+    if (! temporary.isOpen())
+        return false;
+
+    if (! temporary.writeAll (data, numBytes) || ! temporary.closeFile())
+        return false;
+
+    if (temporary.getSizeOnDisk() != (juce::int64) numBytes)
+        return false;
+
+    return temporary.moveOnto (target);
+}
+
+bool writePresetXmlAtomically (const juce::File& target, const juce::XmlElement& document)
+{
+    if (describePresetWriteProblem (target).isNotEmpty())
+        return false;
+
+    const auto block = encodePresetContainer (document);
+    return writeFileAtomically (target, block.getData(), block.getSize());
+}
+}

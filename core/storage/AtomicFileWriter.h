@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace storage
+{
+    /** The one routine every preset file is written through, so no half-written preset ever takes
+        a preset's name: the document is encoded in memory, written to a temporary file beside the
+        target, flushed to disk, checked for size and then renamed over the target in one step.
+        A writer killed at any moment leaves the old file or the new one, whole. */
+
+    /** Empty when nothing stands in the way of writing the target; else why not (a folder in its
+        place, or a locked file: one without write bits). */
+    juce::String describePresetWriteProblem (const juce::File& target);
+
+    /** The start-up message for a Default preset that could not be written. */
+    juce::String describeDefaultWriteProblem (const juce::File& defaultFile);
+
+    /** The binary container of a preset file and a session state: magic "VC2!", little-endian
+        length of the text, the XML text as XmlElement writes it by default (declaration, CR LF
+        line ends, two-space indents, attributes wrapped at 60 columns), a zero byte. */
+    juce::MemoryBlock encodePresetContainer (const juce::XmlElement& document);
+
+    /** Writes the document to the target through a temporary file named after the target with
+        "_temp" and a hexadecimal number, which an interrupted save may leave behind. True on
+        success; on failure the target is as it was and no temporary file remains. */
+    bool writePresetXmlAtomically (const juce::File& target, const juce::XmlElement& document);
+
+    /** The same for raw bytes: the routine behind the preset writer and the theme file. A hidden
+        temporary file (a leading dot) keeps an interrupted write out of the file manager's view. */
+    bool writeFileAtomically (const juce::File& target, const void* data, size_t numBytes, bool hiddenTemporary = false);
+
+    /** The preset name of a file: its name up to the last '.', when that '.' is not the first
+        character; else the whole name. */
+    juce::String getPresetNameFromFile (const juce::File& file);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace storage
+{
+    /** The bank: one folder of preset files shared by every instance, its bank-relative paths (what
+        the session state and the favourites store), and the Default preset every new instance
+        loads, which also keeps the editor's default width. */
+    namespace BankLimits
+    {
+        /** A stored editor width outside this range reads as "none stored". */
+        constexpr int minEditorWidth = 142;
+        constexpr int maxEditorWidth = 1140;
+    }
+
+    /** Documents/Corvath/Halvessa/Presets, computed and created once per process (thread-safe).
+        An empty File when no Documents folder can be found. */
+    juce::File getBankRoot();
+
+    /** The bank root's "Default.HalvessaPreset". */
+    juce::File getDefaultPresetFile();
+
+    /** The path of a file inside the bank relative to the root, '/' separated; empty for a file
+        outside the bank (after resolving links), the root itself, or a path holding "..", a
+        backslash or a control character. */
+    juce::String getBankRelativePath (const juce::File& file);
+
+    /** The preset file a relative path names: empty for an empty path, an absolute one, "~", "..",
+        a backslash or a control character, a name without the preset extension, or anything that
+        resolves outside the bank. Relative paths come from outside (a restored session, the
+        settings file), so nothing they say may reach beyond the bank. */
+    juce::File getBankFileFromRelativePath (const juce::String& rel);
+
+    /** Creates the folder with any missing parents; an existing folder is success. */
+    juce::Result createBankFolder (const juce::File& folder);
+
+    /** Preset files and other files below a folder at any depth (hidden files and folders not
+        counted, links not followed). Both 0 unless it is a folder. */
+    void countFolderContents (const juce::File& folder, int& presets, int& others);
+
+    /** The editor width stored in the Default, or 0 when none (missing file, no entry, a value
+        outside 142..1140). */
+    int readDefaultEditorWidth();
+
+    /** Stores the width in the Default, creating a width-only Default when there is none. */
+    bool storeEditorWidthInDefault (int width);
+
+    /** The Default's description when it holds only a width. */
+    extern const juce::String widthOnlyDefaultNote;
+}

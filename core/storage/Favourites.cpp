@@ -1,0 +1,209 @@
+#include "core/storage/Favourites.h"
+
+#include "core/storage/BankFolder.h"
+#include "core/storage/GlobalSettings.h"
+#include "core/storage/SearchText.h"
+#include "platform/FileIdentity.h"
+
+#include <algorithm>
+
+namespace storage
+{
+namespace
+{
+    /** Saves the settings file now. After a failure the pending change is dropped, because the
+        file object would otherwise try again when it is destroyed and store what the caller
+        was told was not stored. A settings file without write bits counts as unwritable. */
+    bool saveNow (juce::PropertiesFile& settings)
+    {
+        if (! settings.needsToBeSaved())
+            return true;
+
+        const bool saved = ! Platform::isLocked (settings.getFile()) && settings.save();
+        if (! saved)
+            settings.setNeedsToBeSaved (false);
+        return saved;
+    }
+
+    int countSameOrInside (const juce::StringArray& list, const juce::String& folder)
+    {
+        int n = 0;
+        for (const auto& entry : list)
+            if (isSameOrInsideFolder (entry, folder))
+                ++n;
+        return n;
+    }
+}
+
+juce::String getFavouritesSaveErrorText()
+{
+    return "The favorites list could not be saved (the settings file is not writable, or the disk is full). "
+           "Nothing was changed; the stars are as they were.";
+}
+
+juce::StringArray loadFavourites()
+{
+    const auto settings = openGlobalSettings();
+    juce::StringArray lines;
+    lines.addLines (settings->getValue (GlobalSettingsKeys::favourites));
+    lines.removeEmptyStrings (false);
+    dedupeFavourites (lines);
+    return lines;
+}
+
+bool saveFavourites (const juce::StringArray& favourites)
+{
+    const auto settings = openGlobalSettings();
+    settings->setValue (GlobalSettingsKeys::favourites, favourites.joinIntoString ("\n"));
+    return saveNow (*settings);
+}
+
+void dedupeFavourites (juce::StringArray& favourites)
+{
+    for (int i = 1; i < favourites.size();)
+    {
+        bool earlier = false;
+        for (int j = 0; j < i && ! earlier; ++j)
+            earlier = favourites[j].equalsIgnoreCase (favourites[i]);
+        if (earlier)
+            favourites.remove (i);
+        else
+            ++i;
+    }
+}
+
+bool isSameOrInsideFolder (const juce::String& path, const juce::String& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    return path.equalsIgnoreCase (folder)
+        || path.substring (0, folder.length() + 1).equalsIgnoreCase (folder + "/");
+}
+
+bool isFavourite (const juce::File& preset)
+{
+    const auto rel = getBankRelativePath (preset);
+    return rel.isNotEmpty() && loadFavourites().contains (rel, true);
+}
+
+bool toggleFavourite (const juce::File& preset, juce::String& error)
+{
+    error.clear();
+    const auto rel = getBankRelativePath (preset);
+    if (rel.isEmpty())
+    {
+        error = "That preset cannot be starred: its name or its folder's name holds a character the favorites list "
+                "cannot store (a line break or a backslash), or it is not inside the preset bank. Rename it to star it.";
+        return false;
+    }
+
+    auto list = loadFavourites();
+    const auto index = list.indexOf (rel, true);
+    const bool starredBefore = index >= 0;
+    if (starredBefore)
+        list.remove (index);
+    else
+        list.add (rel);
+
+    if (! saveFavourites (list))
+    {
+        error = getFavouritesSaveErrorText();
+        return starredBefore;
+    }
+    return ! starredBefore;
+}
+
+int removeFavouritesUnder (const juce::File& fileOrFolder, juce::String& error)
+{
+    error.clear();
+    const auto r = getBankRelativePath (fileOrFolder);
+    if (r.isEmpty())
+        return 0;
+
+    auto list = loadFavourites();
+    int removed = 0;
+    for (int i = list.size(); --i >= 0;)
+        if (isSameOrInsideFolder (list[i], r))
+        {
+            list.remove (i);
+            ++removed;
+        }
+
+    if (removed > 0 && ! saveFavourites (list))
+        error = getFavouritesSaveErrorText();
+    return removed;
+}
+
+int moveFavourites (const juce::File& from, const juce::File& to, juce::String& error)
+{
+    error.clear();
+    const auto rf = getBankRelativePath (from);
+    if (rf.isEmpty())
+        return 0;
+
+    auto list = loadFavourites();
+    const auto rt = getBankRelativePath (to);
+    if (rt.isEmpty())
+        return -countSameOrInside (list, rf);
+    if (rf == rt)
+        return 0;
+
+    int changed = 0;
+    for (auto& entry : list)
+        if (isSameOrInsideFolder (entry, rf))
+        {
+            entry = rt + entry.substring (rf.length());
+            ++changed;
+        }
+
+    if (changed > 0)
+    {
+        dedupeFavourites (list);
+        if (! saveFavourites (list))
+            error = getFavouritesSaveErrorText();
+    }
+    return changed;
+}
+
+int pruneMissingFavourites (bool enabled)
+{
+    if (! enabled)
+        return 0;
+
+    auto list = loadFavourites();
+    juce::StringArray kept;
+    for (const auto& entry : list)
+    {
+        const auto file = getBankFileFromRelativePath (entry);
+        if (file != juce::File() && file.existsAsFile())
+            kept.add (entry);
+    }
+
+    const auto missing = list.size() - kept.size();
+    if (missing == 0 || (missing > 1 && 2 * missing >= list.size()))
+        return 0;
+
+    return saveFavourites (kept) ? missing : 0;
+}
+
+juce::StringArray getFavouritePresetFiles()
+{
+    std::vector<juce::String> paths;
+    for (const auto& entry : loadFavourites())
+    {
+        const auto file = getBankFileFromRelativePath (entry);
+        if (file != juce::File() && file.existsAsFile())
+            paths.push_back (file.getFullPathName());
+    }
+
+    std::sort (paths.begin(), paths.end(), [] (const juce::String& a, const juce::String& b)
+    {
+        return compareBankPaths (a, b) < 0;
+    });
+
+    juce::StringArray result;
+    for (const auto& p : paths)
+        result.add (p);
+    return result;
+}
+}

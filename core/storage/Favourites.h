@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace storage
+{
+    /** The starred presets, shared by every instance of the user: bank-relative paths kept in the
+        global settings file under "favourites", one per line. Every operation opens the settings
+        file afresh and saves at once, so another instance sees a change the next time it reads.
+        A failed save changes nothing on disk, now or later. Stars match paths ignoring case. */
+
+    /** The stored list: lines, empty ones dropped, duplicates (ignoring case) removed. */
+    juce::StringArray loadFavourites();
+
+    /** Stores the list; true when saved or when nothing changed. */
+    bool saveFavourites (const juce::StringArray& favourites);
+
+    /** Removes every entry equal, ignoring case, to an earlier one. */
+    void dedupeFavourites (juce::StringArray& favourites);
+
+    /** True when path is folder or lies inside it (ignoring case); false for an empty folder. */
+    bool isSameOrInsideFolder (const juce::String& path, const juce::String& folder);
+
+    bool isFavourite (const juce::File& preset);
+
+    /** Stars or unstars a preset; returns whether it is starred afterwards. A preset that cannot be
+        stored, or a failed save, sets error and leaves the stars as they were. */
+    bool toggleFavourite (const juce::File& preset, juce::String& error);
+
+    /** Drops the stars of a deleted preset or of everything inside a deleted folder; returns how
+        many went from the list (also when the save then failed, which sets error). */
+    int removeFavouritesUnder (const juce::File& fileOrFolder, juce::String& error);
+
+    /** Moves the stars of a renamed or moved preset or folder. Returns the number changed, or minus
+        the number that would move when the new place cannot be stored (nothing changes then). */
+    int moveFavourites (const juce::File& from, const juce::File& to, juce::String& error);
+
+    /** Removes stars whose files are gone, unless two or more are gone and they are at least half
+        of all stars (then the bank is more likely unreachable than emptied). Returns the number
+        removed. */
+    int pruneMissingFavourites (bool enabled);
+
+    /** Full paths of the starred presets that exist, in the bank's natural order. */
+    juce::StringArray getFavouritePresetFiles();
+
+    juce::String getFavouritesSaveErrorText();
+}

@@ -1,0 +1,133 @@
+#include "core/storage/GlobalSettings.h"
+#include "core/SafeNumberText.h"
+
+#include "core/storage/AtomicFileWriter.h"
+#include "core/ParameterIds.h"
+#include "platform/Folders.h"
+
+#include <atomic>
+
+namespace storage
+{
+namespace GlobalSettingsKeys
+{
+    const juce::String tooltipOn  { "tooltipOn" };
+    const juce::String labelsOn   { "labels_on" };
+    const juce::String favourites { "favourites" };
+}
+
+namespace
+{
+    constexpr int tooltipsOn = 1, tooltipsOff = 2;
+    constexpr int notReadYet = -1, maxTheme = 2;
+    constexpr int saveDelayMs = 200;
+
+    std::atomic<int> tooltipMode { tooltipsOn };
+    std::atomic<int> themeCache { notReadYet };
+
+    juce::String getSettingsFolderName()
+    {
+        return ProductInfo::companyName + "/" + ProductInfo::productName + "/Settings";
+    }
+}
+
+juce::PropertiesFile::Options makeGlobalSettingsOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = ProductInfo::productName + "_Globals";
+    options.filenameSuffix = "settings";
+    options.folderName = getSettingsFolderName();
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = saveDelayMs;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+    return options;
+}
+
+juce::File getGlobalSettingsFile()
+{
+    const auto config = Platform::getUserConfigFolder();
+    if (config == juce::File())
+        return {};
+    const auto options = makeGlobalSettingsOptions();
+    return config.getChildFile (options.folderName)
+                 .getChildFile (options.applicationName + "." + options.filenameSuffix);
+}
+
+std::unique_ptr<juce::PropertiesFile> openGlobalSettings()
+{
+    auto options = makeGlobalSettingsOptions();
+    const auto file = getGlobalSettingsFile();
+    if (file == juce::File())
+        options.doNotSave = true; // nowhere to keep it: behave as an empty, unsaved file
+    return std::make_unique<juce::PropertiesFile> (file, options);
+}
+
+int getTooltipMode() noexcept
+{
+    return tooltipMode.load();
+}
+
+void setTooltipMode (int mode) noexcept
+{
+    tooltipMode.store (mode == tooltipsOff ? tooltipsOff : tooltipsOn);
+}
+
+void loadTooltipModeFromSettings()
+{
+    const auto settings = openGlobalSettings();
+    setTooltipMode (SafeNumberText::readInt (settings->getValue (GlobalSettingsKeys::tooltipOn, juce::String (tooltipsOn))));
+}
+
+juce::File getThemeSettingsFile()
+{
+    const auto documents = Platform::getDocumentsFolder();
+    if (documents == juce::File())
+        return {};
+    return documents.getChildFile (ProductInfo::companyName).getChildFile (ProductInfo::productName).getChildFile ("theme.settings");
+}
+
+int readThemeFile (const juce::File& file)
+{
+    if (file == juce::File() || ! file.existsAsFile())
+        return 0;
+    const auto stored = SafeNumberText::readInt (file.loadFileAsString().trim());
+    return (stored >= 0 && stored <= maxTheme) ? stored : 0;
+}
+
+bool writeThemeFile (const juce::File& file, int theme)
+{
+    // Without a Documents folder the path has no folder part: writing it would land in the
+    // current directory of the host.
+    if (file == juce::File() || ! file.getParentDirectory().createDirectory())
+        return false;
+    const auto text = juce::String (theme);
+    return writeFileAtomically (file, text.toRawUTF8(), text.getNumBytesAsUTF8(), true);
+}
+
+int getGlobalTheme()
+{
+    const auto cached = themeCache.load();
+    if (cached != notReadYet)
+        return cached;
+
+    const auto theme = readThemeFile (getThemeSettingsFile());
+    themeCache.store (theme);
+    return theme;
+}
+
+void setGlobalTheme (int t)
+{
+    t = juce::jlimit (0, maxTheme, t);
+    themeCache.store (t);
+    writeThemeFile (getThemeSettingsFile(), t);
+}
+
+void resetGlobalThemeCacheForTests() noexcept
+{
+    themeCache.store (notReadYet);
+}
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+namespace storage
+{
+    /** The two small per-machine stores beside the sessions and presets: the per-user global
+        settings file (tooltips, value labels, favourites) and the theme file in the Documents
+        folder. Every instance reads and writes the same two files; each use opens the settings
+        file afresh and closes it again, so no instance keeps it open. */
+    namespace GlobalSettingsKeys
+    {
+        extern const juce::String tooltipOn;  // "tooltipOn": 1 on, 2 off
+        extern const juce::String labelsOn;   // "labels_on"
+        extern const juce::String favourites; // "favourites"
+    }
+
+    /** Options of the global settings file: "Halvessa_Globals.settings" in Corvath/Halvessa/Settings,
+        XML, case-sensitive keys, saved 200 ms after the last change and when closed, no lock. */
+    juce::PropertiesFile::Options makeGlobalSettingsOptions();
+
+    /** $XDG_CONFIG_HOME (else ~/.config)/Corvath/Halvessa/Settings/Halvessa_Globals.settings. JUCE
+        would put the file straight under the home folder, so it is always opened through this. */
+    juce::File getGlobalSettingsFile();
+
+    /** Opens the global settings file with those options. A missing or unreadable file behaves as
+        an empty one. */
+    std::unique_ptr<juce::PropertiesFile> openGlobalSettings();
+
+    /** The process-wide tooltip mode: 1 on, 2 off; 1 until read. Any thread. */
+    int getTooltipMode() noexcept;
+    void setTooltipMode (int mode) noexcept;
+
+    /** Reads "tooltipOn" (1 when absent) into the tooltip mode; anything but 1 or 2 counts as 1.
+        The first processor of the process calls it once. */
+    void loadTooltipModeFromSettings();
+
+    /** Documents/Corvath/Halvessa/theme.settings; an empty File when there is no Documents folder. */
+    juce::File getThemeSettingsFile();
+
+    /** The theme number 0..2: cached after the first call, which reads the theme file (a missing
+        file, a folder, or anything but 0, 1 or 2 reads as 0). */
+    int getGlobalTheme();
+
+    /** Limits t to 0..2, caches it at once and writes it to the theme file through a temporary
+        file. A failed write is not reported: this process uses the new theme, others the old. */
+    void setGlobalTheme (int t);
+
+    /** The theme stored in a theme file (0 for a missing file, a folder, an empty path or anything
+        but 0, 1 or 2), and the write behind setGlobalTheme (nothing for an empty path). */
+    int readThemeFile (const juce::File& file);
+    bool writeThemeFile (const juce::File& file, int theme);
+
+    /** Forgets the cached theme so the next getGlobalTheme reads the file again. Tests only. */
+    void resetGlobalThemeCacheForTests() noexcept;
+}

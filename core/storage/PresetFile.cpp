@@ -1,0 +1,206 @@
+#include "core/storage/PresetFile.h"
+#include "core/SafeNumberText.h"
+
+#include "core/storage/AtomicFileWriter.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/ModeTexts.h"
+#include "core/ParameterIds.h"
+#include "core/storage/ParameterRangeLookup.h"
+#include "core/storage/PresetValueText.h"
+#include "core/storage/TextRules.h"
+#include "core/storage/XmlNestingDepth.h"
+
+#include <cmath>
+
+namespace storage
+{
+namespace PresetKeys
+{
+    const juce::String name { "vx_halvesa_presetname" };
+    const juce::String note { "vx_halvesa_presetnote" };
+    const juce::String tags { "vx_halvesa_presettags" };
+}
+
+namespace
+{
+    juce::String makeValueText (const juce::String& id, float value, const ParameterRangeLookup* ranges)
+    {
+        const auto* range = ranges != nullptr ? ranges->findRange (id) : nullptr;
+        if (range == nullptr)
+            return {};
+
+        if (range->interval <= 0.0f)
+            return formatParameterValue (value);
+
+        const auto snapped = range->snapToLegalValue (value);
+        const auto intervalDecimals = countDecimalPlaces (range->interval);
+        const auto startDecimals = countDecimalPlaces (range->start);
+        if (intervalDecimals < 0 || startDecimals < 0)
+            return formatParameterValue (snapped);
+        return formatWithDecimals (snapped, juce::jmax (intervalDecimals, startDecimals));
+    }
+
+    void addExtra (juce::XmlElement& root, const juce::String& id, const juce::String& value)
+    {
+        auto* extra = root.createNewChildElement (StateKeys::extraChild);
+        extra->setAttribute ("id", id);
+        extra->setAttribute ("value", value);
+    }
+}
+
+juce::String resolveParameterAlias (const juce::String& id)
+{
+    static const std::map<juce::String, juce::String> aliases {};
+    const auto found = aliases.find (id);
+    return found != aliases.end() ? found->second : id;
+}
+
+std::unique_ptr<juce::XmlElement> makePresetDocument (const PresetSnapshot& snapshot,
+                                                      const ParameterRangeLookup* ranges,
+                                                      int editorWidth)
+{
+    auto root = std::make_unique<juce::XmlElement> (StateKeys::stateType);
+    root->setAttribute ("fmt", "1");
+
+    for (const auto& [id, value] : snapshot.values)
+    {
+        auto* param = root->createNewChildElement (StateKeys::paramChild);
+        param->setAttribute ("id", id);
+        const auto text = makeValueText (id, value, ranges);
+        if (text.isNotEmpty())
+            param->setAttribute ("value", text);
+        else
+            param->setAttribute ("value", (double) value);
+    }
+
+    addExtra (*root, PresetKeys::name, snapshot.name);
+    addExtra (*root, PresetKeys::note, snapshot.description);
+    addExtra (*root, PresetKeys::tags, joinTags (snapshot.tags));
+
+    if (editorWidth > 0)
+        addExtra (*root, StateKeys::width, juce::String (editorWidth));
+
+    return root;
+}
+
+bool writePresetFile (const juce::File& target, const PresetSnapshot& snapshot, const ParameterRangeLookup* ranges)
+{
+    // On a case-sensitive file system only the exact path is the Default.
+    const auto keepsWidth = target == getDefaultPresetFile() && target != juce::File();
+    const auto document = makePresetDocument (snapshot, ranges, keepsWidth ? readDefaultEditorWidth() : 0);
+
+    const auto folder = target.getParentDirectory();
+    if (! folder.isDirectory() && createBankFolder (folder).failed())
+        return false;
+
+    return writePresetXmlAtomically (target, *document);
+}
+
+std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return {};
+
+    const auto size = file.getSize();
+    if (size <= 0 || size > PresetFileLimits::maxFileBytes)
+        return {};
+
+    juce::MemoryBlock bytes;
+    {
+        juce::FileInputStream in (file);
+        if (! in.openedOk())
+            return {};
+        // One byte beyond the size seen: a file that grew meanwhile is refused, not cut.
+        const auto read = in.readIntoMemoryBlock (bytes, (ssize_t) size + 1);
+        if ((juce::int64) read != size)
+            return {};
+    }
+
+    if (getMaxXmlNestingDepth (bytes.getData(), bytes.getSize()) > XmlNesting::maxDepth)
+        return {};
+
+    return juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+}
+
+bool readPresetFile (const juce::File& file, PresetSnapshot& out)
+{
+    const auto xml = readPresetXml (file);
+    if (xml == nullptr || xml->getTagName() != StateKeys::stateType)
+        return false;
+
+    PresetSnapshot snapshot;
+    snapshot.fmt = xml->getIntAttribute ("fmt", 1);
+    snapshot.name = getPresetNameFromFile (file);
+
+    for (auto* child : xml->getChildIterator())
+    {
+        const auto& tag = child->getTagName();
+        if (tag.equalsIgnoreCase (StateKeys::paramChild))
+        {
+            const auto id = resolveParameterAlias (child->getStringAttribute ("id"));
+            if (id.isEmpty() || ! child->hasAttribute ("value"))
+                continue;
+            const auto value = SafeNumberText::readDouble (child->getStringAttribute ("value"));
+            // Beyond float's range the narrowing would be undefined; such a value is no
+            // parameter value anyway.
+            if (std::isfinite (value) && std::abs (value) <= (double) std::numeric_limits<float>::max())
+                snapshot.values[id] = (float) value;
+        }
+        else if (tag.equalsIgnoreCase (StateKeys::extraChild))
+        {
+            const auto id = child->getStringAttribute ("id");
+            if (id == PresetKeys::note)
+                snapshot.description = child->getStringAttribute ("value");
+            else if (id == PresetKeys::tags)
+                snapshot.tags = splitTags (child->getStringAttribute ("value"));
+        }
+    }
+
+    out = std::move (snapshot);
+    return true;
+}
+
+bool updatePresetNoteAndTags (const juce::File& file, const juce::String& description, const juce::StringArray& tags)
+{
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return false;
+
+    auto xml = readPresetXml (file);
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (StateKeys::stateType))
+        return false;
+
+    setExtraValue (*xml, PresetKeys::note, applyModeSentence (description, false, 0));
+    setExtraValue (*xml, PresetKeys::tags, joinTags (tags));
+    return writePresetXmlAtomically (file, *xml);
+}
+
+void setExtraValue (juce::XmlElement& root, const juce::String& key, const juce::String& value)
+{
+    juce::XmlElement* first = nullptr;
+    juce::Array<juce::XmlElement*> duplicates;
+
+    for (auto* child : root.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (StateKeys::extraChild) && child->getStringAttribute ("id") == key)
+        {
+            if (first == nullptr)
+                first = child;
+            else
+                duplicates.add (child);
+        }
+
+    for (auto* duplicate : duplicates)
+        root.removeChildElement (duplicate, true);
+
+    if (first == nullptr)
+    {
+        first = root.createNewChildElement (StateKeys::extraChild);
+        first->setAttribute ("id", key);
+    }
+    first->setAttribute ("value", value);
+}
+
+void setExtraIntValue (juce::XmlElement& root, const juce::String& key, int value)
+{
+    setExtraValue (root, key, juce::String (value));
+}
+}

@@ -1,0 +1,124 @@
+#include "core/storage/SavePlanning.h"
+
+#include "core/storage/BankFolder.h"
+#include "core/ParameterIds.h"
+#include "core/storage/TextRules.h"
+#include "platform/FileIdentity.h"
+#include "platform/FileTimes.h"
+#include "platform/NoReplaceRename.h"
+
+#include <cstdio>
+
+namespace storage
+{
+namespace
+{
+    PresetSavePlan refuse (const juce::String& error)
+    {
+        return { {}, {}, error };
+    }
+
+    /** The same entry: equal paths, or two spellings of one entry where the file system
+        ignores case. */
+    bool isSameFile (const juce::File& a, const juce::File& b)
+    {
+        return a == b || Platform::isSameEntry (a, b);
+    }
+}
+
+PresetSavePlan planPresetSave (const juce::File& loadedPath, juce::int64 loadedFileTime,
+                               const juce::File& folder, bool saveAs, const juce::String& name)
+{
+    if (const auto e = validatePresetName (name); e.isNotEmpty())
+        return refuse (capitaliseFirst (e));
+
+    const auto fileName = name + ProductInfo::presetExtension;
+    const bool nothingLoaded = loadedPath.getFullPathName().isEmpty();
+
+    if (saveAs)
+    {
+        const auto target = folder.getChildFile (fileName);
+        if (! nothingLoaded && isSameFile (loadedPath, target))
+            return refuse ("That IS the loaded preset. Use SAVE.");
+        if (target.existsAsFile())
+            return refuse ("\"" + name + "\" is taken here. Pick another name, or rename the other one first.");
+        return { target, {}, {} };
+    }
+
+    if (nothingLoaded)
+        return refuse ("Nothing loaded to overwrite. Use SAVE AS (or load a preset first).");
+    if (! loadedPath.existsAsFile())
+        return refuse (describeMissingLoadedPreset (loadedPath));
+    if (hasChangedOnDisk (loadedPath, loadedFileTime))
+        return refuse ("Changed on disk since you loaded it (another instance, or the Finder). Reload it, or use SAVE AS.");
+
+    const auto target = loadedPath.getParentDirectory().getChildFile (fileName);
+    if (target == loadedPath)
+        return { target, {}, {} };
+
+    // A case-only change where the file system ignores case renames the same entry.
+    if (Platform::isSameEntry (target, loadedPath))
+        return { target, loadedPath, {} };
+
+    if (target.existsAsFile())
+        return refuse ("Renaming to \"" + name + "\" would overwrite an existing preset. Rename or delete it first.");
+
+    if (loadedPath == getDefaultPresetFile())
+        return { target, {}, {} }; // the Default stays; the new name is a new preset beside it
+
+    return { target, loadedPath, {} };
+}
+
+juce::String describeMissingLoadedPreset (const juce::File& loaded)
+{
+    if (! loaded.getParentDirectory().isDirectory())
+        return "The folder that held the loaded preset was renamed, moved or deleted outside Halvessa. "
+               "Halvessa does not guess which folder it became. Open the preset again, or use SAVE AS.";
+    if (loaded.isDirectory())
+        return "A folder now has the loaded preset's name. The preset file is gone. Use SAVE AS.";
+    return "The loaded preset's file is gone (moved or deleted outside Halvessa). Use SAVE AS.";
+}
+
+bool hasChangedOnDisk (const juce::File& file, juce::int64 loadedFileTime)
+{
+    if (loadedFileTime == 0)
+        return false;
+
+    const auto now = Platform::getLastWriteTimeMs (file);
+    if (now == 0 || now != loadedFileTime)
+        return true;
+
+    const auto stored = getNameAsStoredOnDisk (file);
+    return stored.isNotEmpty() && stored != file.getFileName();
+}
+
+juce::String getNameAsStoredOnDisk (const juce::File& file)
+{
+    const auto name = file.getFileName();
+    juce::String lastCaseVariant;
+
+    for (const auto& entry : file.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+    {
+        const auto entryName = entry.getFileName();
+        if (entryName == name)
+            return entryName;
+        if (entryName.equalsIgnoreCase (name))
+            lastCaseVariant = entryName;
+    }
+    return lastCaseVariant;
+}
+
+bool renamePresetFile (const juce::File& from, const juce::File& to)
+{
+    if (from.getFullPathName() == to.getFullPathName())
+        return true;
+
+    // One entry under two spellings (a file system that ignores case): renaming it in place
+    // changes only the spelling. JUCE's moveFileTo would delete the "target" first, which is
+    // the file itself.
+    if (Platform::isSameEntry (from, to))
+        return ::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+
+    return Platform::renameNoReplace (from, to);
+}
+}

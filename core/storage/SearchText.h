@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace storage
+{
+    /** Accent- and case-insensitive search text and the natural order of bank paths. Pure
+        functions, the same on every host whatever its locale. */
+
+    /** Folds a text for search: ASCII and Latin letters lose case and accents (ß, Æ and Œ become
+        two letters), typographic quotes, dashes and spaces become their ASCII forms, and every
+        other character of the basic plane is lowered with a fixed locale. */
+    juce::String foldForSearch (const juce::String& text);
+
+    /** The folded query split at space, tab, CR and LF; empty words dropped. */
+    juce::StringArray splitSearchWords (const juce::String& query);
+
+    /** One search word against a preset's folded text and tags: "#rest" asks for a tag holding rest
+        (any tag when rest is empty), any other word for the text holding it. */
+    bool matchesSearchWord (const juce::String& word, const juce::String& foldedText, const juce::StringArray& foldedTags);
+
+    /** Natural order of two paths, folder by folder ('/' separated), each part compared with
+        juce::String::compareNatural ignoring case (digit runs by value); a path whose parts all
+        match the start of the other's comes first. Returns <0, 0 or >0. */
+    int compareBankPaths (const juce::String& a, const juce::String& b);
+}

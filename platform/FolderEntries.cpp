@@ -1,0 +1,49 @@
+#include "platform/FolderEntries.h"
+
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace Platform
+{
+bool listFolderEntries (const juce::File& folder, std::vector<FolderEntry>& out)
+{
+    out.clear();
+    const auto path = folder.getFullPathName();
+    if (path.isEmpty())
+        return false;
+
+    DIR* dir = ::opendir (path.toRawUTF8());
+    if (dir == nullptr)
+        return false;
+
+    // Times come from fstatat on the open folder: one call per entry, and the name's bytes are
+    // used as listed, so a name that is not valid UTF-8 still reports its kind and time.
+    const auto dirFd = ::dirfd (dir);
+    while (const auto* item = ::readdir (dir))
+    {
+        const char* name = item->d_name;
+        if (std::strcmp (name, ".") == 0 || std::strcmp (name, "..") == 0)
+            continue;
+
+        FolderEntry entry;
+        entry.name = juce::String::fromUTF8 (name);
+
+        struct stat info {};
+        if (::fstatat (dirFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0)
+        {
+            constexpr juce::int64 nanosecondsPerMs = 1000000, msPerSecond = 1000;
+            entry.isLink = S_ISLNK (info.st_mode);
+            entry.isFolder = S_ISDIR (info.st_mode);
+            entry.isRegularFile = S_ISREG (info.st_mode);
+            entry.lastWriteMs = (juce::int64) info.st_mtim.tv_sec * msPerSecond + (juce::int64) info.st_mtim.tv_nsec / nanosecondsPerMs;
+            entry.sizeBytes = (juce::int64) info.st_size;
+        }
+        out.push_back (std::move (entry));
+    }
+
+    ::closedir (dir);
+    return true;
+}
+}

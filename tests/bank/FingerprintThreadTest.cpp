@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "BankTestTree.h"
+#include "bank/FingerprintThread.h"
+
+#include <juce_events/juce_events.h>
+#include <pthread.h>
+
+namespace
+{
+using namespace BankTest;
+
+struct Delivery
+{
+    juce::int64 fingerprint;
+    std::shared_ptr<const BankIndex> index;
+    int generation;
+};
+
+/** Records into lists that outlive it, so a test can see what a dead receiver got. */
+class RecordingReceiver final : public BankIndexReceiver
+{
+public:
+    RecordingReceiver (std::vector<Delivery>& deliveriesToUse, int& refreshesToUse)
+        : deliveries (deliveriesToUse), refreshes (refreshesToUse) {}
+
+    void installIndex (juce::int64 fingerprint, std::shared_ptr<const BankIndex> index, int generation) override
+    {
+        deliveries.push_back ({ fingerprint, std::move (index), generation });
+    }
+
+    void refreshView() override { ++refreshes; }
+
+private:
+    std::vector<Delivery>& deliveries;
+    int& refreshes;
+};
+
+/** Runs the message loop until every message posted before this call has been delivered. */
+void deliverPostedMessages()
+{
+    bool reached = false;
+    juce::MessageManager::callAsync ([&reached] { reached = true; });
+    for (int i = 0; i < 1000 && ! reached; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    ASSERT_TRUE (reached);
+}
+
+/** Lets the running pass end on its own, then delivers what it posted. */
+void finishPass (FingerprintThread& thread)
+{
+    for (int i = 0; i < 1000 && thread.isRunning(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    ASSERT_FALSE (thread.isRunning()) << "no pass over a small bank takes seconds";
+    deliverPostedMessages();
+}
+
+class FingerprintThreadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        writePreset (bank / "Warm.HalvessaPreset", "glue", { "warm" });
+        writePreset (bank / "Drums/Punch.HalvessaPreset");
+    }
+
+    FingerprintThread::Seams seams()
+    {
+        return { {}, [root = bank.get()] { return root; }, counter.reader() };
+    }
+
+    ScratchFolder bank;
+    ReadCounter counter;
+    std::vector<Delivery> deliveries;
+    int refreshes = 0;
+    RecordingReceiver receiver { deliveries, refreshes };
+};
+
+TEST_F (FingerprintThreadTest, EachStartPostsOneIndexBuiltOnItsOwnNamedThread)
+{
+    juce::String threadName;
+    auto seamsWithName = seams();
+    seamsWithName.readPreset = [&threadName, read = counter.reader()] (const juce::File& file, PresetSnapshot& out)
+    {
+        char name[16] {};
+        pthread_getname_np (pthread_self(), name, sizeof (name));
+        threadName = name;
+        return read (file, out);
+    };
+    FingerprintThread thread (receiver, seamsWithName);
+
+    ASSERT_TRUE (thread.start (nullptr, 7));
+    finishPass (thread);
+
+    ASSERT_EQ (deliveries.size(), 1u);
+    EXPECT_EQ (deliveries[0].generation, 7);
+    EXPECT_EQ (deliveries[0].fingerprint, computeBankFingerprint (bank.get()));
+    ASSERT_NE (deliveries[0].index, nullptr);
+    EXPECT_EQ (relativePaths (*deliveries[0].index, bank.get()), juce::StringArray ({ "Drums/Punch.HalvessaPreset", "Warm.HalvessaPreset" }));
+    EXPECT_EQ (deliveries[0].index->fingerprint, deliveries[0].fingerprint);
+    EXPECT_EQ (threadName, juce::String (FingerprintThread::threadName).substring (0, 15)) << "Linux keeps 15 bytes";
+
+    // The next pass is handed the installed index and reads nothing that did not change.
+    counter.reset();
+    ASSERT_TRUE (thread.start (deliveries[0].index, 8));
+    finishPass (thread);
+    ASSERT_EQ (deliveries.size(), 2u);
+    EXPECT_EQ (deliveries[1].generation, 8);
+    EXPECT_EQ (counter.reads(), 0);
+    EXPECT_EQ (deliveries[1].fingerprint, deliveries[0].fingerprint);
+}
+
+TEST_F (FingerprintThreadTest, AMissingRootPostsFingerprintZeroAndNoIndex)
+{
+    auto missing = seams();
+    missing.bankRoot = [root = bank / "missing"] { return root; };
+    FingerprintThread thread (receiver, missing);
+    ASSERT_TRUE (thread.start (nullptr, 3));
+    finishPass (thread);
+
+    ASSERT_EQ (deliveries.size(), 1u);
+    EXPECT_EQ (deliveries[0].fingerprint, 0);
+    EXPECT_EQ (deliveries[0].index, nullptr);
+    EXPECT_EQ (deliveries[0].generation, 3);
+}
+
+TEST_F (FingerprintThreadTest, APassThatOverrunsItsStopIsLeftToFinishAndPostsNothing)
+{
+    // Reads block until the test lets them go, like a stalled network disk.
+    juce::WaitableEvent reading, release { true };
+    auto stalled = seams();
+    stalled.readPreset = [&reading, &release, read = counter.reader()] (const juce::File& file, PresetSnapshot& out)
+    {
+        reading.signal();
+        release.wait();
+        return read (file, out);
+    };
+    FingerprintThread thread (receiver, stalled);
+    const juce::ScopeGuard letGoOnFailure { [&release] { release.signal(); } };
+    ASSERT_TRUE (thread.start (nullptr, 1));
+    ASSERT_TRUE (reading.wait (FingerprintThread::stopTimeoutMs));
+
+    EXPECT_FALSE (thread.stop (0)) << "the stalled pass is not waited for past the timeout";
+    EXPECT_TRUE (thread.isRunning()) << "nor killed";
+    EXPECT_FALSE (thread.start (nullptr, 2)) << "one pass at a time";
+
+    release.signal();
+    finishPass (thread);
+    EXPECT_TRUE (deliveries.empty()) << "an abandoned pass posts nothing";
+    EXPECT_EQ (counter.reads(), 1) << "and reads nothing after it was asked to stop";
+
+    EXPECT_TRUE (thread.start (nullptr, 4)) << "a new pass can start once it ended";
+    finishPass (thread);
+}
+
+TEST_F (FingerprintThreadTest, AReceiverDestroyedBeforeDeliveryGetsNothing)
+{
+    // The pass runs on the calling thread, so its message is queued before the receiver dies.
+    auto synchronous = seams();
+    synchronous.launch = [] (std::function<void()> pass) { pass(); return true; };
+    {
+        RecordingReceiver shortLived (deliveries, refreshes);
+        FingerprintThread thread (shortLived, synchronous);
+        ASSERT_TRUE (thread.start (nullptr, 1));
+        postViewRefresh (&shortLived);
+    }
+    deliverPostedMessages();
+    EXPECT_TRUE (deliveries.empty());
+    EXPECT_EQ (refreshes, 0);
+
+    postViewRefresh (&receiver);
+    deliverPostedMessages();
+    EXPECT_EQ (refreshes, 1) << "a live receiver is refreshed";
+}
+}

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "bank/BankIndex.h"
+#include "support/OrderProperties.h"
+
+#include <vector>
+
+namespace
+{
+int sign (int c) { return (c > 0) - (c < 0); }
+
+TEST (IndexOrder, NumbersSortByValueFolderByFolder)
+{
+    // Leading zeros compare digit by digit, as in a decimal fraction.
+    const juce::StringArray sorted { "/b/A/x2", "/b/A/x10", "/b/B/y", "/b/Bass 010", "/b/Bass 9", "/b/bass 10" };
+    for (int i = 0; i + 1 < sorted.size(); ++i)
+        EXPECT_LT (compareIndexPaths (sorted[i], sorted[i + 1]), 0) << sorted[i] << " | " << sorted[i + 1];
+}
+
+TEST (IndexOrder, NamesThatDifferOnlyInCaseOrSpacingAreStillTwoFiles)
+{
+    for (const auto& [a, b] : std::vector<std::pair<const char*, const char*>> { { "Warm", "warm" }, { "a  b", "a b" }, { " a", "a" } })
+    {
+        EXPECT_NE (compareIndexPaths (a, b), 0) << a << " | " << b;
+        EXPECT_EQ (sign (compareIndexPaths (a, b)), -sign (compareIndexPaths (b, a)));
+    }
+}
+
+TEST (IndexOrder, IsAStrictTotalOrderOverNamesFromOutside)
+{
+    // Names mix digits, leading zeros, runs of spaces, case and separators: the inputs where
+    // natural orders lose transitivity, and sorting with them is undefined.
+    const juce::String alphabet = "000119  aAbBzZ/.-_";
+    juce::Random random (2024);
+    std::vector<juce::String> names;
+    for (int i = 0; i < 110; ++i)
+    {
+        juce::String s;
+        const auto length = 1 + random.nextInt (7);
+        for (int k = 0; k < length; ++k)
+            s << alphabet[random.nextInt (alphabet.length())];
+        names.push_back (s);
+    }
+
+    EXPECT_TRUE (isStrictWeakOrder (names, compareIndexPaths));
+    for (const auto& a : names)
+        for (const auto& b : names)
+            ASSERT_EQ (compareIndexPaths (a, b) == 0, a == b) << "'" << a << "' | '" << b << "': two files are never one";
+}
+}

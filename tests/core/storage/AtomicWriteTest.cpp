@@ -1,0 +1,176 @@
+#include "StorageTestSupport.h"
+
+#include "core/storage/AtomicFileWriter.h"
+#include "core/storage/TextRules.h"
+#include "platform/FileIdentity.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace storage;
+
+namespace
+{
+using namespace StorageTest;
+
+juce::StringArray listTemporaryFiles (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*"))
+        if (f.getFileName().contains ("_temp"))
+            names.add (f.getFileName());
+    return names;
+}
+
+std::unique_ptr<juce::XmlElement> makeDocument (const juce::String& note)
+{
+    auto xml = std::make_unique<juce::XmlElement> ("HLVS");
+    xml->setAttribute ("fmt", "1");
+    xml->createNewChildElement ("EXTRA")->setAttribute ("value", note);
+    return xml;
+}
+
+TEST (AtomicWrite, AFolderInTheTargetsPlaceIsNamedWithItsExtensionAndRefused)
+{
+    ScratchFolder scratch;
+    const auto target = scratch / "Bass.HalvessaPreset";
+    target.createDirectory();
+    EXPECT_EQ (describePresetWriteProblem (target),
+               "\"Bass.HalvessaPreset\" is a folder on disk, not a preset. Move it or remove it, then try again.");
+    EXPECT_FALSE (writePresetXmlAtomically (target, *makeDocument ("x")));
+    EXPECT_TRUE (target.isDirectory());
+    EXPECT_TRUE (listTemporaryFiles (scratch.get()).isEmpty());
+}
+
+TEST (AtomicWrite, AFileWithoutWriteBitsIsLockedEvenForRoot)
+{
+    ScratchFolder scratch;
+    const auto target = scratch / "Bass.HalvessaPreset";
+    writeBytes (target, "old");
+    ASSERT_TRUE (Platform::setLocked (target, true));
+
+    EXPECT_EQ (describePresetWriteProblem (target), "\"Bass\" is locked (read-only). Unlock it, then save again.");
+    EXPECT_FALSE (writePresetXmlAtomically (target, *makeDocument ("x")));
+    EXPECT_EQ (readBytes (target), "old");
+    EXPECT_TRUE (listTemporaryFiles (scratch.get()).isEmpty());
+}
+
+TEST (AtomicWrite, ASuccessfulSaveReplacesTheFileWholeAndLeavesItWritable)
+{
+    ScratchFolder scratch;
+    const auto target = scratch / "Bass.HalvessaPreset";
+    writeBytes (target, "old");
+    const auto document = makeDocument ("new");
+    ASSERT_TRUE (writePresetXmlAtomically (target, *document));
+
+    const auto block = encodePresetContainer (*document);
+    EXPECT_EQ (readBytes (target), std::string ((const char*) block.getData(), block.getSize()));
+    EXPECT_FALSE (Platform::isLocked (target));
+    EXPECT_TRUE (describePresetWriteProblem (target).isEmpty());
+    EXPECT_TRUE (listTemporaryFiles (scratch.get()).isEmpty());
+}
+
+TEST (AtomicWrite, DefaultProblemTexts)
+{
+    ScratchFolder scratch;
+    const auto folder = scratch / "Default.HalvessaPreset";
+    folder.createDirectory();
+    EXPECT_EQ (describeDefaultWriteProblem (folder), "The Default is a folder. Remove it.");
+
+    const auto locked = scratch / "Locked.HalvessaPreset";
+    writeBytes (locked, "x");
+    Platform::setLocked (locked, true);
+    EXPECT_EQ (describeDefaultWriteProblem (locked), "The Default is locked. Unlock it.");
+    EXPECT_EQ (describeDefaultWriteProblem (scratch / "missing/Default.HalvessaPreset"), "Cannot write the Default to the bank.");
+}
+
+TEST (AtomicWrite, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporary)
+{
+    // A file-size limit makes the write fail part-way, as a full disk would.
+    ScratchFolder scratch;
+    const auto target = scratch / "Big.HalvessaPreset";
+    writeBytes (target, "old");
+
+    const pid_t child = fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        std::signal (SIGXFSZ, SIG_IGN);
+        rlimit limit { 4096, 4096 };
+        setrlimit (RLIMIT_FSIZE, &limit);
+        const std::string big (100000, 'x');
+        _exit (writeFileAtomically (target, big.data(), big.size()) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ (::waitpid (child, &status, 0), child);
+    ASSERT_TRUE (WIFEXITED (status));
+    EXPECT_EQ (WEXITSTATUS (status), 0) << "the write must report failure";
+    EXPECT_EQ (readBytes (target), "old");
+    EXPECT_TRUE (listTemporaryFiles (scratch.get()).isEmpty());
+}
+
+TEST (AtomicWrite, AWriterKilledAtRandomLeavesTheOldOrTheNewFileWhole)
+{
+    ScratchFolder scratch;
+    const auto target = scratch / "Kill.HalvessaPreset";
+    constexpr size_t contentBytes = 256 * 1024;
+    const std::string first (contentBytes, 'A'), second (contentBytes + 1, 'B');
+    writeBytes (target, first);
+
+    juce::Random random (12345);
+    int sawFirst = 0, sawSecond = 0;
+    constexpr int rounds = 60;
+    for (int round = 0; round < rounds; ++round)
+    {
+        // The writer reports every finished write through a pipe, so each kill lands among real
+        // writes however slow the machine is, after one or two of them (which decides the
+        // content a kill between writes leaves).
+        int reports[2];
+        ASSERT_EQ (::pipe (reports), 0);
+        const pid_t child = fork();
+        ASSERT_GE (child, 0);
+        if (child == 0)
+        {
+            ::close (reports[0]);
+            for (int i = 0;; ++i)
+            {
+                const auto& content = (i % 2 == 0) ? second : first;
+                writeFileAtomically (target, content.data(), content.size());
+                const char done = 1;
+                if (::write (reports[1], &done, 1) != 1)
+                    _exit (0);
+            }
+        }
+
+        ::close (reports[1]);
+        const int writesBeforeKill = 1 + random.nextInt (2);
+        for (int i = 0; i < writesBeforeKill; ++i)
+        {
+            char done = 0;
+            ASSERT_EQ (::read (reports[0], &done, 1), 1);
+        }
+        ::usleep ((useconds_t) random.nextInt (5000));
+        ::kill (child, SIGKILL);
+        ::close (reports[0]);
+        ::waitpid (child, nullptr, 0);
+
+        const auto now = readBytes (target);
+        ASSERT_TRUE (now == first || now == second) << "round " << round << ": a mix of " << now.size() << " bytes";
+        (now == first ? sawFirst : sawSecond)++;
+
+        // A killed writer may leave its temporary file, under a name the bank skips. Clear
+        // them so every round starts alike.
+        for (const auto& name : listTemporaryFiles (scratch.get()))
+        {
+            EXPECT_TRUE (isTemporarySaveName (getPresetNameFromFile (scratch / name))) << name;
+            (scratch / name).deleteFile();
+        }
+    }
+    // Both contents turn up, so the kills did land in the middle of real writes.
+    EXPECT_GT (sawFirst, 0);
+    EXPECT_GT (sawSecond, 0);
+    std::cout << "killed writers left the first content " << sawFirst << " times, the second " << sawSecond << " times\n";
+}
+}

@@ -1,0 +1,194 @@
+#include "StorageTestSupport.h"
+
+#include "core/storage/BankFolder.h"
+#include "core/storage/Favourites.h"
+#include "core/storage/GlobalSettings.h"
+#include "platform/FileIdentity.h"
+
+using namespace storage;
+
+namespace
+{
+using namespace StorageTest;
+
+class FavouritesTest : public CleanStorage
+{
+protected:
+    static void store (const juce::String& value)
+    {
+        auto settings = openGlobalSettings();
+        settings->setValue ("favourites", value);
+    }
+
+    static juce::String stored()
+    {
+        return openGlobalSettings()->getValue ("favourites");
+    }
+
+    static juce::File preset (const juce::String& relative, bool create = true)
+    {
+        const auto file = getBankRoot().getChildFile (relative);
+        if (create)
+            writeBytes (file, "x");
+        return file;
+    }
+
+    /** Stars each path in order, asserting the toggle worked. */
+    static void star (std::initializer_list<const char*> relatives)
+    {
+        for (auto* rel : relatives)
+        {
+            juce::String error;
+            ASSERT_TRUE (toggleFavourite (preset (rel), error)) << rel << error;
+        }
+    }
+};
+
+TEST_F (FavouritesTest, LoadDropsEmptyLinesAndCaseDuplicates)
+{
+    store ("A/x.HalvessaPreset\n\na/X.HalvessaPreset\nB/y.HalvessaPreset");
+    EXPECT_EQ (loadFavourites(), juce::StringArray ({ "A/x.HalvessaPreset", "B/y.HalvessaPreset" }));
+}
+
+TEST_F (FavouritesTest, ToggleStarsAndUnstarsIgnoringCase)
+{
+    const auto file = preset ("A/x.HalvessaPreset");
+    juce::String error;
+    EXPECT_TRUE (toggleFavourite (file, error));
+    EXPECT_EQ (error, "");
+    EXPECT_TRUE (isFavourite (file));
+    EXPECT_EQ (stored(), "A/x.HalvessaPreset");
+
+    store ("B/y.HalvessaPreset\na/X.HalvessaPreset");
+    EXPECT_FALSE (toggleFavourite (file, error));
+    EXPECT_EQ (stored(), "B/y.HalvessaPreset");
+    EXPECT_FALSE (isFavourite (file));
+}
+
+TEST_F (FavouritesTest, PresetsOutsideTheBankCannotBeStarred)
+{
+    ScratchFolder outside;
+    juce::String error;
+    EXPECT_FALSE (toggleFavourite (outside / "x.HalvessaPreset", error));
+    EXPECT_EQ (error, "That preset cannot be starred: its name or its folder's name holds a character the favorites list "
+                      "cannot store (a line break or a backslash), or it is not inside the preset bank. Rename it to star it.");
+    EXPECT_FALSE (toggleFavourite (preset ("Line\nbreak.HalvessaPreset", false), error));
+    EXPECT_FALSE (error.isEmpty());
+}
+
+TEST_F (FavouritesTest, AFailedSaveChangesNothingNowOrLater)
+{
+    star ({ "A/x.HalvessaPreset" });
+    const auto before = readBytes (getGlobalSettingsFile());
+    ASSERT_TRUE (Platform::setLocked (getGlobalSettingsFile(), true));
+
+    juce::String error;
+    EXPECT_TRUE (toggleFavourite (preset ("A/x.HalvessaPreset"), error)) << "the state before the call";
+    EXPECT_EQ (error, getFavouritesSaveErrorText());
+    EXPECT_FALSE (toggleFavourite (preset ("B/y.HalvessaPreset"), error));
+    EXPECT_EQ (error, getFavouritesSaveErrorText());
+
+    EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("A"), error), 1);
+    EXPECT_EQ (error, getFavouritesSaveErrorText());
+
+    Platform::setLocked (getGlobalSettingsFile(), false);
+    EXPECT_EQ (readBytes (getGlobalSettingsFile()), before) << "closing the settings file did not save it after all";
+    EXPECT_EQ (loadFavourites(), juce::StringArray ({ "A/x.HalvessaPreset" }));
+}
+
+TEST_F (FavouritesTest, RemovingAFolderDropsEverythingInsideIt)
+{
+    star ({ "A/x.HalvessaPreset", "A/sub/y.HalvessaPreset", "AB/z.HalvessaPreset", "B/w.HalvessaPreset" });
+    juce::String error;
+    EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("a"), error), 2) << "folders match ignoring case";
+    EXPECT_EQ (loadFavourites(), juce::StringArray ({ "AB/z.HalvessaPreset", "B/w.HalvessaPreset" }));
+    EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("B/w.HalvessaPreset"), error), 1);
+    EXPECT_EQ (removeFavouritesUnder (getBankRoot(), error), 0) << "the root itself has no bank path";
+}
+
+TEST_F (FavouritesTest, RenamingAFolderMovesItsStars)
+{
+    star ({ "A/x.HalvessaPreset", "AB/y.HalvessaPreset" });
+    juce::String error;
+    EXPECT_EQ (moveFavourites (getBankRoot().getChildFile ("A"), getBankRoot().getChildFile ("C"), error), 1);
+    EXPECT_EQ (loadFavourites(), juce::StringArray ({ "C/x.HalvessaPreset", "AB/y.HalvessaPreset" }));
+    EXPECT_EQ (moveFavourites (getBankRoot().getChildFile ("C"), getBankRoot().getChildFile ("C"), error), 0);
+}
+
+TEST_F (FavouritesTest, MovingOutOfTheBankKeepsTheStarAndSaysHowManyWouldMove)
+{
+    star ({ "A/x.HalvessaPreset" });
+    ScratchFolder outside;
+    juce::String error;
+    EXPECT_EQ (moveFavourites (getBankRoot().getChildFile ("A/x.HalvessaPreset"), outside / "x.HalvessaPreset", error), -1);
+    EXPECT_EQ (loadFavourites(), juce::StringArray ({ "A/x.HalvessaPreset" }));
+    EXPECT_EQ (moveFavourites (outside / "x.HalvessaPreset", getBankRoot().getChildFile ("y.HalvessaPreset"), error), 0);
+}
+
+TEST_F (FavouritesTest, MovingOntoAStarredNameMergesTheDuplicates)
+{
+    star ({ "A/x.HalvessaPreset", "B/x.HalvessaPreset" });
+    juce::String error;
+    EXPECT_EQ (moveFavourites (getBankRoot().getChildFile ("A"), getBankRoot().getChildFile ("B"), error), 1);
+    EXPECT_EQ (loadFavourites(), juce::StringArray ({ "B/x.HalvessaPreset" }));
+}
+
+struct PruneCase
+{
+    int stars, missing, removed;
+};
+
+class FavouritePruning : public FavouritesTest, public ::testing::WithParamInterface<PruneCase> {};
+
+TEST_P (FavouritePruning, PrunesOnlyWhenFewAreMissing)
+{
+    juce::StringArray list;
+    for (int i = 0; i < GetParam().stars; ++i)
+    {
+        const auto rel = "p" + juce::String (i) + ".HalvessaPreset";
+        preset (rel, i >= GetParam().missing);
+        list.add (rel);
+    }
+    store (list.joinIntoString ("\n"));
+
+    EXPECT_EQ (pruneMissingFavourites (false), 0);
+    EXPECT_EQ (pruneMissingFavourites (true), GetParam().removed);
+    EXPECT_EQ (loadFavourites().size(), GetParam().stars - GetParam().removed);
+}
+
+INSTANTIATE_TEST_SUITE_P (Counts, FavouritePruning, ::testing::Values (
+    PruneCase { 10, 1, 1 }, PruneCase { 10, 5, 0 }, PruneCase { 10, 4, 4 }, PruneCase { 2, 2, 0 },
+    PruneCase { 1, 1, 1 }, PruneCase { 3, 0, 0 }));
+
+TEST_F (FavouritesTest, EntriesThatLeaveTheBankCountAsMissing)
+{
+    store ("../outside.HalvessaPreset\n/etc/passwd\nok.HalvessaPreset\nb.HalvessaPreset\nc.HalvessaPreset\nd.HalvessaPreset");
+    preset ("ok.HalvessaPreset");
+    preset ("b.HalvessaPreset");
+    preset ("c.HalvessaPreset");
+    preset ("d.HalvessaPreset");
+    EXPECT_EQ (pruneMissingFavourites (true), 2);
+    EXPECT_EQ (loadFavourites().size(), 4);
+}
+
+TEST_F (FavouritesTest, FavouriteFilesAreExistingPresetsInNaturalOrder)
+{
+    preset ("b/x10.HalvessaPreset");
+    preset ("b/x9.HalvessaPreset");
+    preset ("A/z.HalvessaPreset");
+    store ("b/x10.HalvessaPreset\nb/x9.HalvessaPreset\nmissing.HalvessaPreset\nA/z.HalvessaPreset\n/etc/hosts");
+    const auto root = getBankRoot().getFullPathName();
+    juce::StringArray expected;
+    for (auto* rel : { "/A/z.HalvessaPreset", "/b/x9.HalvessaPreset", "/b/x10.HalvessaPreset" })
+        expected.add (root + rel);
+    EXPECT_EQ (getFavouritePresetFiles(), expected);
+}
+
+TEST (FavouritePaths, SameOrInsideFolder)
+{
+    EXPECT_TRUE (isSameOrInsideFolder ("A/x", "A"));
+    EXPECT_TRUE (isSameOrInsideFolder ("a", "A"));
+    EXPECT_FALSE (isSameOrInsideFolder ("AB/x", "A"));
+    EXPECT_FALSE (isSameOrInsideFolder ("A", ""));
+}
+}

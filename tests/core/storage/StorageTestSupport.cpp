@@ -1,0 +1,56 @@
+#include "StorageTestSupport.h"
+
+#include "core/storage/BankFolder.h"
+#include "core/storage/GlobalSettings.h"
+
+namespace StorageTest
+{
+void writeBytes (const juce::File& file, const std::string& bytes)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (bytes.data(), bytes.size());
+}
+
+std::string makeContainer (const std::string& xmlText)
+{
+    std::string bytes = "VC2!";
+    const auto n = (juce::uint32) xmlText.size();
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back ((char) ((n >> (8 * i)) & 0xff));
+    bytes += xmlText;
+    bytes.push_back ('\0');
+    return bytes;
+}
+
+void writePresetText (const juce::File& file, const std::string& xmlText)
+{
+    writeBytes (file, makeContainer (xmlText));
+}
+
+std::string readBytes (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return std::string (static_cast<const char*> (block.getData()), block.getSize());
+}
+
+namespace
+{
+    void clearStorage()
+    {
+        const auto root = storage::getBankRoot();
+        ScratchFolder::makeWritableRecursively (root);
+        for (const auto& entry : root.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+            entry.isDirectory() ? (void) entry.deleteRecursively() : (void) entry.deleteFile();
+
+        const auto settings = storage::getGlobalSettingsFile();
+        ScratchFolder::makeWritableRecursively (settings.getParentDirectory());
+        settings.deleteFile();
+        storage::getThemeSettingsFile().deleteRecursively();
+        storage::resetGlobalThemeCacheForTests();
+    }
+}
+
+void CleanStorage::SetUp()    { clearStorage(); }
+void CleanStorage::TearDown() { clearStorage(); }
+}

@@ -1,0 +1,204 @@
+#include "support/GuiHarness.h"
+
+namespace GuiHarness
+{
+namespace
+{
+    constexpr int pumpSliceMs = 5;
+    constexpr int settleMs = 60;          // lets JUCE read and dispatch the X events just sent
+    constexpr int showTimeoutMs = 5000;
+    constexpr int dragSteps = 6;
+
+    juce::File findOnPath (const juce::String& program)
+    {
+        const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
+        for (const auto& folder : juce::StringArray::fromTokens (path, ":", {}))
+        {
+            const auto candidate = juce::File::createFileWithoutCheckingPath (folder).getChildFile (program);
+            if (candidate.existsAsFile())
+                return candidate;
+        }
+        return {};
+    }
+
+    /** Runs a program with an argument vector while the message loop keeps running; its exit
+        code and standard output. */
+    bool runProgram (const juce::String& program, const juce::StringArray& arguments, int timeoutMs, juce::String& output)
+    {
+        output.clear();
+        juce::StringArray command { findOnPath (program).getFullPathName() };
+        command.addArray (arguments);
+
+        juce::ChildProcess process;
+        if (! process.start (command, juce::ChildProcess::wantStdOut))
+            return false;
+
+        // Some xdotool commands wait for the window to react (activation, focus), and the window
+        // must go on answering the X server meanwhile.
+        const auto start = juce::Time::getMillisecondCounter();
+        while (process.isRunning())
+        {
+            if (juce::Time::getMillisecondCounter() - start > (juce::uint32) timeoutMs)
+            {
+                process.kill();
+                return false;
+            }
+            pump (pumpSliceMs);
+        }
+        output = process.readAllProcessOutput();
+        return process.getExitCode() == 0;
+    }
+}
+
+bool isAvailable()
+{
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty()
+        && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr
+        && findOnPath ("xdotool").existsAsFile() && findOnPath ("xprop").existsAsFile();
+}
+
+void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+bool waitFor (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() - start > (juce::uint32) timeoutMs)
+            return condition();
+        pump (pumpSliceMs);
+    }
+    return true;
+}
+
+//==============================================================================
+DesktopWindow::DesktopWindow (juce::Component& contentToShow, juce::Point<int> topLeft)
+    : content (contentToShow)
+{
+    content.setTopLeftPosition (topLeft);
+    content.setVisible (false);
+    content.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+
+    // The window manager of the test display (matchbox) fills the screen with every normal
+    // window; a dialog keeps the size it asks for, as a desktop's window manager would. The
+    // type must be set before the window is mapped.
+    juce::String ignored;
+    const bool typed = runProgram ("xprop", { "-id", juce::String (getWindowId()), "-f", "_NET_WM_WINDOW_TYPE", "32a",
+                                              "-set", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG" },
+                                   showTimeoutMs, ignored);
+    content.setVisible (true);
+
+    XInput input;
+    ready = typed && waitFor ([this] { return content.isShowing() && content.getPeer() != nullptr; }, showTimeoutMs)
+         && input.run ({ "windowactivate", "--sync", juce::String (getWindowId()) })
+         && input.focus (*this);
+    pump (settleMs);
+}
+
+DesktopWindow::~DesktopWindow()
+{
+    if (content.isOnDesktop())
+        content.removeFromDesktop();
+    pump (settleMs);
+}
+
+unsigned long DesktopWindow::getWindowId() const
+{
+    if (auto* peer = content.getPeer())
+        return (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle();
+    return 0;
+}
+
+juce::Rectangle<int> DesktopWindow::getXGeometry() const
+{
+    XInput input;
+    if (! input.run ({ "getwindowgeometry", "--shell", juce::String (getWindowId()) }))
+        return {};
+
+    juce::StringPairArray values;
+    for (const auto& line : juce::StringArray::fromLines (input.lastOutput))
+        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
+}
+
+//==============================================================================
+bool XInput::run (const juce::StringArray& arguments, int timeoutMs)
+{
+    const auto ok = runProgram ("xdotool", arguments, timeoutMs, lastOutput);
+    pump (settleMs);
+    return ok;
+}
+
+juce::Point<int> XInput::toPhysicalScreen (juce::Component& target, juce::Point<int> local)
+{
+    const auto logical = target.localPointToGlobal (local);
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    return displays.logicalToPhysical (logical);
+}
+
+bool XInput::moveTo (juce::Component& target, juce::Point<int> local)
+{
+    const auto p = toPhysicalScreen (target, local);
+    return run ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+}
+
+bool XInput::click (juce::Component& target, juce::Point<int> local, int button)
+{
+    const auto p = toPhysicalScreen (target, local);
+    return run ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y), "click", juce::String (button) });
+}
+
+bool XInput::drag (juce::Component& target, juce::Point<int> from, juce::Point<int> to, int button)
+{
+    const auto start = toPhysicalScreen (target, from);
+    const auto end = toPhysicalScreen (target, to);
+    juce::StringArray args { "mousemove", "--sync", juce::String (start.x), juce::String (start.y),
+                             "mousedown", juce::String (button) };
+    for (int step = 1; step <= dragSteps; ++step)
+    {
+        const auto p = start + (end - start) * step / dragSteps;
+        args.addArray ({ "sleep", "0.02", "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+    }
+    args.addArray ({ "sleep", "0.02", "mouseup", juce::String (button) });
+    return run (args);
+}
+
+bool XInput::key (const juce::String& keyName)
+{
+    return run ({ "key", "--clearmodifiers", keyName });
+}
+
+bool XInput::type (const juce::String& text)
+{
+    return run ({ "type", "--clearmodifiers", "--delay", "20", text });
+}
+
+bool XInput::focus (const DesktopWindow& window)
+{
+    return run ({ "windowfocus", "--sync", juce::String (window.getWindowId()) });
+}
+
+//==============================================================================
+juce::File getScreenshotFolder()
+{
+    return juce::File (HALVESSA_SCREENSHOT_DIR);
+}
+
+juce::File writeScreenshot (juce::Component& component, const juce::String& name)
+{
+    const auto folder = getScreenshotFolder();
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name + ".png");
+
+    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    if (! out.openedOk() || ! png.writeImageToStream (image, out))
+        return {};
+    return file;
+}
+}
