@@ -3,7 +3,6 @@
 #include "host/HostRender.h"
 
 #include <limits>
-#include <map>
 
 using HostRender::Route;
 
@@ -19,87 +18,64 @@ namespace
 }
 
 //==============================================================================
-struct BurstCase { Route route; const char* name; float value; };
-void PrintTo (const BurstCase& c, std::ostream* os) { *os << HostRender::routeName (c.route) << " " << c.name; }
-
-class HostBadSamples : public ::testing::TestWithParam<BurstCase>
+class HostBadSamples : public ::testing::TestWithParam<Route>
 {
 protected:
     static constexpr int burstAt = 24000;                  // 0.5 s
     static constexpr int renderSamples = 96000;            // 2 s
-    static constexpr int firstWindowChecked = (burstAt + 48000 + windowSamples - 1) / windowSamples;
-
-    static const Levels& undisturbed (const Route& route, const juce::AudioBuffer<float>& input)
-    {
-        static std::map<std::string, Levels> cache;
-        auto& levels = cache[HostRender::routeName (route)];
-        if (levels.empty())
-            if (auto p = HostRender::loadPrepared (route, rate, blockSize))
-                levels = HostRender::windowLevelsDb (HostRender::render (*p, route, input, { blockSize }), rate);
-        return levels;
-    }
+    static constexpr size_t firstWindowChecked = (burstAt + 48000 + windowSamples - 1) / windowSamples;
 };
 
 // A buggy plug-in earlier in the chain sends five absurd samples in one channel of -20 dBFS
 // noise. A second later the output is back at the level of a render that never saw them.
 TEST_P (HostBadSamples, LeaveTheLevelAsBeforeOneSecondLater)
 {
-    const auto& c = GetParam();
-    auto p = HostRender::loadPrepared (c.route, rate, blockSize);
-    ASSERT_NE (p, nullptr);
-    const auto input = HostRender::noise (*p, renderSamples, noisePeak);
-    const auto& expected = undisturbed (c.route, input);
-    ASSERT_FALSE (expected.empty());
+    const auto& route = GetParam();
+    auto reference = HostRender::loadPrepared (route, rate, blockSize);
+    ASSERT_NE (reference, nullptr);
+    const auto input = HostRender::noise (*reference, renderSamples, noisePeak);
+    const auto expected = HostRender::windowLevelsDb (HostRender::render (*reference, route, input, { blockSize }), rate);
 
-    auto disturbed = input;
-    constexpr int burstLength = 5, burstSpacing = 3;
-    for (int k = 0; k < burstLength; ++k)
-        disturbed.setSample (0, burstAt + k * burstSpacing, k % 2 == 0 ? c.value : -c.value);
-
-    const auto output = HostRender::render (*p, c.route, disturbed, { blockSize });
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < renderSamples; ++i)
-            ASSERT_TRUE (std::isfinite (output.getSample (ch, i))) << "channel " << ch << " sample " << i;
-
-    const auto levels = HostRender::windowLevelsDb (output, rate);
-    ASSERT_EQ (levels.size(), expected.size());
-    for (size_t w = firstWindowChecked; w < levels.size(); ++w)
-        EXPECT_NEAR (levels[w], expected[w], toleranceDb) << "window " << w;
-}
-
-std::vector<BurstCase> burstCases()
-{
-    std::vector<BurstCase> cases;
-    for (const auto& route : HostRender::allRoutes())
+    const std::pair<const char*, float> bursts[] { { "+-1e30", 1.0e30f }, { "+-Inf", std::numeric_limits<float>::infinity() },
+                                                   { "NaN", std::numeric_limits<float>::quiet_NaN() } };
+    for (const auto& [name, value] : bursts)
     {
-        cases.push_back ({ route, "Huge", 1.0e30f });
-        cases.push_back ({ route, "Infinite", std::numeric_limits<float>::infinity() });
-        cases.push_back ({ route, "NaN", std::numeric_limits<float>::quiet_NaN() });
+        SCOPED_TRACE (name);
+        auto p = HostRender::loadPrepared (route, rate, blockSize);
+        ASSERT_NE (p, nullptr);
+        auto disturbed = input;
+        constexpr int burstLength = 5, burstSpacing = 3;
+        for (int k = 0; k < burstLength; ++k)
+            disturbed.setSample (0, burstAt + k * burstSpacing, k % 2 == 0 ? value : -value);
+
+        const auto output = HostRender::render (*p, route, disturbed, { blockSize });
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < renderSamples; ++i)
+                ASSERT_TRUE (std::isfinite (output.getSample (ch, i))) << "channel " << ch << " sample " << i;
+
+        const auto levels = HostRender::windowLevelsDb (output, rate);
+        ASSERT_EQ (levels.size(), expected.size());
+        for (size_t w = firstWindowChecked; w < levels.size(); ++w)
+            EXPECT_NEAR (levels[w], expected[w], toleranceDb) << "window " << w;
     }
-    return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P (RoutesAndValues, HostBadSamples, ::testing::ValuesIn (burstCases()), [] (const auto& info)
-{
-    return HostRender::routeName (info.param.route) + "_" + info.param.name;
-});
+INSTANTIATE_TEST_SUITE_P (Routes, HostBadSamples, ::testing::ValuesIn (HostRender::allRoutes()),
+                          [] (const auto& info) { return HostRender::routeName (info.param); });
 
 //==============================================================================
-struct NaNCase { HostFixture::Format format; const char* parameter; };
-void PrintTo (const NaNCase& c, std::ostream* os) { *os << HostFixture::formatName (c.format) << " " << c.parameter; }
-
-class HostNaNParameter : public ::testing::TestWithParam<NaNCase>
+class HostNaNParameter : public ::testing::TestWithParam<HostFixture::Format>
 {
 protected:
     static constexpr int nanAt = blockSize, validAt = 12288, ratio2At = 24576, renderSamples = 60000;
     static constexpr size_t firstWindowChecked = 4; // from 1 s, half a second after the last move
 
-    /** While audio runs: NaN for the named parameter, then every parameter at its default,
-        except that after a NaN for Ratio, Ratio goes to 5 and then to 2. The defaults change
-        nothing, so an instance sent only the valid values is the reference. */
-    static Levels render (HostFixture::Format format, const juce::String& parameter, bool sendNaN)
+    /** While audio runs: NaN for the named parameter (when sendNaN), then every parameter at its
+        default, except that Ratio goes to 5 and then to 2 when it is the named one. The
+        defaults change nothing, so an instance never sent the NaN is the reference. */
+    Levels render (const juce::String& parameter, bool sendNaN)
     {
-        const Route route { format, false };
+        const Route route { GetParam(), false };
         auto p = HostRender::loadPrepared (route, rate, blockSize);
         if (p == nullptr)
             return {};
@@ -134,31 +110,27 @@ protected:
     }
 };
 
-// A host sends NaN for one parameter while audio runs (a VST3 normalised value, an LV2
-// patch:Set), then valid values. From then on the sound is that of an instance that was only
-// ever sent the valid values: after a NaN for Ratio, Ratio 5 and then 2 compress as they should.
-TEST_P (HostNaNParameter, TheNextValidValuesFullyRestoreTheSound)
+// A host sends NaN for a parameter while audio runs (a VST3 normalised value, an LV2
+// patch:Set), then valid values. From then on the sound is that of an instance that was never
+// sent the NaN: after a NaN for Ratio, Ratio 5 and then 2 compress as they should.
+TEST_P (HostNaNParameter, TheNextValidValuesFullyRestoreTheSoundForEveryParameter)
 {
-    const auto withNaN = render (GetParam().format, GetParam().parameter, true);
-    const auto without = render (GetParam().format, GetParam().parameter, false);
-    ASSERT_FALSE (without.empty());
-    ASSERT_EQ (withNaN.size(), without.size());
-    for (size_t w = firstWindowChecked; w < without.size(); ++w)
-        EXPECT_NEAR (withNaN[w], without[w], toleranceDb) << "window " << w;
+    const auto defaultsOnly = render ("IN", false); // no NaN, no Ratio steps: every parameter at its default
+    ASSERT_FALSE (defaultsOnly.empty());
+    const auto ratioSteps = render ("Ratio", false);
+
+    for (const auto& name : HostFixture::productParameterNames())
+    {
+        if (name == "Gain Reduction")
+            continue;
+        SCOPED_TRACE (name);
+        const auto& expected = name == "Ratio" ? ratioSteps : defaultsOnly;
+        const auto levels = render (name, true);
+        ASSERT_EQ (levels.size(), expected.size());
+        for (size_t w = firstWindowChecked; w < levels.size(); ++w)
+            EXPECT_NEAR (levels[w], expected[w], toleranceDb) << "window " << w;
+    }
 }
 
-std::vector<NaNCase> nanCases()
-{
-    std::vector<NaNCase> cases;
-    for (auto format : { HostFixture::Format::vst3, HostFixture::Format::lv2 })
-        for (const auto& name : HostFixture::productParameterNames())
-            if (name != "Gain Reduction")
-                cases.push_back ({ format, name.toRawUTF8() });
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P (FormatsAndParameters, HostNaNParameter, ::testing::ValuesIn (nanCases()), [] (const auto& info)
-{
-    return std::string (HostFixture::formatName (info.param.format)) + "_"
-         + juce::String (info.param.parameter).retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").toStdString();
-});
+INSTANTIATE_TEST_SUITE_P (Formats, HostNaNParameter, ::testing::Values (HostFixture::Format::vst3, HostFixture::Format::lv2),
+                          [] (const auto& info) { return std::string (HostFixture::formatName (info.param)); });

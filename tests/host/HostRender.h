@@ -3,6 +3,7 @@
 #include "host/HostFixture.h"
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 /** Renders audio through a loaded plug-in the way a DAW plays a track: in host blocks of given
@@ -15,6 +16,7 @@ namespace HostRender
 
     const std::vector<Route>& allRoutes();
     std::string routeName (const Route& route);
+    inline void PrintTo (const Route& route, std::ostream* os) { *os << routeName (route); }
 
     /** The built plug-in, loaded and prepared in the route's precision; a failed load fails the
         test and returns nullptr. */
