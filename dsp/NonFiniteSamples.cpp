@@ -17,15 +17,21 @@ bool allSamplesFinite (const juce::AudioBuffer<double>& buffer) noexcept
 
 namespace
 {
+    // A NaN fails both comparisons, so it needs no test of its own.
+    inline bool isInRange (double x) noexcept
+    {
+        const auto magnitude = std::abs (x);
+        return magnitude <= largestInputSample && (magnitude >= smallestInputSample || magnitude == 0.0);
+    }
+
     bool allSamplesInRange (const juce::AudioBuffer<double>& buffer) noexcept
     {
-        // A NaN fails the comparison, so it needs no test of its own.
         bool inRange = true;
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         {
             const auto* s = buffer.getReadPointer (ch);
             for (int i = 0; i < buffer.getNumSamples(); ++i)
-                inRange &= std::abs (s[i]) <= largestInputSample;
+                inRange &= isInRange (s[i]);
         }
         return inRange;
     }
@@ -40,7 +46,7 @@ void zeroNonFiniteSamples (juce::AudioBuffer<double>& buffer) noexcept
     {
         auto* s = buffer.getWritePointer (ch);
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! (std::abs (s[i]) <= largestInputSample))
+            if (! isInRange (s[i]))
                 s[i] = 0.0;
     }
 }

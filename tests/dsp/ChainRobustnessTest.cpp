@@ -60,8 +60,9 @@ TEST (ZeroNonFiniteSamples, ReplacesOnlyTheSamplesNoRealSignalHolds)
 {
     const auto nan = std::numeric_limits<double>::quiet_NaN();
     const auto inf = std::numeric_limits<double>::infinity();
-    const std::vector<double> bad { nan, inf, -inf, 1.0e30, -1.0e30, largestInputSample * 1.01 };
-    const std::vector<double> kept { 0.25, -largestInputSample, largestInputSample, std::numeric_limits<double>::denorm_min() };
+    const std::vector<double> bad { nan, inf, -inf, 1.0e30, -1.0e30, largestInputSample * 1.01,
+                                    std::numeric_limits<double>::denorm_min(), -1.0e-40 }; // -1e-40: a subnormal float
+    const std::vector<double> kept { 0.25, -largestInputSample, largestInputSample, -smallestInputSample, 0.0 };
 
     // Good and bad samples on both channels, so neither channel is zeroed wholesale.
     juce::AudioBuffer<double> b (2, (int) (bad.size() + kept.size()));
