@@ -8,7 +8,8 @@ add_library(halvessa_test_support STATIC
     ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/TestHelpers.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/GuiHarness.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/ScratchFolder.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/support/ScratchFolder.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/StorageTestSupport.cpp)
 halvessa_link_product(halvessa_test_support)
 target_link_libraries(halvessa_test_support PUBLIC GTest::gtest GTest::gmock)
 target_include_directories(halvessa_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
@@ -62,6 +63,15 @@ halvessa_add_test_suite(halvessa_bank_tests bank)
 # Real windows driven by real X pointer and key events: one pointer and one keyboard focus on
 # the display, so these run one at a time.
 halvessa_add_test_suite(halvessa_gui_tests gui gui RESOURCE_LOCK x11_pointer)
+
+# Which way the product's includes may point (tools/check-includes.py), and the check's own
+# cases. Both are quick and need no build.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME include_directions
+         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-includes.py ${CMAKE_SOURCE_DIR})
+add_test(NAME include_check_cases
+         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/tools/check_includes_test.py)
+set_tests_properties(include_directions include_check_cases PROPERTIES LABELS layout TIMEOUT 60)
 
 # Host-level tests load the built plug-in bundles back through JUCE's own hosting, so they
 # see exactly what a DAW sees; they run only where the formats are built.

@@ -73,10 +73,6 @@ void CompressorCore::reset() noexcept
 
 void CompressorCore::updateCoefficients() noexcept
 {
-    constexpr double lowestThresholdDb = -200.0;
-    thresholdFactor = thresholdDb < lowestThresholdDb ? 0.0 : std::pow (10.0, thresholdDb / 20.0);
-    inverseThresholdFactor = thresholdFactor > 0.0 ? 1.0 / thresholdFactor : 0.0;
-    inverseRatio = 1.0 / ratio;
     belowKneeLevel = GainCurve::noReductionBelow (thresholdDb, kneeDb);
 
     for (auto& d : detectors)

@@ -70,8 +70,6 @@ private:
     AveragingRings windowRings;
     LevelDetector detectors[2];
     double thresholdDb = 0.0;
-    double thresholdFactor = 1.0, inverseThresholdFactor = 1.0;
-    double inverseRatio = 1.0;
     double belowKneeLevel = 0.0; // detector levels under this take no reduction
     double ratio = 1.0;
     double attackMs = 1.0, releaseMs = 100.0;

@@ -24,10 +24,6 @@ void GainComputer::prepare (double newSampleRate)
 
 void GainComputer::updateCoefficients() noexcept
 {
-    constexpr double lowestThresholdDb = -200.0;
-    thresholdFactor = thresholdDb < lowestThresholdDb ? 0.0 : std::pow (10.0, thresholdDb / 20.0);
-    inverseThresholdFactor = thresholdFactor > 0.0 ? 1.0 / thresholdFactor : 0.0;
-    inverseRatio = 1.0 / ratio;
     belowKneeLevel = GainCurve::noReductionBelow (thresholdDb, kneeDb);
 
     auto& ballistics = detector.getBallistics();

@@ -22,7 +22,7 @@ public:
     void prepare (double sampleRate);
     void reset() noexcept { detector.reset(); }
 
-    /** Threshold factor, inverse ratio, and the detector's times and coefficients. */
+    /** The level under which the curve is skipped, and the detector's times and coefficients. */
     void updateCoefficients() noexcept;
 
     /** Audio thread: follows the key sample k and returns input scaled by the curve's gain. */
@@ -42,8 +42,6 @@ private:
     double releaseMs = 100.0;
     double kneeDb = 0.0;
     int curveMode = 0;
-    double thresholdFactor = 1.0, inverseThresholdFactor = 1.0;
-    double inverseRatio = 1.0;
     double belowKneeLevel = 0.0; // detector levels under this take no reduction
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GainComputer)

@@ -72,9 +72,10 @@ void CustomMeter::timerCallback (int timerId)
     // second decimal must not repaint the strip 25 times a second.
     const auto frame = getDisplayedFrame();
     const auto text = getDisplayedText();
-    if (neverPainted || frame != lastPaintedFrame || text != lastPaintedText)
+    if (neverPainted || frame != lastPaintedFrame || text != lastPaintedText || shownBypassed != lastPaintedBypassed)
     {
         neverPainted = false;
+        lastPaintedBypassed = shownBypassed;
         lastPaintedFrame = frame;
         lastPaintedText = text;
         ++repaintCount;

@@ -44,6 +44,7 @@ namespace meters
         bool shownBypassed = false;
         int lastPaintedFrame = -1;
         juce::String lastPaintedText;
+        bool lastPaintedBypassed = false;
         bool neverPainted = true;
         juce::Array<juce::Image> frames;
         int theme = 1;

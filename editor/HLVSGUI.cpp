@@ -1,6 +1,5 @@
 #include "editor/HLVSGUI.h"
 
-#include "core/storage/GlobalSettings.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "editor/ArtSpec.h"
@@ -10,10 +9,6 @@
 
 namespace
 {
-    // Values of the global theme option and of the theme stored with the state.
-    constexpr int globalThemeDark = 0, globalThemeLight = 1, globalThemeFollowPreset = 2;
-    constexpr int storedThemeDark = 1, storedThemeLight = 2;
-
     IOMeter::Sources makeMeterSources (PluginProcessor& p)
     {
         IOMeter::Sources s;
@@ -161,10 +156,7 @@ void HLVSGUI::buildControls()
 
     if (processor.infoDumpRequest != 0)
         requestInfoDump();
-    switchSectionOff (scHpf);
-    switchSectionOff (mix);
-    switchSectionOn (scHpf);
-    switchSectionOn (mix);
+    runSectionSwitches();
 
     largeMeter.setName ("chrome.meter");
     addAndMakeVisible (largeMeter);
@@ -209,49 +201,6 @@ void HLVSGUI::createStepLabels (juce::OwnedArray<juce::ToggleButton>& labels, co
         label->setLookAndFeel (&labelLook);
         addAndMakeVisible (label);
     }
-}
-
-//==============================================================================
-void HLVSGUI::applyTheme()
-{
-    const auto global = storage::getGlobalTheme();
-    if (global == globalThemeDark || global == globalThemeLight)
-    {
-        processor.currentTheme = global;
-        const auto wantLight = global == globalThemeLight;
-        if (themeButton.getToggleState() != wantLight)
-        {
-            themeButton.setToggleState (wantLight, juce::dontSendNotification);
-            processor.setStateValue (juce::String (wantLight ? storedThemeLight : storedThemeDark),
-                                     StateKeys::theme, StateKeys::extraChild);
-        }
-    }
-    else
-    {
-        const auto stored = processor.getStateValue (StateKeys::theme, StateKeys::extraChild).getIntValue();
-        if (stored == storedThemeDark)
-            themeButton.setToggleState (false, juce::dontSendNotification);
-        else if (stored == storedThemeLight)
-            themeButton.setToggleState (true, juce::dontSendNotification);
-        processor.currentTheme = themeButton.getToggleState() ? 1 : 0;
-    }
-
-    const auto theme = processor.currentTheme;
-    backgroundImage = EmbeddedImages::load (theme == 1 ? ArtSpec::backgroundLight : ArtSpec::backgroundDark);
-    processor.designHeight = PanelLayout::designHeight;
-    themeButton.setVisible (global == globalThemeFollowPreset);
-
-    scLook.setTheme (theme);
-    for (auto* look : { &attackLook, &releaseLook, &ratioLook, &mixLook, &scHpfLook, &inLook, &outLook })
-        look->setTheme (theme);
-    largeMeter.setTheme (theme);
-    largeMeter.loadImages();
-    gainReductionStrip.setTheme (theme);
-    gainReductionStrip.loadImages();
-    powerLook.setTheme (theme);
-
-    resized();
-    repaint();
 }
 
 void HLVSGUI::refreshTimeKnobText()

@@ -82,12 +82,16 @@ private:
     void onStepLabelClicked (juce::Button*);
     void runSyncTick();
     void runStateTick();
+    void runSectionSwitches();
     void switchSectionOff (MSlider&);
     void switchSectionOn (MSlider&);
     bool isMouseOverForSectionSwitch (const juce::Component&) const;
     void requestInfoDump();
     void repaintAbCopy();
     static void setSliderValueAsGesture (juce::Slider&, double value);
+
+    /** The theme stored with the state (EXTRA entry): 1 dark, 2 light. */
+    static constexpr int storedThemeDark = 1, storedThemeLight = 2;
 
     juce::Image backgroundImage;
     PluginProcessor& processor;

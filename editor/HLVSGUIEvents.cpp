@@ -8,7 +8,6 @@
 
 namespace
 {
-    constexpr int storedThemeOffset = 1;      // stored theme = button state + 1 (1 dark, 2 light)
     constexpr float foldIdleDb = -1000.0f;    // nothing posted
     constexpr float foldValidAboveDb = -999.0f;
     constexpr float switchedOffAlpha = 0.5f;
@@ -58,7 +57,7 @@ void HLVSGUI::buttonClicked (juce::Button* button)
     }
     else if (button == &themeButton)
     {
-        processor.setStateValue (juce::String ((themeButton.getToggleState() ? 1 : 0) + storedThemeOffset),
+        processor.setStateValue (juce::String (themeButton.getToggleState() ? storedThemeLight : storedThemeDark),
                                  StateKeys::theme, StateKeys::extraChild);
         applyTheme();
         processor.infoDumpRequest = 1;
@@ -152,7 +151,11 @@ void HLVSGUI::runStateTick()
 {
     if (processor.infoDumpRequest != 0)
         requestInfoDump();
+    runSectionSwitches();
+}
 
+void HLVSGUI::runSectionSwitches()
+{
     switchSectionOff (scHpf);
     switchSectionOff (mix);
     switchSectionOn (scHpf);

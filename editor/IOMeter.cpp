@@ -44,6 +44,18 @@ IOMeter::~IOMeter()
 
 void IOMeter::loadImages()
 {
+    // The strips are large (about 20 megapixels together): they are decoded when the meter is
+    // first drawn, not while the editor is being built.
+    imagesPending = true;
+    neverPainted = true;
+    repaint();
+}
+
+void IOMeter::decodePendingImages()
+{
+    if (! imagesPending)
+        return;
+    imagesPending = false;
     const auto cut = [] (const ArtSpec::ImageSpec& spec) { return EmbeddedImages::cutFrames (EmbeddedImages::load (spec), spec.frameCount); };
     inputNeedleFrames = cut (ArtSpec::inputNeedle);
     outputNeedleFrames = cut (ArtSpec::outputNeedle);
@@ -51,12 +63,11 @@ void IOMeter::loadImages()
     ledFrames = cut (ArtSpec::ledColumn);
     activeFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOnDark : ArtSpec::meterFaceOnLight);
     bypassedFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOffDark : ArtSpec::meterFaceOffLight);
-    neverPainted = true;
-    repaint();
 }
 
-int IOMeter::getFrameCount (int strip) const noexcept
+int IOMeter::getFrameCount (int strip)
 {
+    decodePendingImages();
     switch (strip)
     {
         case 0:  return inputNeedleFrames.size();
@@ -179,6 +190,7 @@ juce::Rectangle<int> IOMeter::numberBox (float x, float y, float w, float h) con
 
 void IOMeter::paint (juce::Graphics& g)
 {
+    decodePendingImages();
     const auto& face = shown.bypassed ? bypassedFace : activeFace;
     if (face.isValid())
         g.drawImage (face, getLocalBounds().toFloat());

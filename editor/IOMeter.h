@@ -30,7 +30,7 @@ public:
 
     /** 0 dark, 1 light; takes effect at the next loadImages. */
     void setTheme (int newTheme) noexcept { theme = newTheme; }
-    /** Faces for the theme and the strips; the frame lists are rebuilt from scratch. */
+    /** Faces for the theme and the strips, rebuilt from scratch before the next paint. */
     void loadImages();
 
     void paint (juce::Graphics&) override;
@@ -48,12 +48,14 @@ public:
         int channelCount = 0;
     };
     const Display& getDisplay() const noexcept { return shown; }
-    int getFrameCount (int strip) const noexcept;
+    /** Frames of a strip: 0 input needle, 1 output needle, 2 IN strip, 3 LED column. */
+    int getFrameCount (int strip);
 
     enum TimerIds { pollTimerId = 0, inputPeakHoldId = 1, outputPeakHoldId = 2, inputLevelHoldId = 3, outputLevelHoldId = 4 };
     static constexpr int pollIntervalMs = 30, inputHoldMs = 1000, outputHoldMs = 800, fallSteps = 20;
 
 private:
+    void decodePendingImages();
     Display makeDisplay() const;
     void repaintChanges (const Display& next);
     juce::Rectangle<float> toPixels (float x, float y, float w, float h) const;
@@ -70,6 +72,7 @@ private:
     int theme = 1;
     Display shown;
     bool neverPainted = true;
+    bool imagesPending = true;
 
     static constexpr float rest = -60.0f, ceiling = 12.0f, needleFloor = -100.0f;
 

@@ -7,8 +7,8 @@ namespace
     constexpr float outlineTolerancePixels = 1.0f;
 }
 
-MSlider::MSlider (const juce::String& componentName)
-    : juce::Slider (componentName)
+MSlider::MSlider (const juce::String& name)
+    : juce::Slider (name)
 {
 }
 

@@ -11,7 +11,7 @@
 class MSlider : public juce::Slider
 {
 public:
-    explicit MSlider (const juce::String& componentName);
+    explicit MSlider (const juce::String& name);
 
     bool hitTest (int x, int y) override;
 

@@ -71,6 +71,7 @@ namespace LAFs
         void labelTextChanged (juce::Label*) override {}
         void editorShown (juce::Label*, juce::TextEditor&) override {}
         void editorHidden (juce::Label*, juce::TextEditor&) override;
+        using juce::Component::keyPressed;
         bool keyPressed (const juce::KeyPress&, juce::Component*) override { return false; }
         void sliderValueChanged (juce::Slider*) override {}
 

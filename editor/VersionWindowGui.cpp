@@ -42,14 +42,15 @@ juce::String VersionWindowGui::composeText (const juce::String& version, const j
 
 VersionWindowGui::VersionWindowGui (PluginProcessor& processorToUse)
     : juce::AudioProcessorEditor (processorToUse),
+      // Given at construction: HyperlinkButton::setURL copies the URL through a MemoryBlock
+      // assignment that hands a null pointer to memcpy when the block is empty.
+      link (getHomePageHostName(), juce::URL (homePage)),
       versionText (JucePlugin_VersionString),
       processor (&processorToUse)
 {
     setBounds (getX(), getY(), (int) designWidth, (int) designHeight);
     logo = juce::ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize);
 
-    link.setURL (juce::URL (homePage));
-    link.setButtonText (getHomePageHostName());
     link.setTooltip (homePage);
     link.setColour (juce::HyperlinkButton::textColourId, ThemePalette::current()[PaletteEntry::link]);
     addAndMakeVisible (link);

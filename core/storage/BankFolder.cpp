@@ -1,19 +1,12 @@
 #include "core/storage/BankFolder.h"
-#include "core/SafeNumberText.h"
 
-#include "core/storage/AtomicFileWriter.h"
 #include "core/ParameterIds.h"
-#include "core/storage/PresetFile.h"
 #include "core/storage/TextRules.h"
 #include "platform/FileIdentity.h"
 #include "platform/Folders.h"
 
-#include <cmath>
-
 namespace storage
 {
-const juce::String widthOnlyDefaultNote { "Window size only - no startup sound is stored here yet. Save over this preset to set one." };
-
 namespace
 {
     juce::File computeBankRoot()
@@ -29,17 +22,6 @@ namespace
     bool hasDrivePrefix (const juce::String& rel)
     {
         return rel.length() >= 2 && juce::CharacterFunctions::isLetter (rel[0]) && rel[1] == ':';
-    }
-
-    std::unique_ptr<juce::XmlElement> readDefaultDocument()
-    {
-        const auto file = getDefaultPresetFile();
-        if (! file.existsAsFile())
-            return {};
-        auto xml = readPresetXml (file);
-        if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (StateKeys::stateType))
-            return {};
-        return xml;
     }
 }
 
@@ -111,53 +93,5 @@ void countFolderContents (const juce::File& folder, int& presets, int& others)
             ++presets;
     }
     others = juce::jmax (0, allFiles - presets);
-}
-
-int readDefaultEditorWidth()
-{
-    const auto xml = readDefaultDocument();
-    if (xml == nullptr)
-        return 0;
-
-    for (auto* child : xml->getChildIterator())
-    {
-        if (! child->getTagName().equalsIgnoreCase (StateKeys::extraChild) || child->getStringAttribute ("id") != StateKeys::width)
-            continue;
-
-        const auto value = SafeNumberText::readDouble (child->getStringAttribute ("value", "0"));
-        // Range first: converting a huge or non-finite double to int is undefined.
-        if (! std::isfinite (value) || value < BankLimits::minEditorWidth - 1 || value > BankLimits::maxEditorWidth + 1)
-            return 0;
-        const auto width = (int) std::nearbyint (value); // the default rounding mode: halves to even
-        return (width >= BankLimits::minEditorWidth && width <= BankLimits::maxEditorWidth) ? width : 0;
-    }
-    return 0;
-}
-
-bool storeEditorWidthInDefault (int width)
-{
-    const auto file = getDefaultPresetFile();
-    std::unique_ptr<juce::XmlElement> xml;
-
-    if (file == juce::File() || ! file.existsAsFile())
-    {
-        xml = std::make_unique<juce::XmlElement> (StateKeys::stateType);
-        xml->setAttribute ("fmt", "1");
-        auto* note = xml->createNewChildElement (StateKeys::extraChild);
-        note->setAttribute ("id", PresetKeys::note);
-        note->setAttribute ("value", widthOnlyDefaultNote);
-    }
-    else
-    {
-        xml = readPresetXml (file);
-        if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (StateKeys::stateType))
-            return false;
-    }
-
-    setExtraIntValue (*xml, StateKeys::width, width);
-
-    if (file == juce::File() || (! file.getParentDirectory().isDirectory() && createBankFolder (file.getParentDirectory()).failed()))
-        return false;
-    return writePresetXmlAtomically (file, *xml);
 }
 }

@@ -5,8 +5,9 @@
 namespace storage
 {
     /** The bank: one folder of preset files shared by every instance, its bank-relative paths (what
-        the session state and the favourites store), and the Default preset every new instance
-        loads, which also keeps the editor's default width. */
+        the session state and the favourites store), and where the Default preset every new
+        instance loads lives. What the Default holds (also the editor's default width) is the
+        preset file's business. */
     namespace BankLimits
     {
         /** A stored editor width outside this range reads as "none stored". */
@@ -38,14 +39,4 @@ namespace storage
     /** Preset files and other files below a folder at any depth (hidden files and folders not
         counted, links not followed). Both 0 unless it is a folder. */
     void countFolderContents (const juce::File& folder, int& presets, int& others);
-
-    /** The editor width stored in the Default, or 0 when none (missing file, no entry, a value
-        outside 142..1140). */
-    int readDefaultEditorWidth();
-
-    /** Stores the width in the Default, creating a width-only Default when there is none. */
-    bool storeEditorWidthInDefault (int width);
-
-    /** The Default's description when it holds only a width. */
-    extern const juce::String widthOnlyDefaultNote;
 }

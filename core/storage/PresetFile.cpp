@@ -21,6 +21,8 @@ namespace PresetKeys
     const juce::String tags { "vx_halvesa_presettags" };
 }
 
+const juce::String widthOnlyDefaultNote { "Window size only - no startup sound is stored here yet. Save over this preset to set one." };
+
 namespace
 {
     juce::String makeValueText (const juce::String& id, float value, const ParameterRangeLookup* ranges)
@@ -45,6 +47,15 @@ namespace
         auto* extra = root.createNewChildElement (StateKeys::extraChild);
         extra->setAttribute ("id", id);
         extra->setAttribute ("value", value);
+    }
+
+    /** The document of a file whose root is "HLVS" in any letter case, else nullptr. */
+    std::unique_ptr<juce::XmlElement> readStateDocument (const juce::File& file)
+    {
+        auto xml = readPresetXml (file);
+        if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (StateKeys::stateType))
+            return {};
+        return xml;
     }
 }
 
@@ -162,11 +173,8 @@ bool readPresetFile (const juce::File& file, PresetSnapshot& out)
 
 bool updatePresetNoteAndTags (const juce::File& file, const juce::String& description, const juce::StringArray& tags)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
-        return false;
-
-    auto xml = readPresetXml (file);
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (StateKeys::stateType))
+    auto xml = readStateDocument (file);
+    if (xml == nullptr)
         return false;
 
     setExtraValue (*xml, PresetKeys::note, applyModeSentence (description, false, 0));
@@ -202,5 +210,53 @@ void setExtraValue (juce::XmlElement& root, const juce::String& key, const juce:
 void setExtraIntValue (juce::XmlElement& root, const juce::String& key, int value)
 {
     setExtraValue (root, key, juce::String (value));
+}
+
+int readDefaultEditorWidth()
+{
+    const auto xml = readStateDocument (getDefaultPresetFile());
+    if (xml == nullptr)
+        return 0;
+
+    for (auto* child : xml->getChildIterator())
+    {
+        if (! child->getTagName().equalsIgnoreCase (StateKeys::extraChild) || child->getStringAttribute ("id") != StateKeys::width)
+            continue;
+
+        const auto value = SafeNumberText::readDouble (child->getStringAttribute ("value", "0"));
+        // Range first: converting a huge or non-finite double to int is undefined.
+        if (! std::isfinite (value) || value < BankLimits::minEditorWidth - 1 || value > BankLimits::maxEditorWidth + 1)
+            return 0;
+        const auto width = (int) std::nearbyint (value); // the default rounding mode: halves to even
+        return (width >= BankLimits::minEditorWidth && width <= BankLimits::maxEditorWidth) ? width : 0;
+    }
+    return 0;
+}
+
+bool storeEditorWidthInDefault (int width)
+{
+    const auto file = getDefaultPresetFile();
+    std::unique_ptr<juce::XmlElement> xml;
+
+    if (file == juce::File() || ! file.existsAsFile())
+    {
+        xml = std::make_unique<juce::XmlElement> (StateKeys::stateType);
+        xml->setAttribute ("fmt", "1");
+        auto* note = xml->createNewChildElement (StateKeys::extraChild);
+        note->setAttribute ("id", PresetKeys::note);
+        note->setAttribute ("value", widthOnlyDefaultNote);
+    }
+    else
+    {
+        xml = readStateDocument (file);
+        if (xml == nullptr)
+            return false;
+    }
+
+    setExtraIntValue (*xml, StateKeys::width, width);
+
+    if (file == juce::File() || (! file.getParentDirectory().isDirectory() && createBankFolder (file.getParentDirectory()).failed()))
+        return false;
+    return writePresetXmlAtomically (file, *xml);
 }
 }

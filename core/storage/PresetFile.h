@@ -59,4 +59,14 @@ namespace storage
         appends one. */
     void setExtraValue (juce::XmlElement& root, const juce::String& key, const juce::String& value);
     void setExtraIntValue (juce::XmlElement& root, const juce::String& key, int value);
+
+    /** The editor width stored in the Default, or 0 when none (missing file, no entry, a value
+        outside BankLimits). */
+    int readDefaultEditorWidth();
+
+    /** Stores the width in the Default, creating a width-only Default when there is none. */
+    bool storeEditorWidthInDefault (int width);
+
+    /** The Default's description when it holds only a width. */
+    extern const juce::String widthOnlyDefaultNote;
 }

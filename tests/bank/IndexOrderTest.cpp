@@ -30,18 +30,7 @@ TEST (IndexOrder, IsAStrictTotalOrderOverNamesFromOutside)
 {
     // Names mix digits, leading zeros, runs of spaces, case and separators: the inputs where
     // natural orders lose transitivity, and sorting with them is undefined.
-    const juce::String alphabet = "000119  aAbBzZ/.-_";
-    juce::Random random (2024);
-    std::vector<juce::String> names;
-    for (int i = 0; i < 110; ++i)
-    {
-        juce::String s;
-        const auto length = 1 + random.nextInt (7);
-        for (int k = 0; k < length; ++k)
-            s << alphabet[random.nextInt (alphabet.length())];
-        names.push_back (s);
-    }
-
+    const auto names = makeRandomNames ("000119  aAbBzZ/.-_", 110, 7, 2024);
     EXPECT_TRUE (isStrictWeakOrder (names, compareIndexPaths));
     for (const auto& a : names)
         for (const auto& b : names)

@@ -219,4 +219,11 @@ TEST (GainReductionStrip, RepaintsOnlyWhenWhatItShowsChanges)
     s.reduction = 7.0f;
     s.tick();
     EXPECT_EQ (s.strip.getRepaintCount(), afterFirst + 1);
+
+    StripOnScreen resting;
+    resting.tick();
+    const auto beforeBypass = resting.strip.getRepaintCount();
+    resting.bypassed = true;
+    resting.tick();
+    EXPECT_EQ (resting.strip.getRepaintCount(), beforeBypass + 1) << "0.0 dims while bypassed, so bypass alone repaints";
 }

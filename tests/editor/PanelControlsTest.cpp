@@ -329,10 +329,7 @@ TEST (GainReductionStrip, MonoBusReadsTheReductionOnce)
     const auto channelReduction = p.subProcessor.getGainReductionDb (0);
     ASSERT_GT (channelReduction, 3.0f);
 
-    meters::CustomMeter* strip = nullptr;
-    for (auto* c : open.panel->getChildren())
-        if (auto* m = dynamic_cast<meters::CustomMeter*> (c))
-            strip = m;
+    auto* strip = ComponentSearch::findChildOfType<meters::CustomMeter> (*open.panel);
     ASSERT_NE (strip, nullptr);
     strip->timerCallback (meters::CustomMeter::pollTimerId);
     EXPECT_NEAR (strip->getDisplayedText().getFloatValue(), channelReduction, 0.06f) << "not twice the reduction";

@@ -112,8 +112,12 @@ TEST_P (PanelAtSize, StepLabelsSitUnderTheirStepsAndTakeThePress)
                &ratioStrip) << "above the labels the strip takes the press";
 }
 
-INSTANTIATE_TEST_SUITE_P (Heights, PanelAtSize, ::testing::Values (juce::Point<int> (570, 1154), juce::Point<int> (285, 577)),
-                          [] (const auto& info) { return "Height" + std::to_string (info.param.y); });
+static std::string heightName (const ::testing::TestParamInfo<juce::Point<int>>& size)
+{
+    return "Height" + std::to_string (size.param.y);
+}
+
+INSTANTIATE_TEST_SUITE_P (Heights, PanelAtSize, ::testing::Values (juce::Point<int> (570, 1154), juce::Point<int> (285, 577)), heightName);
 
 TEST (PanelLayout, ThemeChangeMovesThePowerButton)
 {

@@ -50,6 +50,13 @@ namespace
         return image;
     }
 
+    std::string testName (const ::testing::TestParamInfo<Shot>& shot)
+    {
+        auto n = nameOf (shot.param);
+        std::replace (n.begin(), n.end(), '-', '_');
+        return n;
+    }
+
     class PanelScreenshot : public ::testing::TestWithParam<Shot>
     {
     };
@@ -81,4 +88,4 @@ TEST_P (PanelScreenshot, WrittenForReview)
 INSTANTIATE_TEST_SUITE_P (ThemesSizesStates, PanelScreenshot, ::testing::Values (
     Shot { 1, 1154, true }, Shot { 0, 1154, true }, Shot { 1, 577, true }, Shot { 0, 577, true },
     Shot { 1, 1154, false }, Shot { 0, 1154, false }, Shot { 1, 577, false }, Shot { 0, 577, false }),
-    [] (const auto& info) { auto n = nameOf (info.param); std::replace (n.begin(), n.end(), '-', '_'); return n; });
+    testName);

@@ -4,18 +4,6 @@
 
 namespace PanelTestSupport
 {
-    juce::Component* findChild (juce::Component& parent, const juce::String& name)
-    {
-        for (auto* c : parent.getChildren())
-        {
-            if (c->getName() == name)
-                return c;
-            if (auto* found = findChild (*c, name))
-                return found;
-        }
-        return nullptr;
-    }
-
     GestureCounter::GestureCounter (PluginProcessor& p) : processor (p)
     {
         for (auto* parameter : processor.getParameters())

@@ -2,6 +2,7 @@
 
 #include "core/PluginProcessor.h"
 #include "editor/HLVSGUI.h"
+#include "support/ComponentSearch.h"
 #include "support/TestHelpers.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,8 +12,7 @@
 
 namespace PanelTestSupport
 {
-    /** The first component with that name below parent, at any depth. */
-    juce::Component* findChild (juce::Component& parent, const juce::String& name);
+    using ComponentSearch::findChild;
 
     template <typename T>
     T& child (juce::Component& parent, const juce::String& name)

@@ -4,6 +4,7 @@
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "editor/HLVSGUI.h"
+#include "support/ComponentSearch.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +23,6 @@ namespace
             for (int x = 0; x < image.getWidth(); x += 19, ++count)
                 sum += image.getPixelAt (x, y).getBrightness();
         return count > 0 ? sum / (float) count : 0.0f;
-    }
-
-    juce::Component* findChildNamed (juce::Component& parent, const juce::String& name)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (child->getName() == name)
-                return child;
-            if (auto* found = findChildNamed (*child, name))
-                return found;
-        }
-        return nullptr;
     }
 
     juce::String storedTheme (PluginProcessor& processor)
@@ -88,7 +77,7 @@ TEST_P (PanelTheme, GlobalOptionAndStoredEntryChooseTheBackground)
     else
         EXPECT_LT (meanBrightness (background), 0.5f);
 
-    auto* themeButton = findChildNamed (panel, "chrome.theme");
+    auto* themeButton = ComponentSearch::findChild (panel, "chrome.theme");
     ASSERT_NE (themeButton, nullptr);
     EXPECT_EQ (themeButton->isVisible(), c.themeButtonVisible);
 
@@ -121,7 +110,7 @@ TEST (PanelThemeButton, ClickSwitchesTheThemeAndStoresIt)
     panel.setSize (285, 577);
     processor->infoDumpRequest = 0;
 
-    auto* themeButton = dynamic_cast<juce::Button*> (findChildNamed (panel, "chrome.theme"));
+    auto* themeButton = dynamic_cast<juce::Button*> (ComponentSearch::findChild (panel, "chrome.theme"));
     ASSERT_NE (themeButton, nullptr);
     ASSERT_TRUE (themeButton->getToggleState());
 

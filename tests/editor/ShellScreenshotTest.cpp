@@ -1,5 +1,5 @@
 // Renders the open in-panel menu and the about window over the panel, in both themes at the
-// smallest and the design window size, into build/.../screenshots for a look by eye. The
+// smallest and the design window size, into the build tree's screenshot folder for a look by eye. The
 // checks make sure each picture shows what it claims: the menu at its design place times the
 // editor scale, in the theme's colours, and the about text and link inside their window.
 #include "BinaryData.h"
@@ -9,6 +9,7 @@
 #include "editor/ThemePalette.h"
 #include "editor/VersionWindowGui.h"
 #include "PaletteGuard.h"
+#include "support/GuiHarness.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -38,15 +39,12 @@ namespace
         juce::Image background;
     };
 
-    void writeShot (const juce::Image& image, const juce::String& name)
+    /** Writes the component's picture for review and reads it back, so the checks look at
+        exactly what was written. */
+    juce::Image shoot (juce::Component& component, const juce::String& name)
     {
-        const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("screenshots");
-        folder.createDirectory();
-        const auto file = folder.getChildFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-        juce::PNGImageFormat().writeImageToStream (image, out);
+        const auto file = GuiHarness::writeScreenshot (component, name);
+        return file == juce::File() ? juce::Image() : juce::ImageFileFormat::loadFrom (file);
     }
 
     std::vector<InlineMenu::Page> editorMenuPages()
@@ -105,8 +103,8 @@ TEST_P (ShellScreenshot, OpenMenu)
         menu.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
         menu.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
 
-        const auto image = panel.createComponentSnapshot (panel.getLocalBounds());
-        writeShot (image, "menu-page" + juce::String (page) + "-" + shot.suffix());
+        const auto image = shoot (panel, "menu-page" + juce::String (page) + "-" + shot.suffix());
+        ASSERT_TRUE (image.isValid());
 
         const auto design = menu.getBounds();
         EXPECT_EQ (design.getRight(), designWidth - InlineMenu::areaMargin) << "pulled in from the right edge";
@@ -130,8 +128,8 @@ TEST_P (ShellScreenshot, AboutWindow)
     const juce::Rectangle<int> placed { juce::roundToInt (10 * k), juce::roundToInt (252 * k), juce::roundToInt (550 * k), juce::roundToInt (600 * k) };
     about.setBounds (placed);
 
-    const auto image = panel.createComponentSnapshot (panel.getLocalBounds());
-    writeShot (image, "about-" + shot.suffix());
+    const auto image = shoot (panel, "about-" + shot.suffix());
+    ASSERT_TRUE (image.isValid());
 
     const auto textColour = ThemePalette::forTheme (shot.theme)[32];
     const auto textArea = placed.withTrimmedTop (placed.getHeight() * 3 / 10).withTrimmedBottom (placed.getHeight() / 10);

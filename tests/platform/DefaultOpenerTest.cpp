@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PlatformTestFolder.h"
+#include "support/ScratchFolder.h"
 #include "platform/DefaultOpener.h"
 
 #include <gio/gio.h>
@@ -8,6 +8,8 @@
 
 namespace
 {
+using namespace TestHelpers;
+
 /** Records what would have been launched; nothing reaches the desktop. */
 class FakeLauncher
 {
@@ -19,8 +21,8 @@ public:
 
 TEST (DefaultOpener, FilesAndFoldersBecomeEscapedFileUris)
 {
-    PlatformTestFolder folder;
-    const auto guide = PlatformTestFolder::write (folder / "User Guide $(touch pwned) #1.pdf", "%PDF");
+    ScratchFolder folder;
+    const auto guide = writeBytes (folder / "User Guide $(touch pwned) #1.pdf", "%PDF");
     const auto uri = Platform::makeOpenableFileUri (guide);
     EXPECT_TRUE (uri.startsWith ("file:///")) << uri;
     EXPECT_FALSE (uri.containsAnyOf (" #")) << uri;
@@ -38,8 +40,8 @@ TEST (DefaultOpener, FilesAndFoldersBecomeEscapedFileUris)
 
 TEST (DefaultOpener, RefusesMissingRelativeAndExecutableTargets)
 {
-    PlatformTestFolder folder;
-    const auto script = PlatformTestFolder::write (folder / "run.sh", "#!/bin/sh\n");
+    ScratchFolder folder;
+    const auto script = writeBytes (folder / "run.sh", "#!/bin/sh\n");
     ::chmod (script.getFullPathName().toRawUTF8(), 0755);
 
     EXPECT_EQ (Platform::makeOpenableFileUri (script), "") << "an executable is never handed over";
@@ -58,8 +60,8 @@ TEST (DefaultOpener, WebAddressesMustBeHttpWithAHost)
 
 TEST (DefaultOpener, OpeningHandsTheUriToTheLauncherOnlyWhenAccepted)
 {
-    PlatformTestFolder folder;
-    const auto pdf = PlatformTestFolder::write (folder / "guide.pdf", "%PDF");
+    ScratchFolder folder;
+    const auto pdf = writeBytes (folder / "guide.pdf", "%PDF");
     FakeLauncher launcher;
 
     EXPECT_TRUE (Platform::openFileOrFolder (pdf));

@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "PlatformTestFolder.h"
+#include "support/ScratchFolder.h"
 #include "platform/FileIdentity.h"
 #include "platform/NoReplaceRename.h"
 
 namespace
 {
+using namespace TestHelpers;
+
 TEST (FileIdentity, SameEntryMeansSameInodeNotSameSpelling)
 {
-    PlatformTestFolder folder;
-    const auto warm = PlatformTestFolder::write (folder / "Warm", "1");
-    const auto lower = PlatformTestFolder::write (folder / "warm", "2");
+    ScratchFolder folder;
+    const auto warm = writeBytes (folder / "Warm", "1");
+    const auto lower = writeBytes (folder / "warm", "2");
     EXPECT_TRUE (Platform::isSameEntry (warm, folder / "sub/../Warm"));
     EXPECT_FALSE (Platform::isSameEntry (warm, lower));
     EXPECT_FALSE (Platform::isSameEntry (warm, folder / "missing"));
@@ -22,8 +24,8 @@ TEST (FileIdentity, SameEntryMeansSameInodeNotSameSpelling)
 
 TEST (FileIdentity, LockedMeansNoWriteBitsWhoeverAsks)
 {
-    PlatformTestFolder folder;
-    const auto file = PlatformTestFolder::write (folder / "f", "x");
+    ScratchFolder folder;
+    const auto file = writeBytes (folder / "f", "x");
     EXPECT_FALSE (Platform::isLocked (file));
     ASSERT_TRUE (Platform::setLocked (file, true));
     EXPECT_TRUE (Platform::isLocked (file)) << "also when the tests run as root";
@@ -37,7 +39,7 @@ TEST (FileIdentity, LockedMeansNoWriteBitsWhoeverAsks)
 
 TEST (FileIdentity, ResolveLinksFollowsEveryComponent)
 {
-    PlatformTestFolder folder;
+    ScratchFolder folder;
     (folder / "real/inner").createDirectory();
     ASSERT_TRUE ((folder / "real").createSymbolicLink (folder / "link", true));
     const auto resolvedFolder = Platform::resolveLinks (folder.get());
@@ -47,9 +49,9 @@ TEST (FileIdentity, ResolveLinksFollowsEveryComponent)
 
 TEST (NoReplaceRename, RenamesFilesAndFoldersButNeverReplaces)
 {
-    PlatformTestFolder folder;
-    const auto a = PlatformTestFolder::write (folder / "a", "A");
-    const auto capitalA = PlatformTestFolder::write (folder / "A", "capital");
+    ScratchFolder folder;
+    const auto a = writeBytes (folder / "a", "A");
+    const auto capitalA = writeBytes (folder / "A", "capital");
 
     EXPECT_FALSE (Platform::renameNoReplace (a, capitalA));
     EXPECT_EQ (a.loadFileAsString(), "A");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PlatformTestFolder.h"
+#include "support/ScratchFolder.h"
 #include "platform/FolderEntries.h"
 
 #include <fcntl.h>
@@ -9,10 +9,12 @@
 
 namespace
 {
+using namespace TestHelpers;
+
 TEST (FolderEntries, ReportsLinksAsLinksWithMillisecondTimes)
 {
-    PlatformTestFolder folder, elsewhere;
-    const auto file = PlatformTestFolder::write (folder / "Warm.HalvessaPreset", "abc");
+    ScratchFolder folder, elsewhere;
+    const auto file = writeBytes (folder / "Warm.HalvessaPreset", "abc");
     const timespec stamp[2] { { 1609459200, 987000000 }, { 1609459200, 987000000 } };
     ASSERT_EQ (::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), stamp, 0), 0);
     ASSERT_TRUE ((folder / "Sub").createDirectory());
@@ -20,7 +22,7 @@ TEST (FolderEntries, ReportsLinksAsLinksWithMillisecondTimes)
     ASSERT_EQ (::symlink (elsewhere.get().getFullPathName().toRawUTF8(), (folder / "ToFolder").getFullPathName().toRawUTF8()), 0);
     ASSERT_EQ (::symlink ("/nonexistent/halvessa", (folder / "Dangling").getFullPathName().toRawUTF8()), 0);
     ASSERT_EQ (::mkfifo ((folder / "Pipe").getFullPathName().toRawUTF8(), 0600), 0);
-    PlatformTestFolder::write (folder / ".hidden", "x");
+    writeBytes (folder / ".hidden", "x");
 
     std::vector<Platform::FolderEntry> entries;
     ASSERT_TRUE (Platform::listFolderEntries (folder.get(), entries));
@@ -43,11 +45,11 @@ TEST (FolderEntries, ReportsLinksAsLinksWithMillisecondTimes)
 
 TEST (FolderEntries, AFolderThatCannotBeOpenedListsNothing)
 {
-    PlatformTestFolder folder;
+    ScratchFolder folder;
     std::vector<Platform::FolderEntry> entries { {} };
     EXPECT_FALSE (Platform::listFolderEntries (folder / "missing", entries));
     EXPECT_TRUE (entries.empty());
-    EXPECT_FALSE (Platform::listFolderEntries (PlatformTestFolder::write (folder / "file", "x"), entries));
+    EXPECT_FALSE (Platform::listFolderEntries (writeBytes (folder / "file", "x"), entries));
     EXPECT_FALSE (Platform::listFolderEntries ({}, entries));
 }
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "PlatformTestFolder.h"
+#include "support/ScratchFolder.h"
 #include "platform/Trash.h"
 
 namespace
 {
+using namespace TestHelpers;
+
 juce::File getHomeTrash()
 {
     // The test main points XDG_DATA_HOME at the temporary home's .local/share.
@@ -13,8 +15,8 @@ juce::File getHomeTrash()
 
 TEST (Trash, AFileGoesToTheTrashWithItsRestoreInformation)
 {
-    PlatformTestFolder folder;
-    const auto file = PlatformTestFolder::write (folder / "Bass.HalvessaPreset", "x");
+    ScratchFolder folder;
+    const auto file = writeBytes (folder / "Bass.HalvessaPreset", "x");
 
     juce::String error;
     ASSERT_TRUE (Platform::moveToTrash (file, &error)) << error;
@@ -31,8 +33,8 @@ TEST (Trash, AFileGoesToTheTrashWithItsRestoreInformation)
 
 TEST (Trash, FoldersGoWhole)
 {
-    PlatformTestFolder folder;
-    PlatformTestFolder::write (folder / "Drums/a.HalvessaPreset", "a");
+    ScratchFolder folder;
+    writeBytes (folder / "Drums/a.HalvessaPreset", "a");
     ASSERT_TRUE (Platform::moveToTrash (folder / "Drums"));
     EXPECT_FALSE ((folder / "Drums").exists());
     EXPECT_TRUE (getHomeTrash().getChildFile ("files").findChildFiles (juce::File::findDirectories, false, "Drums*").size() >= 1);
@@ -40,7 +42,7 @@ TEST (Trash, FoldersGoWhole)
 
 TEST (Trash, MissingEntriesAreReported)
 {
-    PlatformTestFolder folder;
+    ScratchFolder folder;
     juce::String error;
     EXPECT_FALSE (Platform::moveToTrash (folder / "missing", &error));
     EXPECT_FALSE (error.isEmpty());

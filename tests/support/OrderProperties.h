@@ -5,6 +5,26 @@
 
 #include <vector>
 
+/** Random names of 1 to maxLength characters from the alphabet, the same for a seed. With a
+    separator, one name in four gets it and one more character, as a path of two parts. */
+inline std::vector<juce::String> makeRandomNames (const juce::String& alphabet, int count, int maxLength, juce::int64 seed,
+                                                  const char* separator = nullptr)
+{
+    juce::Random random (seed);
+    std::vector<juce::String> names;
+    for (int i = 0; i < count; ++i)
+    {
+        juce::String s;
+        const auto length = 1 + random.nextInt (maxLength);
+        for (int k = 0; k < length; ++k)
+            s << alphabet[random.nextInt (alphabet.length())];
+        if (separator != nullptr && random.nextInt (4) == 0)
+            s << separator << alphabet[random.nextInt (alphabet.length())];
+        names.push_back (s);
+    }
+    return names;
+}
+
 /** Checks that a three-way comparison (<0, 0, >0) of names is a strict weak order, so that
     sorting with it is well defined: antisymmetric, and a <= b <= c gives a <= c, strictly so
     when either step is strict. Cubic in the number of names. */

@@ -8,8 +8,8 @@ ScratchFolder::ScratchFolder()
 {
     // mkdtemp, not a "nonexistent" name: test processes run in parallel and would pick the
     // same name between checking and creating it.
-    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getChildFile ("halvessa-scratch-XXXXXX").getFullPathName().toStdString();
+    auto pattern = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                       .getChildFile ("scratch-XXXXXX").getFullPathName().toStdString();
     if (::mkdtemp (pattern.data()) == nullptr)
         std::abort();
     folder = juce::File (juce::String (pattern));
@@ -34,4 +34,21 @@ void ScratchFolder::makeWritableRecursively (const juce::File& folder)
             fs::permissions (it->path(), fs::perms::owner_read | fs::perms::owner_write
                                              | (it->is_directory (ignored) ? fs::perms::owner_exec : fs::perms::none),
                              fs::perm_options::add, ignored);
+}
+
+namespace TestHelpers
+{
+juce::File writeBytes (const juce::File& file, const std::string& bytes)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (bytes.data(), bytes.size());
+    return file;
+}
+
+std::string readBytes (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return std::string (static_cast<const char*> (block.getData()), block.getSize());
+}
 }

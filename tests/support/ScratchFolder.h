@@ -2,8 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
-/** A fresh folder under the system's temporary folder for one test, removed with its contents
-    (links removed, never followed). */
+#include <string>
+
+/** A fresh folder for one test under the test process's temporary HOME (so GIO's Trash for it
+    is the home Trash of that HOME, and it lies outside the bank), removed with its contents,
+    locked files and folders included (links removed, never followed). */
 class ScratchFolder
 {
 public:
@@ -20,3 +23,11 @@ private:
     juce::File folder;
     JUCE_DECLARE_NON_COPYABLE (ScratchFolder)
 };
+
+namespace TestHelpers
+{
+    /** Writes the bytes as they stand, creating missing folders; returns the file. */
+    juce::File writeBytes (const juce::File& file, const std::string& bytes);
+
+    std::string readBytes (const juce::File& file);
+}

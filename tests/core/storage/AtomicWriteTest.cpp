@@ -1,4 +1,4 @@
-#include "StorageTestSupport.h"
+#include "support/StorageTestSupport.h"
 
 #include "core/storage/AtomicFileWriter.h"
 #include "core/storage/TextRules.h"

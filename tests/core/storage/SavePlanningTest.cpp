@@ -1,4 +1,4 @@
-#include "StorageTestSupport.h"
+#include "support/StorageTestSupport.h"
 
 #include "core/storage/BankFolder.h"
 #include "core/storage/SavePlanning.h"

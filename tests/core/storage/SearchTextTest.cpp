@@ -81,20 +81,7 @@ TEST (BankOrder, TheComparatorIsAStrictWeakOrder)
 {
     // Random names from an alphabet that mixes digits, zeros, spaces, case and punctuation,
     // the inputs where natural orders usually lose transitivity.
-    const juce::String alphabet = "0012 aAbB.-_9";
-    juce::Random random (99);
-    std::vector<juce::String> names;
-    for (int i = 0; i < 120; ++i)
-    {
-        juce::String s;
-        const auto length = 1 + random.nextInt (6);
-        for (int k = 0; k < length; ++k)
-            s << alphabet[random.nextInt (alphabet.length())];
-        if (random.nextInt (4) == 0)
-            s << "/" << alphabet[random.nextInt (alphabet.length())];
-        names.push_back (s);
-    }
-
+    const auto names = makeRandomNames ("0012 aAbB.-_9", 120, 6, 99, "/");
     EXPECT_TRUE (isStrictWeakOrder (names, [] (const auto& a, const auto& b) { return storage::compareBankPaths (a, b); }));
 }
 }

@@ -7,23 +7,20 @@
 
 #include <string>
 
-/** Shared set-up of the storage tests: scratch folders, raw file writers, and a fixture that
-    starts every test with an empty bank and no settings or theme file. The test main points
-    HOME at a temporary folder, so the bank lives there. */
+/** Shared set-up of the tests that touch the preset storage: raw preset containers, and a
+    fixture that starts every test with an empty bank and no settings or theme file. The test
+    main points HOME at a temporary folder, so the bank lives there. */
 namespace StorageTest
 {
     using ::ScratchFolder;
-
-    /** Writes bytes as they stand (creating folders). */
-    void writeBytes (const juce::File& file, const std::string& bytes);
+    using TestHelpers::readBytes;
+    using TestHelpers::writeBytes;
 
     /** The container of a preset file around the given XML text: magic, length, text, zero. */
     std::string makeContainer (const std::string& xmlText);
 
     /** A container whose text is written as it stands: magic, length, text, zero. */
     void writePresetText (const juce::File& file, const std::string& xmlText);
-
-    std::string readBytes (const juce::File& file);
 
     /** Every test starts and ends with an empty bank, no global settings file and no cached
         theme. */

@@ -1,16 +1,10 @@
-#include "StorageTestSupport.h"
+#include "support/StorageTestSupport.h"
 
 #include "core/storage/BankFolder.h"
 #include "core/storage/GlobalSettings.h"
 
 namespace StorageTest
 {
-void writeBytes (const juce::File& file, const std::string& bytes)
-{
-    file.getParentDirectory().createDirectory();
-    file.replaceWithData (bytes.data(), bytes.size());
-}
-
 std::string makeContainer (const std::string& xmlText)
 {
     std::string bytes = "VC2!";
@@ -25,13 +19,6 @@ std::string makeContainer (const std::string& xmlText)
 void writePresetText (const juce::File& file, const std::string& xmlText)
 {
     writeBytes (file, makeContainer (xmlText));
-}
-
-std::string readBytes (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    file.loadFileAsData (block);
-    return std::string (static_cast<const char*> (block.getData()), block.getSize());
 }
 
 namespace
