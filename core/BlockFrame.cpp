@@ -77,6 +77,18 @@ namespace
                 dst[i] = (float) src[i];
         }
     }
+
+    /** Runs a double-precision chunk routine on a float chunk through the double scratch. */
+    void runInDoubleScratch (PluginProcessor& p, juce::AudioBuffer<float>& chunk, PluginProcessor::ChunkRoutine<double> routine)
+    {
+        if (chunk.getNumSamples() == 0 || p.maximumBlockSize == 0)
+            return;
+        auto view = copyIntoScratch (p.doubleScratch, chunk);
+        if (view.getNumSamples() == 0)
+            return;
+        routine (p, view);
+        copyFromScratch (chunk, view);
+    }
 }
 
 void PluginProcessor::processDoubleChunk (PluginProcessor& p, juce::AudioBuffer<double>& chunk)
@@ -87,13 +99,7 @@ void PluginProcessor::processDoubleChunk (PluginProcessor& p, juce::AudioBuffer<
 
 void PluginProcessor::processFloatChunk (PluginProcessor& p, juce::AudioBuffer<float>& chunk)
 {
-    if (chunk.getNumSamples() == 0 || p.maximumBlockSize == 0)
-        return;
-    auto view = copyIntoScratch (p.doubleScratch, chunk);
-    if (view.getNumSamples() == 0)
-        return;
-    p.processCore (view);
-    copyFromScratch (chunk, view);
+    runInDoubleScratch (p, chunk, &processDoubleChunk);
 }
 
 void PluginProcessor::processBypassedDoubleChunk (PluginProcessor& p, juce::AudioBuffer<double>& chunk)
@@ -108,12 +114,5 @@ void PluginProcessor::processBypassedDoubleChunk (PluginProcessor& p, juce::Audi
 
 void PluginProcessor::processBypassedFloatChunk (PluginProcessor& p, juce::AudioBuffer<float>& chunk)
 {
-    if (chunk.getNumSamples() == 0 || p.maximumBlockSize == 0)
-        return;
-    auto view = copyIntoScratch (p.doubleScratch, chunk);
-    if (view.getNumSamples() == 0)
-        return;
-    processBypassedDoubleChunk (p, view);
-    copyFromScratch (chunk, view);
+    runInDoubleScratch (p, chunk, &processBypassedDoubleChunk);
 }
-

@@ -77,16 +77,7 @@ template <typename T>
 juce::AudioBuffer<T> renderInBlocks (PluginProcessor& p, const juce::AudioBuffer<T>& input, const std::vector<int>& blockSizes)
 {
     juce::AudioBuffer<T> out (input);
-    juce::MidiBuffer midi;
-    size_t next = 0;
-    for (int start = 0; start < out.getNumSamples();)
-    {
-        const auto n = juce::jmin (blockSizes[next], out.getNumSamples() - start);
-        next = juce::jmin (next + 1, blockSizes.size() - 1);
-        juce::AudioBuffer<T> block (out.getArrayOfWritePointers(), out.getNumChannels(), start, n);
-        p.processBlock (block, midi);
-        start += n;
-    }
+    TestHelpers::processInBlocks (p, out, blockSizes);
     return out;
 }
 

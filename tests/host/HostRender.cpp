@@ -1,5 +1,7 @@
 #include "host/HostRender.h"
 
+#include "support/TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,42 +47,20 @@ juce::AudioBuffer<float> noise (const juce::AudioProcessor& instance, int numSam
     return b;
 }
 
-namespace
-{
-    template <typename T>
-    void renderInPlace (juce::AudioPluginInstance& instance, juce::AudioBuffer<T>& audio,
-                        const std::vector<int>& blockSizes, const BlockHook& beforeBlock)
-    {
-        juce::MidiBuffer midi;
-        size_t next = 0;
-        for (int start = 0; start < audio.getNumSamples();)
-        {
-            const auto n = juce::jmin (blockSizes[next], audio.getNumSamples() - start);
-            next = juce::jmin (next + 1, blockSizes.size() - 1);
-            if (beforeBlock)
-                beforeBlock (start);
-            juce::AudioBuffer<T> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, n);
-            instance.processBlock (block, midi);
-            start += n;
-        }
-    }
-}
-
 juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, const Route& route,
                                  const juce::AudioBuffer<float>& input, const std::vector<int>& blockSizes,
                                  const BlockHook& beforeBlock)
 {
-    jassert (! blockSizes.empty() && blockSizes.back() > 0);
     juce::AudioBuffer<float> out (input);
     if (! route.doublePrecision)
     {
-        renderInPlace (instance, out, blockSizes, beforeBlock);
+        TestHelpers::processInBlocks (instance, out, blockSizes, beforeBlock);
         return out;
     }
 
     juce::AudioBuffer<double> audio;
     audio.makeCopyOf (input);
-    renderInPlace (instance, audio, blockSizes, beforeBlock);
+    TestHelpers::processInBlocks (instance, audio, blockSizes, beforeBlock);
     out.makeCopyOf (audio);
     return out;
 }
