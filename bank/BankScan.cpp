@@ -143,6 +143,8 @@ juce::int64 scanBankFolder (const juce::File& root, const juce::File& folder, co
                 continue;
 
             sum += continuePathHash (prefixHash, item.name) + (juce::uint64) item.lastWriteMs;
+            if (hooks != nullptr && hooks->onEntry)
+                hooks->onEntry (prefix, item);
 
             if (item.isFolder)
             {

@@ -2,6 +2,7 @@
 
 #include "bank/BankIndex.h"
 #include "core/storage/PresetSnapshot.h"
+#include "platform/FolderEntries.h"
 
 #include <functional>
 
@@ -25,6 +26,9 @@ struct BankScanHooks
     std::function<bool()> shouldExit;
     /** Reads one preset file into the snapshot; false when it cannot be read. */
     std::function<bool (const juce::File&, PresetSnapshot&)> readPreset;
+    /** Told of every entry the fingerprint counts, with the path of the folder it lies in
+        (ending in a separator): the browser builds its lists from the same walk. */
+    std::function<void (const juce::String& folderPrefix, const Platform::FolderEntry&)> onEntry;
 };
 
 /** Fills index with every preset file below root. Entries of previous with the same path and

@@ -4,37 +4,22 @@
 // search keystroke over the whole index. A plain std::filesystem walk that reads every
 // entry's time is the reference for the fingerprint.
 //   bench_bank_index --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "bench/BenchBank.h"
 #include "bench/BenchSupport.h"
 
 #include "bank/BankScan.h"
 #include "bank/BankSearch.h"
-#include "core/storage/AtomicFileWriter.h"
-#include "core/storage/PresetFile.h"
 #include "core/storage/SearchText.h"
 
 namespace
 {
-    constexpr int presetCount = 10000;
-    constexpr int folderCount = 500;
-
     /** The bank, written once per process. */
     const juce::File& getBench()
     {
         static const juce::File root = []
         {
             const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("bench-bank");
-            const juce::StringArray words { "warm", "bus", "glue", "punch", "air", "dark", "vocal", "drums", "smooth", "bright" };
-            for (int i = 0; i < presetCount; ++i)
-            {
-                PresetSnapshot snapshot;
-                snapshot.description = "gentle " + words[i % words.size()] + " for " + words[(i / 3) % words.size()] + " stems";
-                snapshot.tags = { words[i % words.size()], words[(i + 4) % words.size()] };
-                const auto bytes = storage::encodePresetContainer (*storage::makePresetDocument (snapshot, nullptr, 0));
-                const auto file = folder.getChildFile ("Folder " + juce::String (i % folderCount))
-                                      .getChildFile ("Preset " + juce::String (i) + ".HalvessaPreset");
-                file.getParentDirectory().createDirectory();
-                file.replaceWithData (bytes.getData(), bytes.getSize());
-            }
+            BenchBank::write (folder);
             return folder;
         }();
         return root;

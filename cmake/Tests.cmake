@@ -63,6 +63,12 @@ halvessa_add_test_suite(halvessa_bank_tests bank)
 # Real windows driven by real X pointer and key events: one pointer and one keyboard focus on
 # the display, so these run one at a time.
 halvessa_add_test_suite(halvessa_gui_tests gui gui RESOURCE_LOCK x11_pointer)
+if(TARGET halvessa_gui_tests AND HALVESSA_SANITIZE)
+    # JUCE opens the X libraries itself and closes them at exit, before LeakSanitizer looks:
+    # linked here they stay mapped, so what they keep past exit is named (and suppressed).
+    target_link_libraries(halvessa_gui_tests PRIVATE X11 Xext Xcursor Xrandr Xinerama)
+    target_link_options(halvessa_gui_tests PRIVATE -Wl,--no-as-needed)
+endif()
 
 # Which way the product's includes may point (tools/check-includes.py), and the check's own
 # cases. Both are quick and need no build.

@@ -79,6 +79,17 @@ namespace PaletteEntry
     inline constexpr int highlightedRow = 49;
     inline constexpr int outline = 62;             // list boxes, text fields, the menu
     inline constexpr int separator = 63;
+
+    // The preset bank's own.
+    inline constexpr int panelFill = 4;            // the browser's ground
+    inline constexpr int stripFill = 8;            // description strip, the preset bar's name box
+    inline constexpr int arrowFill = 13;           // preset bar arrows, the bank's text buttons
+    inline constexpr int buttonOn = 14;
+    inline constexpr int hintText = 24;            // the search box's empty-text hint
+    inline constexpr int nameText = 25;            // strip text, the preset's name
+    inline constexpr int glyph = 26;               // arrow triangles, the bank's button text
+    inline constexpr int dragHover = 47;           // a folder row under a drag
+    inline constexpr int arrowOutline = 66;
 }
 
 /** Set by the open editor: copies that editor's theme over the current palette. Components that

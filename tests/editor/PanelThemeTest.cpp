@@ -108,7 +108,7 @@ TEST (PanelThemeButton, ClickSwitchesTheThemeAndStoresIt)
     processor->setStateValue ("2", StateKeys::theme, StateKeys::extraChild);
     HLVSGUI panel (*processor);
     panel.setSize (285, 577);
-    processor->infoDumpRequest = 0;
+    const auto infoDumpBefore = TestHelpers::plain (*processor, ParameterIds::infoDump);
 
     auto* themeButton = dynamic_cast<juce::Button*> (ComponentSearch::findChild (panel, "chrome.theme"));
     ASSERT_NE (themeButton, nullptr);
@@ -119,7 +119,9 @@ TEST (PanelThemeButton, ClickSwitchesTheThemeAndStoresIt)
 
     EXPECT_EQ (processor->currentTheme, 0);
     EXPECT_EQ (storedTheme (*processor), "1");
-    EXPECT_EQ (processor->infoDumpRequest, 1) << "the host must learn that the state changed";
+    // The panel's 100 ms timer turns the request into a flip of the hidden InfoDump parameter.
+    TestHelpers::pumpMessages (250);
+    EXPECT_NE (TestHelpers::plain (*processor, ParameterIds::infoDump), infoDumpBefore) << "the host must learn that the state changed";
 
     storage::setGlobalTheme (0);
     storage::resetGlobalThemeCacheForTests();

@@ -1,0 +1,118 @@
+#include "bank/VXBankBrowser.h"
+
+#include "bank/VXBankBar.h"
+#include "core/Clock.h"
+#include "core/PluginProcessor.h"
+
+namespace
+{
+    bool hasPassed (juce::uint32 now, juce::uint32 deadline) noexcept
+    {
+        return (int) (now - deadline) > 0;
+    }
+
+    void checkEveryBar (juce::Component& component)
+    {
+        if (auto* bar = dynamic_cast<VXBankBar*> (&component))
+            bar->timerCallback();
+        for (auto* child : component.getChildren())
+            checkEveryBar (*child);
+    }
+}
+
+void VXBankBrowser::startIndexPass()
+{
+    if (! indexThread.isRunning() && indexThread.start (index, ownChanges.getGeneration()))
+        rescansAtPassStart = rescanCount;
+}
+
+void VXBankBrowser::timerCallback()
+{
+    if (statusDeadline != 0 && hasPassed (Clock::getMillisecondCounter(), statusDeadline))
+    {
+        statusDeadline = 0;
+        statusText.clear();
+        repaint();
+    }
+
+    if (++tickCount % ticksPerIndexPass != 0)
+        return;
+
+    if (view == favouritesView)
+    {
+        if (savePanel.isVisible())
+            return;
+
+        const auto before = starredPaths;
+        reloadFavourites();
+        if (starredPaths != before)
+        {
+            const auto selected = getSelectedPresetPath();
+            rebuildFavouritesList();
+            presetList.updateContent();
+            reselectPresetPath (selected);
+            folderList.repaint();
+        }
+    }
+
+    if (! savePanel.isVisible())
+        startIndexPass();
+}
+
+void VXBankBrowser::installIndex (juce::int64 fingerprint, std::shared_ptr<const BankIndex> newIndex, int postedGeneration)
+{
+    // The lists were re-read after this pass started (every change the browser makes itself is
+    // followed by a re-read): they are newer than the pass's fingerprint, which may even have
+    // caught the browser's own change half-way, so it cannot tell of a change made outside.
+    const bool passIsNewerThanLists = rescansAtPassStart == rescanCount;
+
+    if (newIndex != nullptr)
+    {
+        index = std::move (newIndex);
+        ownChanges.indexInstalled (postedGeneration);
+
+        if (isVisible())
+        {
+            if (view == searchView && ! savePanel.isVisible())
+            {
+                const auto selected = getSelectedPresetPath();
+                runSearch();
+                presetList.updateContent();
+                reselectPresetPath (selected);
+            }
+            repaint();
+        }
+    }
+
+    if (isVisible() && passIsNewerThanLists && fingerprint != lastFingerprint && ! savePanel.isVisible())
+    {
+        lastFingerprint = fingerprint;
+        rescan();
+        setStatus (bankChangedText);
+    }
+}
+
+void VXBankBrowser::setStatus (const juce::String& text)
+{
+    if (! isVisible())
+    {
+        if (onMessage)
+            onMessage (text);
+        return;
+    }
+
+    statusText = text;
+    statusDeadline = Clock::getMillisecondCounter() + statusHoldMs;
+    if (statusDeadline == 0)
+        statusDeadline = 1; // 0 means "no status"
+    repaint();
+}
+
+void VXBankBrowser::refreshAllBankBars (const juce::File& path, const juce::String& name)
+{
+    processor->clearLoadedPresetFile();
+    processor->setMissingPreset (path, name);
+
+    if (auto* top = getTopLevelComponent())
+        checkEveryBar (*top);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Where the preset bar's arrows go: the rules that pick the previous or next preset, apart
+    from the browser that loads it, so they can be checked on plain lists. Pure functions.
+
+    Paths compare ignoring case, as the bank's paths do everywhere, but an exact match wins: on
+    a case-sensitive disk "Warm" and "warm" are two presets, and stepping from one must not
+    land on the other and stay there. */
+namespace StepRules
+{
+    /** What a step knows about the preset loaded last and the list it was stepped in. */
+    struct StepState
+    {
+        juce::File loadedPath;          // the processor's loaded preset; empty when none
+        juce::String currentName;       // the name the browser loaded last
+        juce::String previousNeighbour; // full paths around the last load, in its step list
+        juce::String nextNeighbour;
+        juce::String neighbourKey;      // the step context the neighbours were recorded in
+        juce::String contextKey;        // the step context now
+    };
+
+    /** The step contexts: the whole bank, the Favorites view, a search. */
+    inline const juce::String walkKey { "walk" };
+    inline const juce::String favouritesKey { "*" };
+    juce::String searchKey (const juce::String& searchText);
+
+    /** The entry equal to path (an exact match first, else the first ignoring case), or -1. */
+    int indexOfPath (const juce::Array<juce::File>& list, const juce::String& path);
+    /** The same, preferring the last entry equal ignoring case. */
+    int lastIndexOfPath (const juce::Array<juce::File>& list, const juce::String& path);
+
+    /** The file's name without its extension, cleaned as names from outside are, equals name
+        exactly. */
+    bool presetFileHasName (const juce::String& name, const juce::File& file);
+
+    /** The entries before and after row in list, wrapping round. */
+    struct Neighbours
+    {
+        juce::String previous, next;
+    };
+    Neighbours neighboursOf (const juce::Array<juce::File>& list, int row);
+
+    /** A step in the Favorites or the Search view, over the rows listed. currentRow is the row
+        of the loaded preset (-1 when it is not listed): the caller records its neighbours
+        before loading targetRow. No target (-1) only for an empty list. */
+    struct ListStep
+    {
+        int currentRow = -1;
+        int targetRow = -1;
+    };
+    ListStep stepInList (const juce::Array<juce::File>& rows, const StepState& state, int delta);
+
+    /** A step through the whole bank (every folder in the folder list's order). Either a target
+        index into all, or a status text when there is nothing to step to. */
+    struct WalkStep
+    {
+        int target = -1;
+        juce::String status;
+    };
+    WalkStep walkBank (const juce::Array<juce::File>& all, const juce::Array<juce::File>& listed,
+                       const StepState& state, const juce::File& defaultPreset, int delta);
+
+    /** Wraps an index into 0 .. size-1: below 0 to the last, size or more to the first. */
+    int wrapIndex (int index, int size) noexcept;
+}

@@ -1,0 +1,242 @@
+#pragma once
+
+#include "bank/BankIndexReceiver.h"
+#include "bank/BankListing.h"
+#include "bank/BrowserLAF.h"
+#include "bank/BrowserListBox.h"
+#include "bank/CatListBox.h"
+#include "bank/CatModel.h"
+#include "bank/FingerprintThread.h"
+#include "bank/GlyphFitLAF.h"
+#include "bank/HoldToMenu.h"
+#include "bank/OutsideCatcher.h"
+#include "bank/OwnBankChanges.h"
+#include "bank/SavePanel.h"
+#include "bank/SaveScrim.h"
+#include "bank/SearchEditor.h"
+#include "bank/StepRules.h"
+#include "bank/WarningInlinePanel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+
+class PluginProcessor;
+
+/** The preset bank panel of the editor: folder list, preset list, search, footer buttons and
+    the panels of the bank's operations, the background index thread, and the browsing state
+    every bank operation shares. One per editor window, created hidden; the preset bar's name
+    box shows and hides it.
+
+    Its methods are spread over files by topic: BrowserFrame.cpp (construction, showing and
+    hiding, the outside-click catcher), BrowserHandlers.cpp (the one table of handlers the
+    constructor installs), BrowserLayout.cpp (layout and painting), BrowserPolling.cpp (the
+    timer, the index and status messages), BrowserLists.cpp and BrowserListPainting.cpp (the
+    two lists), BrowserViews.cpp (Favorites and Search views), BrowserLoading.cpp (loading and
+    stepping) and BrowserKeys.cpp (keyboard).
+
+    Message thread only. The processor's state is read through copies taken under its lock;
+    no file is touched under it. */
+class VXBankBrowser : public juce::Component,
+                      public juce::DragAndDropContainer,
+                      public juce::Timer,
+                      public juce::ListBoxModel,
+                      public BankIndexReceiver
+{
+public:
+    explicit VXBankBrowser (PluginProcessor& processor, FingerprintThread::Seams indexSeams = {});
+    ~VXBankBrowser() override;
+
+    //==============================================================================
+    // Frame (BrowserFrame.cpp, BrowserLayout.cpp)
+    void setShown (bool shouldShow);
+    void closeBrowser();
+    void closeSavePanel();
+    std::array<juce::TextButton*, 6> getFooterButtons();
+    /** The description strip as paint draws it; its pointer handling tests the same area. */
+    juce::Rectangle<int> getStripArea (juce::Rectangle<int> bounds, float scale) const;
+    /** What the description strip shows now: an unexpired status, the hover hint, the
+        selected preset's details, else the search status line. */
+    juce::String getStripText() const;
+
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    void parentSizeChanged() override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    bool keyPressed (const juce::KeyPress&) override;
+
+    // The outside-click catcher
+    void syncOutsideCatcher();
+    bool canCloseByOutsideClick() const;
+    bool isCloseGuardActive (juce::uint32 now) const;
+
+    //==============================================================================
+    // Polling and status (BrowserPolling.cpp)
+    void timerCallback() override;
+    void installIndex (juce::int64 fingerprint, std::shared_ptr<const BankIndex> newIndex, int postedGeneration) override;
+    void setStatus (const juce::String& text);
+    void refreshAllBankBars (const juce::File& path, const juce::String& name);
+    /** Starts a pass of the index thread with the installed index, unless one runs. */
+    void startIndexPass();
+
+    static constexpr int pollIntervalMs = 250;
+    static constexpr int ticksPerIndexPass = 6;   // a pass at most every 1.5 s
+    static constexpr juce::uint32 statusHoldMs = 4000;
+    static constexpr const char* bankChangedText = "The bank changed on disk; the list has been re-read.";
+
+    //==============================================================================
+    // Lists (BrowserLists.cpp, BrowserListPainting.cpp)
+    void rescan();
+    void rebuildFolderList (int folderIndex);
+    juce::Array<juce::File> collectFolderPresets (const juce::File& folder) const;
+    int findFolderIndex (const juce::String& path) const;
+    int getFolderDepth (int folderIndex) const;
+    juce::String getFolderLabel (int folderIndex) const;
+    void showPresetDetails (int row);
+
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
+    void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+    void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
+    juce::var getDragSourceDescription (const juce::SparseSet<int>& rows) override;
+
+    // The folder list's rows, called by CatModel.
+    int getNumFolderRows() const;
+    void paintFolderRow (int row, juce::Graphics&, int width, int height, bool selected);
+    /** A folder row's text: "★  Favorites (n)", the Search row, "All / root" or a folder's
+        name. */
+    juce::String getFolderRowText (int row) const;
+    void folderRowClicked (int row, const juce::MouseEvent&);
+    juce::var getFolderDragDescription (const juce::SparseSet<int>& rows);
+
+    /** Selects one row of a list (others deselected) and scrolls it into view. */
+    static void selectOnlyRow (juce::ListBox& list, int row);
+    /** The folder-list row of the current view: Favorites, Search or the selected folder. */
+    int getCurrentViewRow() const;
+
+    static constexpr int favouritesRow = 0;
+    static constexpr int searchRow = 1;
+    static constexpr int firstFolderRow = 2;
+
+    enum View { folderView = 0, favouritesView = 1, searchView = 2 };
+
+    //==============================================================================
+    // Favorites and Search views (BrowserViews.cpp)
+    void rebuildFavouritesList();
+    void reloadFavourites();
+    bool isStarred (const juce::File& preset) const;
+    bool isStarredAtRow (int row) const;
+    void toggleStarAtRow (int row);
+    /** Rebuilds the Favorites or Search view once the current event is done (refreshView). */
+    void refreshViewSoon();
+    void refreshView() override;
+    void runSearch();
+    void clearSearch();
+    juce::String getSearchStatusText() const;
+
+    //==============================================================================
+    // Loading and stepping (BrowserLoading.cpp)
+    void loadPresetAtRow (int row, bool closeAfter);
+    void stepPreset (int delta);
+    void walkBank (int delta);
+    void rememberNeighbours (int row);
+    juce::String getStepContextKey() const;
+    /** Every preset of the bank in folder-list order, as the last rescan found it: a click in
+        the folder view needs it to record the neighbours, and a big bank has many folders. */
+    juce::Array<juce::File> collectAllPresets() const;
+    bool selectFolderOfFile (const juce::File& file);
+    bool selectPresetFile (const juce::File& file);
+    juce::String getViewName() const;
+    static bool isDefaultPresetFile (const juce::String& path);
+    static juce::String describeLoadFailure (const juce::File& file, const juce::String& what);
+    bool isOnStar (int row, const juce::MouseEvent&) const;
+    /** The star square of a preset row of this height, in row coordinates. */
+    static juce::Rectangle<int> getStarBox (int rowHeight);
+    /** The processor's loaded preset, copied under its lock. */
+    juce::File getLoadedPresetPath() const;
+    /** What a step needs to know of the last load and the current view. */
+    StepRules::StepState getStepState() const;
+
+    //==============================================================================
+    // Keyboard (BrowserKeys.cpp)
+    bool handleKey (const juce::KeyPress&, juce::Component* originator);
+    void focusPresetList (bool selectFirst);
+
+    //==============================================================================
+    /** The editor window holding the browser, found by walking up the parents. */
+    juce::Component* findEditor() const;
+
+    //==============================================================================
+    // Members, in construction order.
+    std::function<void (const juce::String&)> onPresetLoaded;
+    std::function<void (const juce::String&)> onPresetRenamed;
+    std::function<void (const juce::String&)> onMessage;
+
+    BrowserLAF browserLaf;
+    PluginProcessor* processor = nullptr;
+    CatListBox folderList { "cats" };
+    BrowserListBox presetList { "files", this };
+    CatModel folderModel;
+    HoldToMenu presetHold, folderHold;
+    juce::TextButton newFolderButton { "NEW FOLDER" }, saveButton { "SAVE" }, saveAsButton { "SAVE AS" },
+                     renameButton { "RENAME" }, deleteButton { "DELETE" }, closeButton { "CLOSE" };
+
+    juce::Array<juce::File> folderPaths;
+    juce::Array<juce::File> presetPaths;
+    int selectedFolderIndex = 0;
+    int view = folderView;
+    juce::StringArray starredPaths;
+    bool bankHasEntries = false;
+    juce::String previousNeighbour, nextNeighbour;
+    juce::String neighbourKey;
+    const juce::Array<juce::File>* walkList = nullptr;
+    juce::String currentName { "INIT" };
+    juce::String detailsText;
+    juce::String statusText;
+    /** Millisecond-counter time the status expires; 0 = no status. */
+    juce::uint32 statusDeadline = 0;
+    juce::String hoverHint;
+    std::map<juce::String, juce::String> hintCache;
+    int tickCount = 0;
+    std::shared_ptr<const BankIndex> index;
+    /** What the browser itself removed since the installed index, and the generation that
+        counts the browser's own changes to the bank. */
+    OwnBankChanges ownChanges;
+
+    SearchEditor searchBox;
+    juce::TextButton tagsButton { "TAGS" };
+    GlyphFitLAF starLaf;
+    juce::TextButton starButton { juce::String (juce::CharPointer_UTF8 ("\xe2\x98\x85")) };
+    juce::Label searchCountLabel;
+    bool favouritesOnly = false;
+    int searchMatchCount = 0;
+    SavePanel savePanel;
+    SaveScrim scrim;
+    OutsideCatcher outsideCatcher { *this };
+    bool editingDetails = false, folderPanelOpen = false;
+    juce::String renameFolderPath, newFolderParent;
+    WarningInlinePanel warningPanel;
+    bool folderListActive = false;
+    int dragHoverRow = -1;
+    juce::int64 lastFingerprint = 0;
+    /** Re-reads of the lists so far, and how many there had been when the running index pass
+        started: a pass older than the lists has nothing to announce. */
+    int rescanCount = 0, rescansAtPassStart = 0;
+    /** The folders and presets the last rescan found. */
+    BankListing bankListing;
+    FingerprintThread indexThread;
+
+private:
+    /** The constructor's table of handlers (BrowserHandlers.cpp). */
+    void installHandlers();
+    /** The selected row's full path, or empty. */
+    juce::String getSelectedPresetPath() const;
+    /** Selects the last row whose path equals path (exact match preferred). */
+    void reselectPresetPath (const juce::String& path);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VXBankBrowser)
+};

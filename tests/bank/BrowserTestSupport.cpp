@@ -1,0 +1,107 @@
+#include "BrowserTestSupport.h"
+
+#include "BankTestTree.h"
+
+#include "core/ParameterIds.h"
+#include "core/PluginProcessor.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/GlobalSettings.h"
+#include "core/storage/PresetFile.h"
+#include "support/TestHelpers.h"
+
+namespace BrowserTest
+{
+namespace
+{
+    void clearStorage()
+    {
+        const auto root = storage::getBankRoot();
+        for (const auto& entry : root.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+            entry.isDirectory() ? (void) entry.deleteRecursively() : (void) entry.deleteFile();
+        storage::getGlobalSettingsFile().deleteFile();
+    }
+}
+
+juce::File bankRoot()
+{
+    return storage::getBankRoot();
+}
+
+juce::File writePreset (const juce::String& relativePath, float ratio, const juce::String& description,
+                        const juce::StringArray& tags)
+{
+    PresetSnapshot snapshot;
+    snapshot.description = description;
+    snapshot.tags = tags;
+    snapshot.values[ParameterIds::ratio] = ratio;
+    const auto file = bankRoot().getChildFile (relativePath);
+    if (! storage::writePresetFile (file, snapshot, nullptr))
+        ADD_FAILURE() << "could not write " << relativePath;
+    return file;
+}
+
+juce::File writeFile (const juce::String& relativePath, const juce::String& text)
+{
+    return BankTest::writeText (bankRoot().getChildFile (relativePath), text);
+}
+
+juce::StringArray relativePaths (const juce::Array<juce::File>& files)
+{
+    juce::StringArray paths;
+    for (const auto& f : files)
+        paths.add (storage::getBankRelativePath (f));
+    return paths;
+}
+
+juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<int> position, bool rightButton, juce::Time pressTime)
+{
+    const auto mods = juce::ModifierKeys (rightButton ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier);
+    const auto p = position.toFloat();
+    return { juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+             &component, &component, pressTime, p, pressTime, 1, false };
+}
+
+void Fixture::SetUp()
+{
+    clearStorage();
+    processor = TestHelpers::makeProcessor();
+}
+
+void Fixture::TearDown()
+{
+    runCaughtPasses();
+    browser.reset();
+    processor.reset();
+    clearStorage();
+}
+
+VXBankBrowser& Fixture::makeBrowser()
+{
+    runCaughtPasses();
+    browser.reset();
+
+    FingerprintThread::Seams seams;
+    seams.launch = [this] (std::function<void()> pass)
+    {
+        ++passesStarted;
+        caughtPasses.push_back (std::move (pass));
+        return true;
+    };
+    browser = std::make_unique<VXBankBrowser> (*processor, std::move (seams));
+    return *browser;
+}
+
+void Fixture::runCaughtPasses()
+{
+    auto passes = std::move (caughtPasses);
+    caughtPasses.clear();
+    for (auto& pass : passes)
+        pass();
+    TestHelpers::pumpMessages (20);
+}
+
+float Fixture::ratio() const
+{
+    return TestHelpers::plain (*processor, ParameterIds::ratio);
+}
+}
