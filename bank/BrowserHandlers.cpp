@@ -31,6 +31,7 @@ void VXBankBrowser::installHandlers()
             folderList.repaint();
         }
     };
+    folderList.onDrop = [this] (const juce::String& description, int row) { handleFolderListDrop (description, row); };
     folderList.acceptedSources.add (&folderList);
     folderList.acceptedSources.add (&presetList);
 

@@ -28,6 +28,9 @@ void VXBankBrowser::startIndexPass()
 
 void VXBankBrowser::timerCallback()
 {
+    if (! savePanel.isVisible())
+        updateHoverHint();
+
     if (statusDeadline != 0 && hasPassed (Clock::getMillisecondCounter(), statusDeadline))
     {
         statusDeadline = 0;

@@ -9,12 +9,14 @@
 #include "bank/FingerprintThread.h"
 #include "bank/GlyphFitLAF.h"
 #include "bank/HoldToMenu.h"
+#include "bank/HoverHints.h"
 #include "bank/OutsideCatcher.h"
 #include "bank/OwnBankChanges.h"
 #include "bank/SavePanel.h"
 #include "bank/SaveScrim.h"
 #include "bank/SearchEditor.h"
 #include "bank/StepRules.h"
+#include "bank/TagsMenu.h"
 #include "bank/WarningInlinePanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -25,6 +27,7 @@
 #include <memory>
 
 class PluginProcessor;
+struct BankDragSource;
 
 /** The preset bank panel of the editor: folder list, preset list, search, footer buttons and
     the panels of the bank's operations, the background index thread, and the browsing state
@@ -35,8 +38,9 @@ class PluginProcessor;
     hiding, the outside-click catcher), BrowserHandlers.cpp (the one table of handlers the
     constructor installs), BrowserLayout.cpp (layout and painting), BrowserPolling.cpp (the
     timer, the index and status messages), BrowserLists.cpp and BrowserListPainting.cpp (the
-    two lists), BrowserViews.cpp (Favorites and Search views), BrowserLoading.cpp (loading and
-    stepping) and BrowserKeys.cpp (keyboard).
+    two lists), BrowserViews.cpp (Favorites and Search views), BrowserFavourites.cpp (drops on
+    Favorites and Search), BrowserTags.cpp (the tags menu), BrowserHints.cpp (hover hints),
+    BrowserLoading.cpp (loading and stepping) and BrowserKeys.cpp (keyboard).
 
     Message thread only. The processor's state is read through copies taken under its lock;
     no file is touched under it. */
@@ -139,6 +143,27 @@ public:
     juce::String getSearchStatusText() const;
 
     //==============================================================================
+    // Drops on the folder list (BrowserFavourites.cpp)
+    void handleFolderListDrop (const juce::String& description, int row);
+
+    //==============================================================================
+    // Tags (BrowserTags.cpp)
+    /** The preset's own tags and the bank's most used ones, as the tags menu lists them. */
+    TagsMenu::Menu buildTagsMenuItems (const juce::File& preset) const;
+    /** Adds the tag when the preset lacks it (ignoring case), else removes it, and writes the
+        file at once. */
+    void toggleTag (const juce::File& preset, const juce::String& tag);
+
+    //==============================================================================
+    // Hover hints (BrowserHints.cpp)
+    /** Recomputes the strip's hint for what the mouse is over; repaints when it changed. */
+    void updateHoverHint();
+    /** The hint for a point of the browser: a preset row's own hint, else (help on) the hint
+        of the control there. */
+    juce::String getHoverHintAt (juce::Point<int> position);
+    HoverHints::Control getControlAt (juce::Point<int> position);
+
+    //==============================================================================
     // Loading and stepping (BrowserLoading.cpp)
     void loadPresetAtRow (int row, bool closeAfter);
     void stepPreset (int delta);
@@ -200,7 +225,7 @@ public:
     /** Millisecond-counter time the status expires; 0 = no status. */
     juce::uint32 statusDeadline = 0;
     juce::String hoverHint;
-    std::map<juce::String, juce::String> hintCache;
+    PresetHintCache hintCache;
     int tickCount = 0;
     std::shared_ptr<const BankIndex> index;
     /** What the browser itself removed since the installed index, and the generation that
@@ -237,6 +262,8 @@ private:
     juce::String getSelectedPresetPath() const;
     /** Selects the last row whose path equals path (exact match preferred). */
     void reselectPresetPath (const juce::String& path);
+    /** A preset dropped on the Favorites row. */
+    void starDroppedPreset (const juce::String& description, const BankDragSource& source);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VXBankBrowser)
 };

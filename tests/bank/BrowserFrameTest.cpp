@@ -92,7 +92,7 @@ TEST_F (BrowserFrame, TheStripShowsStatusThenHintThenDetailsThenTheSearchLine)
 
     clock.advance (VXBankBrowser::statusHoldMs + 1);
     b.timerCallback();
-    EXPECT_EQ (b.getStripText(), "Deletes the selected preset.");
+    EXPECT_EQ (b.getStripText(), "Round and slow.") << "the tick also took the hint: the mouse is over no control";
 }
 
 TEST_F (BrowserFrame, TheFavoritesViewSurvivesClosingTheEditorButNotTheOtherViews)

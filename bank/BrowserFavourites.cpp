@@ -1,0 +1,69 @@
+#include "bank/VXBankBrowser.h"
+
+#include "bank/BankDragSource.h"
+#include "bank/FavouritesTexts.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/Favourites.h"
+
+// Drops on the folder list: on Favorites a preset is starred where it lies, on Search nothing
+// happens but an explanation.
+
+void VXBankBrowser::handleFolderListDrop (const juce::String& description, int row)
+{
+    const auto source = BankDragSource::parse (description, storage::getBankRoot());
+    const bool isFolder = description.startsWith (CatListBox::folderDragPrefix);
+
+    if (row == favouritesRow)
+    {
+        if (isFolder)
+        {
+            setStatus (FavouritesTexts::folderCannotBeFavourite);
+            return;
+        }
+        starDroppedPreset (description, source);
+        return;
+    }
+
+    if (row == searchRow)
+    {
+        setStatus (FavouritesTexts::searchIsNotAPlace);
+        return;
+    }
+
+}
+
+void VXBankBrowser::starDroppedPreset (const juce::String& description, const BankDragSource& source)
+{
+    const auto name = juce::File (description).getFileNameWithoutExtension();
+
+    // Only a preset file inside the bank is starred; anything else is reported as gone.
+    if (source.kind != BankDragSource::Kind::preset || ! source.exists)
+    {
+        setStatus (FavouritesTexts::describeGone (name));
+        ownChanges.noteRemovedFile (description);
+        rescan();
+        return;
+    }
+
+    const auto relative = storage::getBankRelativePath (source.file);
+    if (relative.isNotEmpty() && storage::loadFavourites().contains (relative, true))
+    {
+        setStatus (FavouritesTexts::describeAlreadyFavourite (name));
+        return;
+    }
+
+    juce::String error;
+    storage::toggleFavourite (source.file, error);
+    if (error.isNotEmpty())
+    {
+        setStatus (error);
+        return;
+    }
+
+    reloadFavourites();
+    if (view != folderView)
+        refreshViewSoon();
+    folderList.repaint();
+    presetList.repaint();
+    setStatus (FavouritesTexts::describeNowFavourite (name));
+}

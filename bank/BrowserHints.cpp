@@ -1,0 +1,70 @@
+#include "bank/VXBankBrowser.h"
+
+#include "editor/HelpTexts.h"
+#include "platform/FileTimes.h"
+
+// The description strip's hints: a preset row shows the preset itself (name, tags and
+// description) without loading it; the other controls explain themselves while help is on.
+
+namespace
+{
+    bool helpTextsOn()
+    {
+        // No editor has installed the switch yet: help counts as on.
+        const auto& hook = tooltipsEnabledHook();
+        return ! hook || hook();
+    }
+
+    bool isUnder (const juce::Component& control, const juce::Component* hit)
+    {
+        return hit != nullptr && control.isVisible() && (hit == &control || control.isParentOf (hit));
+    }
+}
+
+HoverHints::Control VXBankBrowser::getControlAt (juce::Point<int> position)
+{
+    using HoverHints::Control;
+
+    const auto* hit = getComponentAt (position);
+    const std::pair<const juce::Component*, Control> controls[] {
+        { &folderList, Control::folderList },      { &presetList, Control::presetList },
+        { &newFolderButton, Control::newFolderButton }, { &saveButton, Control::saveButton },
+        { &saveAsButton, Control::saveAsButton },  { &renameButton, Control::renameButton },
+        { &deleteButton, Control::deleteButton },  { &closeButton, Control::closeButton },
+        { &searchBox, Control::searchBox },        { &tagsButton, Control::tagsButton },
+        { &starButton, Control::starButton },
+    };
+
+    for (const auto& [component, control] : controls)
+        if (isUnder (*component, hit))
+            return control;
+    return Control::none;
+}
+
+juce::String VXBankBrowser::getHoverHintAt (juce::Point<int> position)
+{
+    if (presetList.getBounds().contains (position))
+    {
+        const auto row = presetList.getRowAtListPosition (position - presetList.getPosition());
+        if (juce::isPositiveAndBelow (row, presetPaths.size()))
+        {
+            const auto& preset = presetPaths.getReference (row);
+            return hintCache.getPresetHint (preset, Platform::getLastWriteTimeMs (preset), index.get());
+        }
+    }
+
+    if (! helpTextsOn())
+        return {};
+    return HoverHints::getControlHint (getControlAt (position), view, folderListActive);
+}
+
+void VXBankBrowser::updateHoverHint()
+{
+    // Nothing is under the mouse while another window or the editor's menu covers the browser.
+    const auto hint = isShowing() && isMouseOver (true) ? getHoverHintAt (getMouseXYRelative()) : juce::String();
+    if (hint != hoverHint)
+    {
+        hoverHint = hint;
+        repaint();
+    }
+}

@@ -1,0 +1,137 @@
+#include "BrowserTestSupport.h"
+
+#include "core/storage/Favourites.h"
+#include "support/TestHelpers.h"
+
+namespace
+{
+using BrowserTest::relativePaths;
+using BrowserTest::writePreset;
+
+juce::String utf8 (const char* s) { return juce::String (juce::CharPointer_UTF8 (s)); }
+
+class BrowserSearch : public BrowserTest::Fixture
+{
+protected:
+    /** Shown, with the first index installed. */
+    VXBankBrowser& shownBrowser()
+    {
+        auto& b = makeBrowser();
+        b.setBounds (0, 0, 720, 577);
+        b.setShown (true);
+        b.stopTimer();
+        runCaughtPasses();
+        return b;
+    }
+
+    /** As typing does: the box tells its listener once the message loop runs. */
+    void type (VXBankBrowser& b, const juce::String& text)
+    {
+        b.searchBox.setText (text, true);
+        TestHelpers::pumpMessages (20);
+    }
+};
+
+TEST_F (BrowserSearch, TypingListsTheMatchesAndCountsThem)
+{
+    writePreset ("Bus/Warm Glue.HalvessaPreset", 4.0f, "Soft bus glue", { "warm" });
+    writePreset ("Drums/Glue Smash.HalvessaPreset");
+    writePreset ("Warm Pad.HalvessaPreset");
+    auto& b = shownBrowser();
+
+    type (b, "glue WARM");
+    EXPECT_EQ (b.view, VXBankBrowser::searchView);
+    EXPECT_EQ (relativePaths (b.presetPaths), juce::StringArray ("Bus/Warm Glue.HalvessaPreset"));
+    EXPECT_EQ (b.searchCountLabel.getText(), "1 / 1");
+    EXPECT_EQ (b.getFolderRowText (VXBankBrowser::searchRow), utf8 ("\xe2\x8c\x95  Search (1)"));
+    EXPECT_EQ (b.getStripText(), "1 match for \"glue WARM\" - the folder each one lives in is on the right.");
+
+    type (b, "glue");
+    EXPECT_EQ (relativePaths (b.presetPaths), juce::StringArray ({ "Bus/Warm Glue.HalvessaPreset", "Drums/Glue Smash.HalvessaPreset" }));
+    EXPECT_EQ (b.getStripText(), "2 matches for \"glue\" - the folder each one lives in is on the right.");
+}
+
+TEST_F (BrowserSearch, ClearingTheBoxReturnsToTheFolderSelectedBefore)
+{
+    writePreset ("Drums/Kick.HalvessaPreset");
+    writePreset ("Keys/Kick Keys.HalvessaPreset");
+    auto& b = shownBrowser();
+    const auto drums = b.findFolderIndex (BrowserTest::bankRoot().getChildFile ("Drums").getFullPathName());
+    b.folderRowClicked (drums + VXBankBrowser::firstFolderRow, BrowserTest::makeMouseEvent (b.folderList, { 5, 5 }));
+
+    type (b, "kick");
+    ASSERT_EQ (b.presetPaths.size(), 2);
+    type (b, "  ");
+    EXPECT_EQ (b.view, VXBankBrowser::folderView) << "blanks are no query";
+    EXPECT_EQ (b.selectedFolderIndex, drums);
+    EXPECT_EQ (b.folderList.getSelectedRow(), drums + VXBankBrowser::firstFolderRow);
+    EXPECT_EQ (relativePaths (b.presetPaths), juce::StringArray ("Drums/Kick.HalvessaPreset"));
+    EXPECT_EQ (b.searchCountLabel.getText(), "");
+    EXPECT_EQ (b.searchBox.getText(), "");
+}
+
+TEST_F (BrowserSearch, TheStarNarrowsToFavoritesAndTheLineSaysSo)
+{
+    const auto warm = writePreset ("Warm.HalvessaPreset");
+    writePreset ("Warmer.HalvessaPreset");
+    auto& b = shownBrowser();
+    juce::String error;
+    storage::toggleFavourite (warm, error);
+    b.reloadFavourites();
+
+    type (b, "warm");
+    ASSERT_EQ (b.presetPaths.size(), 2);
+    b.starButton.triggerClick();
+    TestHelpers::pumpMessages (20);
+    EXPECT_EQ (relativePaths (b.presetPaths), juce::StringArray ("Warm.HalvessaPreset"));
+
+    type (b, "warmer");
+    EXPECT_TRUE (b.presetPaths.isEmpty());
+    EXPECT_EQ (b.getStripText(), "nothing matches \"warmer\". Descriptions and tags are searched too; type #tag to search tags only."
+                                 " The star is lit, so only favorites were considered.");
+}
+
+TEST_F (BrowserSearch, WhatTheBrowserRemovedLeavesTheResultsAtOnceWhatOthersRemovedWithTheNextIndex)
+{
+    const auto mine = writePreset ("Glue Mine.HalvessaPreset");
+    const auto theirs = writePreset ("Glue Theirs.HalvessaPreset");
+    auto& b = shownBrowser();
+    type (b, "glue");
+    ASSERT_EQ (b.presetPaths.size(), 2);
+
+    mine.deleteFile();
+    b.ownChanges.noteRemovedFile (mine.getFullPathName());
+    theirs.deleteFile();
+    b.runSearch();
+    EXPECT_EQ (relativePaths (b.presetPaths), juce::StringArray ("Glue Theirs.HalvessaPreset"));
+
+    b.startIndexPass();
+    runCaughtPasses();
+    EXPECT_TRUE (b.presetPaths.isEmpty());
+    EXPECT_EQ (b.searchCountLabel.getText(), "0 / 0");
+}
+
+TEST_F (BrowserSearch, ListsFiveHundredRowsButCountsEveryMatch)
+{
+    for (int i = 0; i < 812; ++i)
+        writePreset ("Pads/Pad " + juce::String (i) + ".HalvessaPreset");
+    auto& b = shownBrowser();
+
+    type (b, "pad");
+    EXPECT_EQ (b.presetPaths.size(), 500);
+    EXPECT_EQ (b.searchCountLabel.getText(), "500 / 812");
+    EXPECT_EQ (b.getFolderRowText (VXBankBrowser::searchRow), utf8 ("\xe2\x8c\x95  Search (812)"));
+    EXPECT_EQ (b.getStripText(), "showing the first 500 of 812 matches - type another word.");
+}
+
+TEST_F (BrowserSearch, BeforeTheFirstIndexTheLineSaysTheBankIsStillRead)
+{
+    writePreset ("Warm.HalvessaPreset");
+    auto& b = makeBrowser();
+    b.setVisible (true);
+    b.searchBox.setText ("warm", false);
+    b.runSearch();
+    EXPECT_TRUE (b.presetPaths.isEmpty());
+    EXPECT_EQ (b.getStripText(), "still reading the bank - \"warm\" will be answered as soon as the first pass finishes.");
+}
+}
