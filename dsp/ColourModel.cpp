@@ -1,5 +1,7 @@
 #include "dsp/ColourModel.h"
 
+#include "dsp/VectorMath.h"
+
 #include <cmath>
 
 namespace
@@ -7,8 +9,6 @@ namespace
     constexpr double lowestCentreHz = 5.0;
     constexpr double highestCentreRatio = 0.49;  // of the sample rate: keeps ω clear of Nyquist
     constexpr double smallestQ = 1e-4;
-    constexpr double smallestRangeDb = 0.5;       // ranges below this would make tanh a step
-    constexpr double smallestSaturationDrive = 1e-6;
     constexpr double smallestSmoothingSeconds = 1e-4;
     constexpr double dcBlockCornerHz = 8.0;
     constexpr double fallbackSampleRate = 48000.0;
@@ -73,6 +73,7 @@ void ColourModel::prepare (double newSampleRate, int newBlockSize, int numChanne
     channels.resize ((size_t) numChannelsPrepared);
     updateCoefficients();
     reset();
+    VectorMath::prepare();
 }
 
 double ColourModel::clampCentreHz (double centreHz, double rate) noexcept
@@ -105,7 +106,11 @@ ColourModel::Peaking ColourModel::makePeaking (double centreHz, double rate, dou
 
 ColourModel::Coefficients ColourModel::peakingCoefficients (const Peaking& p, double gainDb) noexcept
 {
-    const auto a = std::pow (10.0, gainDb / 40.0);
+    return peakingCoefficientsFor (p, std::pow (10.0, gainDb / 40.0));
+}
+
+ColourModel::Coefficients ColourModel::peakingCoefficientsFor (const Peaking& p, double a) noexcept
+{
     const auto inverseA0 = 1.0 / (1.0 + p.alpha / a);
     const auto b1 = -2.0 * p.cosW * inverseA0;
     return { (1.0 + p.alpha * a) * inverseA0, b1, (1.0 - p.alpha * a) * inverseA0, b1,
@@ -156,44 +161,6 @@ double ColourModel::runBiquad (const Coefficients& c, double (&s)[2], double x) 
     return y;
 }
 
-double ColourModel::processSample (ChannelState& st, double x, double g, double d,
-                                   const Coefficients& section3Coefficients, double w1, double w2) const noexcept
-{
-    const auto range1 = juce::jmax (e1, smallestRangeDb);
-    const auto range2 = juce::jmax (e2, smallestRangeDb);
-
-    const auto band1 = runBiquad (bandPass1, st.bandPass1, x);
-
-    st.smoothedDrive = st.smoothedDrive * driveSmoothingFactor + d * (1.0 - driveSmoothingFactor);
-    const auto s = st.smoothedDrive;
-
-    if (s != st.designedDrive || g != st.designedGainReductionDb)
-    {
-        st.peak1Design = peakingCoefficients (section1, saturateRange (u1 * s + k1 * g, range1));
-        st.peak2Design = peakingCoefficients (section2, saturateRange ((k2d * s + k2) * g + u2 * s, range2));
-        st.designedDrive = s;
-        st.designedGainReductionDb = g;
-    }
-    const auto y1 = runBiquad (st.peak1Design, st.peak1, x);
-
-    const auto saturation1 = juce::jmax (drive1, smallestSaturationDrive);
-    const auto residue1 = (std::tanh (band1 * saturation1 + bias1) - tanhBias1) / saturation1 - band1;
-    st.residue1HighPassed = st.residue1HighPassed * dcBlockFactor + residue1 - st.previousResidue1;
-    st.previousResidue1 = residue1;
-
-    const auto y2 = runBiquad (st.peak2Design, st.peak2, y1);
-
-    const auto y3 = runBiquad (section3Coefficients, st.peak3, y2);
-
-    const auto band2 = runBiquad (bandPass2, st.bandPass2, y2);
-    const auto saturation2 = juce::jmax (drive2, smallestSaturationDrive);
-    const auto residue2 = (std::tanh (band2 * saturation2 + bias2) - tanhBias2) / saturation2 - band2;
-    st.residue2HighPassed = st.residue2HighPassed * residue2Factor + residue2 - st.previousResidue2;
-    st.previousResidue2 = residue2;
-
-    return y3 + w1 * mix1 * st.residue1HighPassed + w2 * mix2 * st.residue2HighPassed;
-}
-
 void ColourModel::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
@@ -211,28 +178,5 @@ void ColourModel::process (juce::AudioBuffer<double>& buffer) noexcept
     const auto section3Coefficients = peakingCoefficients (section3, saturateRange (k3 * g, juce::jmax (e3, smallestRangeDb)));
 
     const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) channels.size());
-    const auto numSamples = buffer.getNumSamples();
-
-    if (numChannels == 2)
-    {
-        // Two independent channels in one loop, so their long per-sample chains overlap.
-        auto& left = channels[0];
-        auto& right = channels[1];
-        auto* l = buffer.getWritePointer (0);
-        auto* r = buffer.getWritePointer (1);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            l[i] = processSample (left, l[i], g, d, section3Coefficients, w1, w2);
-            r[i] = processSample (right, r[i], g, d, section3Coefficients, w1, w2);
-        }
-        return;
-    }
-
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        auto& st = channels[(size_t) ch];
-        auto* data = buffer.getWritePointer (ch);
-        for (int i = 0; i < numSamples; ++i)
-            data[i] = processSample (st, data[i], g, d, section3Coefficients, w1, w2);
-    }
+    processRuns (buffer, numChannels, { g, d, w1, w2, section3Coefficients });
 }

@@ -99,9 +99,54 @@ private:
     void restoreNonFiniteModelValues() noexcept;
     static Peaking makePeaking (double centreHz, double sampleRate, double q) noexcept;
     static Coefficients peakingCoefficients (const Peaking& p, double gainDb) noexcept;
+    /** The peaking design for A = 10^(gain/40) already worked out. */
+    static Coefficients peakingCoefficientsFor (const Peaking& p, double a) noexcept;
     static double runBiquad (const Coefficients& c, double (&state)[2], double x) noexcept;
-    double processSample (ChannelState& st, double x, double gainReductionDb, double drive,
-                          const Coefficients& section3, double w1, double w2) const noexcept;
+
+    static constexpr double smallestRangeDb = 0.5; // ranges below this would make tanh a step
+    static constexpr double smallestSaturationDrive = 1e-6;
+
+    //==============================================================================
+    // Processing in runs (ColourModelRuns.cpp): the drive and the driven designs first, then
+    // the filter recursions of both channels side by side, then the saturation residues.
+
+    /** Samples a run holds (its scratch lives on the stack): a host-rate chunk. */
+    static constexpr int runLength = 32;
+
+    /** The two driven peaks of a channel over a run. */
+    struct DrivenPeaks
+    {
+        enum class Kind { held, perSample };
+        Kind kind = Kind::held; // held: the channel state's designs serve the whole run
+        Coefficients peak1[runLength], peak2[runLength];
+    };
+
+    /** What the filter pass of a run hands to the residue pass, per channel. */
+    struct FilteredRun
+    {
+        double band1[runLength], band2[runLength], y3[runLength];
+    };
+
+    /** What stays the same over a block. */
+    struct BlockInputs
+    {
+        double gainReductionDb, drive, w1, w2;
+        Coefficients section3;
+    };
+
+    void processRuns (juce::AudioBuffer<double>& buffer, int numChannels, const BlockInputs& inputs) noexcept;
+    /** Smooths the drive over n samples and designs the driven peaks wherever drive or
+        reduction moved; the state then holds the designs of the run's last sample. */
+    void advanceDrive (ChannelState& st, double gainReductionDb, double drive, int n, DrivenPeaks& out) const noexcept;
+    /** Both driven peaks for count drive values at one reduction (several at a time). */
+    void designDrivenPeaks (const double* drives, int count, double gainReductionDb,
+                            Coefficients* peak1, Coefficients* peak2) const noexcept;
+    template <typename Lanes>
+    void filterRun (ChannelState* const* states, const DrivenPeaks* const* peaks, double* const* samples, int n,
+                    const Coefficients& section3, FilteredRun* out) noexcept;
+    /** The saturation residues of a filtered run (no sample waits for them), then their
+        high-passes and the sum into the output. */
+    void mixResidues (ChannelState& st, const FilteredRun& in, double* output, int n, double w1, double w2) const noexcept;
 
     double sampleRate = 48000.0;
     int blockSize = 512, numChannelsPrepared = 2;

@@ -1,6 +1,9 @@
 #include "dsp/CompressorCore.h"
 
 #include "dsp/GainCurve.h"
+#include "dsp/VectorMath.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -54,8 +57,10 @@ void CompressorCore::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     for (auto& d : detectors)
         d.prepare (spec);
+    VectorMath::prepare();
 
-    windowRings.setLength ((int) juce::jmax (1L, std::lround (spec.sampleRate * windowSecondsAt48k)));
+    for (auto& w : windows)
+        w.setLength ((int) juce::jmax (1L, std::lround (spec.sampleRate * windowSecondsAt48k)));
     linkRamp.reset ((int) std::floor (linkRampSeconds * spec.sampleRate));
     linkRamp.setCurrentAndTargetValue (linkRamp.getTargetValue());
 
@@ -68,7 +73,8 @@ void CompressorCore::reset() noexcept
 {
     for (auto& d : detectors)
         d.reset();
-    windowRings.clear();
+    for (auto& w : windows)
+        w.clear();
 }
 
 void CompressorCore::updateCoefficients() noexcept
@@ -83,15 +89,14 @@ void CompressorCore::updateCoefficients() noexcept
     }
 }
 
-float CompressorCore::curveDbFor (int channel, double key) noexcept
+float CompressorCore::curveDbForLevel (double level) const noexcept
 {
-    const auto level = getDetector (channel).processSample (channel, key);
     if (level < belowKneeLevel)
         return 0.0f;
     return GainCurve::gainDb (GainCurve::toDecibelsForCurve (level), thresholdDb, kneeDb, ratio);
 }
 
-CompressorCore::ChannelGain CompressorCore::gainForCurve (float curveDb) noexcept
+CompressorCore::ChannelGain CompressorCore::gainForCurve (float curveDb, bool& atFloor) noexcept
 {
     // The gain is carried in both forms from here on: taking it back to dB and out again
     // would only give the same figures to within rounding, at a logarithm and a power per
@@ -101,15 +106,15 @@ CompressorCore::ChannelGain CompressorCore::gainForCurve (float curveDb) noexcep
                      : std::pow (10.0f, curveDb / 20.0f);
     const auto gainDb = gain > 0.0f ? juce::jmax ((double) curveDb, GainCurve::silenceDb) : GainCurve::silenceDb;
 
-    floorReached = gainDb < -rangeDb;
-    if (floorReached)
+    atFloor = gainDb < -rangeDb;
+    if (atFloor)
         return { (double) floorGain, floorGainDb };
     return { (double) gain, gainDb };
 }
 
 CompressorCore::ChannelGain CompressorCore::computeGain (int channel, double key) noexcept
 {
-    return gainForCurve (curveDbFor (channel, key));
+    return gainForCurve (curveDbForLevel (getDetector (channel).processSample (channel, key)), floorReached);
 }
 
 double CompressorCore::computeChannelGain (int channel, double key) noexcept
@@ -120,7 +125,7 @@ double CompressorCore::computeChannelGain (int channel, double key) noexcept
 CompressorCore::ChannelGain CompressorCore::linkedGain (const ChannelGain& own, const ChannelGain& other, double link) noexcept
 {
     // Link blends the reductions in dB toward the larger one (full link has its own path in
-    // processLinked); unlinked, or already the larger, the gain in hand is the answer.
+    // processRun); unlinked, or already the larger, the gain in hand is the answer.
     if (own.dB <= other.dB || link <= 0.0)
         return own;
     const auto dB = own.dB + link * (other.dB - own.dB);
@@ -141,39 +146,90 @@ std::pair<double, double> CompressorCore::processLinked (juce::dsp::AudioBlock<d
     auto* a1 = stereo ? audio.getChannelPointer (1) : nullptr;
     const auto* k1 = stereo ? key.getChannelPointer (1) : nullptr;
 
+    for (int start = 0; start < n; start += runLength)
+        processRun (a0 + start, stereo ? a1 + start : nullptr, k0 + start, stereo ? k1 + start : nullptr,
+                    juce::jmin (runLength, n - start), stereo);
+
+    return { -windows[0].average(), -windows[1].average() };
+}
+
+void CompressorCore::processRun (double* a0, double* a1, const double* k0, const double* k1, int n, bool stereo) noexcept
+{
+    // Passes: the detectors' recursions on their own, then the curve (which no sample waits
+    // for), then the gains. Every value comes out of the same operations, in the same order,
+    // as when one sample went through all of it before the next.
+    double levels[runLength], logs[runLength];
+    float curves[2][runLength];
+    const auto* c0 = curves[0];
+    const auto* c1 = curves[1];
+    for (int ch = 0; ch < (stereo ? 2 : 1); ++ch)
+    {
+        getDetector (ch).processBlock (ch, ch == 0 ? k0 : k1, levels, n);
+        if (*std::max_element (levels, levels + n) < belowKneeLevel)
+        {
+            std::fill (curves[ch], curves[ch] + n, 0.0f); // quiet: not one logarithm needed
+            continue;
+        }
+        VectorMath::log2 (levels, logs, n);
+        for (int i = 0; i < n; ++i)
+            curves[ch][i] = levels[i] < belowKneeLevel
+                          ? 0.0f
+                          : GainCurve::gainDb (GainCurve::toDecibelsForCurve (levels[i], logs[i]), thresholdDb, kneeDb, ratio);
+    }
+
+    const auto linkSettled = ! linkRamp.isSmoothing();
+    if (! stereo || (linkSettled && linkRamp.getTargetValue() >= 1.0))
+    {
+        // One gain for both channels: fully linked it is the larger reduction, which is the
+        // smaller curve value, since the gain only grows with the curve.
+        double linear[runLength], dB[runLength];
+        for (int i = 0; i < n; ++i)
+        {
+            const auto g = gainForCurve (stereo ? juce::jmin (c0[i], c1[i]) : c0[i], floorReached);
+            linear[i] = g.linear;
+            dB[i] = g.dB;
+        }
+        if (stereo)
+            floorReached = c1[n - 1] < (float) -rangeDb; // as channel 1's own gain would have left it
+
+        for (int i = 0; i < n; ++i)
+            a0[i] *= linear[i];
+        if (stereo)
+            for (int i = 0; i < n; ++i)
+                a1[i] *= linear[i];
+        windows[0].pushRun (dB, n);
+        windows[1].pushRun (dB, n);
+
+        if (! linkSettled)
+            for (int i = 0; i < n; ++i)
+                linkRamp.getNextValue(); // the mono path does not read it, but it glides all the same
+        return;
+    }
+
+    double dB[2][runLength];
     for (int i = 0; i < n; ++i)
     {
         const auto link = linkRamp.getNextValue();
-
-        if (stereo && link >= 1.0)
+        if (link >= 1.0)
         {
-            // Fully linked, both channels take the larger reduction, and the gain only grows
-            // with the curve: one gain to work out instead of two.
-            const auto c0 = curveDbFor (0, k0[i]);
-            const auto c1 = curveDbFor (1, k1[i]);
-            const auto both = gainForCurve (juce::jmin (c0, c1));
-            floorReached = c1 < (float) -rangeDb; // as channel 1's own gain would have left it
+            const auto both = gainForCurve (juce::jmin (c0[i], c1[i]), floorReached);
+            floorReached = c1[i] < (float) -rangeDb;
             a0[i] *= both.linear;
             a1[i] *= both.linear;
-            windowRings.push (both.dB, both.dB);
+            dB[0][i] = dB[1][i] = both.dB;
         }
-        else if (stereo)
+        else
         {
-            const auto g0 = computeGain (0, k0[i]);
-            const auto g1 = computeGain (1, k1[i]);
+            const auto g0 = gainForCurve (c0[i], floorReached);
+            const auto g1 = gainForCurve (c1[i], floorReached);
             const auto factor0 = linkedGain (g0, g1, link);
             const auto factor1 = linkedGain (g1, g0, link);
             a0[i] *= factor0.linear;
             a1[i] *= factor1.linear;
-            windowRings.push (factor0.dB, factor1.dB);
-        }
-        else
-        {
-            const auto g = computeGain (0, k0[i]);
-            a0[i] *= g.linear;
-            windowRings.push (g.dB, g.dB);
+            dB[0][i] = factor0.dB;
+            dB[1][i] = factor1.dB;
         }
     }
-
-    return { -windowRings.averageFirst(), -windowRings.averageSecond() };
+    windows[0].pushRun (dB[0], n);
+    windows[1].pushRun (dB[1], n);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/AveragingRings.h"
+#include "dsp/MovingSum.h"
 #include "dsp/LevelDetector.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -56,18 +56,23 @@ private:
     struct ChannelGain { double linear; double dB; };
 
     ChannelGain computeGain (int channel, double key) noexcept;
-    /** The curve's gain in dB for one key sample (the detector steps on); 0 below the knee. */
-    float curveDbFor (int channel, double key) noexcept;
-    /** A curve value as a gain in both forms, with the silence and range floors. */
-    ChannelGain gainForCurve (float curveDb) noexcept;
+    /** The curve's gain in dB for one detector level; 0 below the knee. */
+    float curveDbForLevel (double level) const noexcept;
+    /** A curve value as a gain in both forms, with the silence and range floors; atFloor tells
+        whether the range floor was hit. */
+    static ChannelGain gainForCurve (float curveDb, bool& atFloor) noexcept;
     static ChannelGain linkedGain (const ChannelGain& own, const ChannelGain& other, double link) noexcept;
+
+    /** Samples processRun works through at a time (its scratch lives on the stack). */
+    static constexpr int runLength = 64;
+    void processRun (double* a0, double* a1, const double* k0, const double* k1, int n, bool stereo) noexcept;
 
     static const float floorGain;    // the range floor's gain, as the single-precision curve gives it
     static const double floorGainDb;
 
     int numChannels = 2;
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> linkRamp { 1.0 };
-    AveragingRings windowRings;
+    MovingSum windows[2]; // last applied gains in dB, channel 0 and 1
     LevelDetector detectors[2];
     double thresholdDb = 0.0;
     double belowKneeLevel = 0.0; // detector levels under this take no reduction

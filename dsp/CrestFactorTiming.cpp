@@ -1,6 +1,8 @@
 #include "dsp/CrestFactorTiming.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 void CrestFactorTiming::prepare (double newSampleRate)
 {
@@ -8,14 +10,14 @@ void CrestFactorTiming::prepare (double newSampleRate)
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
     a1 = std::exp (-1.0 / (followerTimeSeconds * sampleRate));
     b1 = 1.0 - a1;
-    rings.setLength ((int) juce::jmax (1L, std::lround (sampleRate * windowSecondsAt48k)));
+    inverseCrestFactors.setLength ((int) juce::jmax (1L, std::lround (sampleRate * windowSecondsAt48k)));
 }
 
 void CrestFactorTiming::reset() noexcept
 {
     peakState = 0.0;
     rmsState = 0.0;
-    rings.clear();
+    inverseCrestFactors.clear();
 }
 
 void CrestFactorTiming::process (const double* samples, int numSamples) noexcept
@@ -32,27 +34,70 @@ void CrestFactorTiming::process (const double* samples, int numSamples) noexcept
     if (rmsState == 0.0)
         rmsState = firstPower;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += runLength)
+        processRun (samples + start, juce::jmin (runLength, numSamples - start));
+
+    const auto meanInverse = inverseCrestFactors.average();
+    averageAttackSeconds = 2.0 * maximumAttackSeconds * meanInverse;
+    averageReleaseSeconds = (2.0 * maximumReleaseSeconds - 2.0 * maximumAttackSeconds) * meanInverse;
+}
+
+void CrestFactorTiming::processRun (const double* samples, int n) noexcept
+{
+    // The followers' recursions alone first; then one division per sample, which no sample
+    // waits for, two at a time; then the window.
+    alignas (16) double peaks[runLength], means[runLength], inverses[runLength];
+
+    auto peak = peakState, rms = rmsState;
+    for (int i = 0; i < n; ++i)
     {
         const auto power = samples[i] * samples[i];
-        rmsState = a1 * rmsState + b1 * power;
-        peakState = juce::jmax (a1 * peakState + b1 * power, power);
-
-        const auto ratio = rmsState > 0.0 ? peakState / rmsState : 0.0;
-        squaredCrestFactor = (ratio > 0.0 && std::isfinite (ratio)) ? ratio : 0.0;
-
-        if (squaredCrestFactor > 0.0)
-        {
-            attackSeconds = 2.0 * maximumAttackSeconds / squaredCrestFactor;
-            releaseSeconds = 2.0 * maximumReleaseSeconds / squaredCrestFactor - attackSeconds;
-            rings.push (attackSeconds, releaseSeconds);
-        }
-        else
-        {
-            rings.push (0.0, 0.0);
-        }
+        rms = a1 * rms + b1 * power;
+        peak = juce::jmax (a1 * peak + b1 * power, power);
+        peaks[i] = peak;
+        means[i] = rms;
+    }
+    peakState = peak;
+    rmsState = rms;
+    if (n % 2 != 0)
+    {
+        peaks[n] = 1.0; // the unused lane of the last pair
+        means[n] = 0.0;
     }
 
-    averageAttackSeconds = rings.averageFirst();
-    averageReleaseSeconds = rings.averageSecond();
+    // The peak follower never falls below the mean one, so a positive mean gives an inverse in
+    // (0, 1]; anything else (no mean, or a NaN from an absurd sample) has no crest factor.
+    using Pair = double __attribute__ ((vector_size (16)));
+    using Mask = long long __attribute__ ((vector_size (16)));
+    const Pair zero {}, one { 1.0, 1.0 };
+    for (int i = 0; i < n; i += 2)
+    {
+        Pair p, r;
+        std::memcpy (&p, peaks + i, sizeof (p));
+        std::memcpy (&r, means + i, sizeof (r));
+        const Pair inverse = r / p;
+        const Mask valid = (r > zero) & (inverse > zero) & (inverse <= one);
+        const Pair kept = valid ? inverse : zero;
+        std::memcpy (inverses + i, &kept, sizeof (kept));
+    }
+    inverseCrestFactors.pushRun (inverses, n);
+
+    takeLastTimes (peaks, means, n);
+}
+
+void CrestFactorTiming::takeLastTimes (const double* peaks, const double* means, int n) noexcept
+{
+    for (int i = n; --i >= 0;)
+    {
+        const auto ratio = means[i] > 0.0 ? peaks[i] / means[i] : 0.0;
+        const auto crest = (ratio > 0.0 && std::isfinite (ratio)) ? ratio : 0.0;
+        if (i == n - 1)
+            squaredCrestFactor = crest;
+        if (crest > 0.0)
+        {
+            attackSeconds = 2.0 * maximumAttackSeconds / crest;
+            releaseSeconds = 2.0 * maximumReleaseSeconds / crest - attackSeconds;
+            return;
+        }
+    }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/AveragingRings.h"
+#include "dsp/MovingSum.h"
 
 /** Program-dependent attack and release times from the squared crest factor of the signal:
     transients (high crest factor) get short times, dense material long ones. The results are
@@ -33,6 +33,12 @@ public:
     static constexpr double initialReleaseSeconds = 0.14;
 
 private:
+    /** Samples the passes of process work through at a time (their scratch lives on the stack). */
+    static constexpr int runLength = 64;
+    void processRun (const double* samples, int numSamples) noexcept;
+    /** The last sample's crest factor, and the times of the last sample of a run that had one. */
+    void takeLastTimes (const double* peaks, const double* means, int n) noexcept;
+
     double attackSeconds = 0.0;
     double releaseSeconds = initialReleaseSeconds;
     double averageAttackSeconds = 0.0;
@@ -44,7 +50,10 @@ private:
     double maximumAttackSeconds = 0.001;
     double maximumReleaseSeconds = 1.0;
     double squaredCrestFactor = 0.0;
-    AveragingRings rings;
+    // Every time is a multiple of the inverse crest factor (the attack 2 x maximum attack times
+    // it, the release 2 x maximum release less the attack), so one window of inverse crest
+    // factors (0 where there is none) gives both averages.
+    MovingSum inverseCrestFactors;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CrestFactorTiming)
 };

@@ -34,11 +34,19 @@ public:
         from the block's crest factor when auto attack or auto release is on. */
     void updateProgramDependentTimes (const double* samples, int numSamples) noexcept;
 
-    /** One follower step toward v: attack coefficient while rising, release otherwise. */
-    double follow (double state, double v) const noexcept
+    /** The follower step with the coefficients of the moment, for a run of samples. */
+    struct Follower
     {
-        return (state - v) * (v > state ? attackCoefficient : releaseCoefficient) + v;
-    }
+        /** One step toward v: attack coefficient while rising, release otherwise. */
+        double operator() (double state, double v) const noexcept
+        {
+            return (state - v) * (v > state ? attack : release) + v;
+        }
+        double attack, release;
+    };
+
+    Follower getFollower() const noexcept { return { attackCoefficient, releaseCoefficient }; }
+    double follow (double state, double v) const noexcept { return getFollower() (state, v); }
 
     double getAttackMs() const noexcept             { return attackMs; }
     double getReleaseMs() const noexcept            { return releaseMs; }

@@ -52,13 +52,20 @@ public:
 private:
     struct Coefficients { double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0; };
 
-    static double runFilter (const Coefficients& c, double in, double& s1, double& s2) noexcept
+    /** Transposed direct form II, for a double or a pair of them (each lane on its own). */
+    template <typename Sample>
+    static Sample runFilter (Sample b0, Sample b1, Sample b2, Sample a1, Sample a2, Sample in, Sample& s1, Sample& s2) noexcept
     {
-        const auto out = c.b0 * in + s1;
-        s1 = c.b1 * in - c.a1 * out + s2;
-        s2 = c.b2 * in - c.a2 * out;
+        const auto out = b0 * in + s1;
+        s1 = b1 * in - a1 * out + s2;
+        s2 = b2 * in - a2 * out;
         return out;
     }
+
+    /** Samples the passes of process work through at a time (their scratch lives on the stack). */
+    static constexpr int runLength = 64;
+    void processStereoRun (double* left, double* right, int n, double drive) noexcept;
+    void processMonoRun (double* samples, int n, double drive, std::array<double, 4>& state) noexcept;
 
     void designShelf (double gainDb) noexcept;
     double clampCorner (double hz) const noexcept { return juce::jlimit (10.0, 0.49 * currentRate, hz); }

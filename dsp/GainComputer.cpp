@@ -32,16 +32,25 @@ void GainComputer::updateCoefficients() noexcept
     detector.updateCoefficients();
 }
 
+float GainComputer::curveDbFor (double level) const noexcept
+{
+    if (level < belowKneeLevel)
+        return 0.0f;
+    return GainCurve::gainDb (GainCurve::toDecibelsForCurve (level), thresholdDb, kneeDb, ratio);
+}
+
+void GainComputer::follow (const double* keys, int n) noexcept
+{
+    // A flat curve leaves the detector where it is: nothing downstream of it can move.
+    if (reducesNothing())
+        lastGainDb = 0.0f;
+    else if (n > 0)
+        lastGainDb = curveDbFor (detector.processBlock (keys, n));
+}
+
 double GainComputer::process (double k, double input) noexcept
 {
-    const auto level = detector.processSample (k);
-    if (level < belowKneeLevel)
-    {
-        lastGainDb = 0.0f;
-        return input;
-    }
-
-    lastGainDb = GainCurve::gainDb (GainCurve::toDecibelsForCurve (level), thresholdDb, kneeDb, ratio);
+    lastGainDb = curveDbFor (detector.processSample (k));
     if (lastGainDb == 0.0f)
         return input;
     if (lastGainDb <= (float) GainCurve::silenceDb)

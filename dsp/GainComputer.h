@@ -28,11 +28,21 @@ public:
     /** Audio thread: follows the key sample k and returns input scaled by the curve's gain. */
     double process (double k, double input) noexcept;
 
+    /** Audio thread: follows n key samples, for an owner that reads only the last gain; the
+        curve is worked out for the last sample alone. With a ratio of 1 it reads no key. */
+    void follow (const double* keys, int n) noexcept;
+
+    /** With a ratio of 1 the curve is 0 dB at every level: the key cannot change the gain. */
+    bool reducesNothing() const noexcept { return ratio == 1.0; }
+
     /** The gain of the last processed sample in dB (<= 0). */
     float getLastGainDb() const noexcept  { return lastGainDb; }
     MonoLevelDetector& getDetector() noexcept { return detector; }
 
 private:
+    /** The curve's gain in dB (<= 0) for a detector level. */
+    float curveDbFor (double level) const noexcept;
+
     float lastGainDb = 0.0f;
     MonoLevelDetector detector;
     double sampleRate = 44100.0;

@@ -21,14 +21,19 @@ namespace GainCurve
         return slope * d;
     }
 
+    constexpr double silenceDb = -100.0;
+
+    /** dB floored at the silence floor: fmax's answer (NaN too gives the floor) without its call. */
+    inline double floored (double dB) noexcept
+    {
+        return dB > silenceDb ? dB : silenceDb;
+    }
+
     /** 20*log10 of a linear level, floored at -100 dB (also for levels <= 0). */
     inline double toDecibels (double level) noexcept
     {
-        constexpr double floorDb = -100.0;
-        return level > 0.0 ? std::fmax (20.0 * std::log10 (level), floorDb) : floorDb;
+        return level > 0.0 ? floored (20.0 * std::log10 (level)) : silenceDb;
     }
-
-    constexpr double silenceDb = -100.0;
 
     /** toDecibels for a level that only the curve reads: the curve takes it in single
         precision, where 20*log10 and this base-2 form (a third cheaper) agree; they differ only
@@ -36,7 +41,15 @@ namespace GainCurve
     inline double toDecibelsForCurve (double level) noexcept
     {
         constexpr double decibelsPerOctave = 6.020599913279624; // 20 * log10 (2)
-        return level > 0.0 ? std::fmax (decibelsPerOctave * std::log2 (level), silenceDb) : silenceDb;
+        return level > 0.0 ? floored (decibelsPerOctave * std::log2 (level)) : silenceDb;
+    }
+
+    /** toDecibelsForCurve for a caller that has the level's base-2 logarithm already (read only
+        where the level is positive). */
+    inline double toDecibelsForCurve (double level, double log2OfLevel) noexcept
+    {
+        constexpr double decibelsPerOctave = 6.020599913279624; // 20 * log10 (2)
+        return level > 0.0 ? floored (decibelsPerOctave * log2OfLevel) : silenceDb;
     }
 
     /** A linear level under which the curve certainly gives 0 dB, so a caller may skip the

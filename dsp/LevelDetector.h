@@ -4,6 +4,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <vector>
 
 /** The multi-channel level follower of the compressor core: a peak (or RMS) follower per
@@ -42,6 +43,28 @@ public:
         auto& y = states[(size_t) channel];
         y = ballistics.follow (y, rmsMode ? x * x : std::abs (x));
         return rmsMode ? std::sqrt (y) : y;
+    }
+
+    /** Audio thread: processSample for n samples of one channel, the levels into levels. */
+    void processBlock (int channel, const double* x, double* levels, int n) noexcept
+    {
+        jassert (juce::isPositiveAndBelow (channel, (int) states.size()));
+        if (! juce::isPositiveAndBelow (channel, (int) states.size()))
+        {
+            std::fill (levels, levels + n, 0.0);
+            return;
+        }
+
+        // The state stays in a register: only the follower's recursion runs here.
+        const auto follow = ballistics.getFollower();
+        auto y = states[(size_t) channel];
+        if (rmsMode)
+            for (int i = 0; i < n; ++i)
+                levels[i] = std::sqrt (y = follow (y, x[i] * x[i]));
+        else
+            for (int i = 0; i < n; ++i)
+                levels[i] = y = follow (y, std::abs (x[i]));
+        states[(size_t) channel] = y;
     }
 
     static constexpr float defaultTimeScale = 100.0f;

@@ -37,6 +37,18 @@ public:
         return rmsMode ? std::sqrt ((double) state) : (double) state;
     }
 
+    /** Audio thread: processSample over n samples, returning only the last level (the level
+        before the block when n < 1). */
+    double processBlock (const double* x, int n) noexcept
+    {
+        const auto follow = ballistics.getFollower();
+        auto y = state;
+        for (int i = 0; i < n; ++i)
+            y = (float) follow ((double) y, rmsMode ? x[i] * x[i] : std::abs (x[i]));
+        state = y;
+        return rmsMode ? std::sqrt ((double) state) : (double) state;
+    }
+
     static constexpr float defaultTimeScale = 1000.0f;
 
 private:

@@ -36,7 +36,7 @@ private:
     double sampleRate = 44100.0;
     int length;
     juce::AudioBuffer<double> samples;
-    std::array<int, numDelayChannels> writeIndex {}, readIndex {};
+    std::array<int, numDelayChannels> writeIndex {};
     std::array<double, numDelayChannels> delay {};
     std::array<int, numDelayChannels> targetDelay {};
     bool ramping = false;

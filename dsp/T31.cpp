@@ -59,7 +59,6 @@ void T31::prepare (const juce::dsp::ProcessSpec& newSpec)
     const auto channels = (int) juce::jmax (2u, spec.numChannels);
     const auto samples = (int) juce::jmax (1u, spec.maximumBlockSize);
     keyBuffer.setSize (channels, samples, false, true, false);
-    gainBuffer.setSize (channels, samples, false, true, false);
 
     peakFilter.prepare (spec);
     keyLowPass.setQ (keyFilterQ, keyFilterQ);
@@ -133,8 +132,12 @@ void T31::process (juce::AudioBuffer<double>& audio, const juce::AudioBuffer<dou
 void T31::processSegment (juce::AudioBuffer<double>& audio, const juce::AudioBuffer<double>& key,
                           int start, int n) noexcept
 {
+    // A band whose gain computers cannot reduce (ratio 1, as the presence band is set up) keeps
+    // its peak at the offset: its key path would change nothing.
+    const auto keyIdle = gainComputers[0].reducesNothing() && gainComputers[1].reducesNothing();
+
     // The key is copied first: in the chain it is the audio buffer itself.
-    const auto keyChannels = juce::jmin (key.getNumChannels(), keyBuffer.getNumChannels());
+    const auto keyChannels = keyIdle ? 0 : juce::jmin (key.getNumChannels(), keyBuffer.getNumChannels());
     const auto keySamples = juce::jmin (n, juce::jmax (0, key.getNumSamples() - start));
     for (int ch = 0; ch < keyChannels; ++ch)
         keyBuffer.copyFrom (ch, 0, key, ch, start, keySamples);
@@ -143,6 +146,9 @@ void T31::processSegment (juce::AudioBuffer<double>& audio, const juce::AudioBuf
     auto audioSegment = audioBlock.getSubBlock ((size_t) start, (size_t) n);
     peakFilter.processBlock (audioSegment);
 
+    if (keyIdle)
+        for (auto& computer : gainComputers)
+            computer.follow (nullptr, 0);
     if (keyChannels < 1 || keySamples < 1)
         return;
 
@@ -151,15 +157,10 @@ void T31::processSegment (juce::AudioBuffer<double>& audio, const juce::AudioBuf
     keyLowPass.processBlock (keySegment);
     keyHighPass.processBlock (keySegment);
 
+    // Only the last gain of each channel steers the band, so the curve is worked out once.
     const auto stereoKey = key.getNumChannels() >= 2;
     for (int ch = 0; ch < (stereoKey ? 2 : 1); ++ch)
-    {
-        const auto* k = keyBuffer.getReadPointer (ch);
-        auto* gains = gainBuffer.getWritePointer (ch);
-        auto& computer = gainComputers[(size_t) ch];
-        for (int i = 0; i < keySamples; ++i)
-            gains[i] = computer.process (k[i], 1.0);
-    }
+        gainComputers[(size_t) ch].follow (keyBuffer.getReadPointer (ch), keySamples);
 }
 
 void T31::updatePeakGains() noexcept

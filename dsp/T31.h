@@ -33,7 +33,7 @@ public:
     void setParameter (int id, float value) noexcept;
     float getParameter (int id) const noexcept;
 
-    /** Preparing thread: sizes the key and gain buffers and restarts the filters and gain
+    /** Preparing thread: sizes the key buffer and restarts the filters and gain
         computers. */
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
@@ -63,7 +63,7 @@ private:
     BiquadPair keyLowPass { BiquadPair::lowPass };
     BiquadPair keyHighPass { BiquadPair::highPass };
     std::array<GainComputer, 2> gainComputers;
-    juce::AudioBuffer<double> keyBuffer, gainBuffer;
+    juce::AudioBuffer<double> keyBuffer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (T31)
 };

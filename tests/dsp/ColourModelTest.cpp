@@ -217,3 +217,42 @@ TEST (ColourModel, BandPassPeaksAtZeroDecibelsAndClampsItsCentre)
     EXPECT_DOUBLE_EQ (high.a1, clamped.a1);
     EXPECT_DOUBLE_EQ (high.b0, clamped.b0);
 }
+
+//==============================================================================
+class ColourModelRuns : public ::testing::TestWithParam<int> {};
+
+// The model works through a block in runs (filters, then residues, then their high-passes), both
+// channels together: with steady inputs, any block length must give each channel exactly what a
+// model of its own gives one sample at a time, the drive glide included.
+TEST_P (ColourModelRuns, AnyBlockLengthGivesEachChannelsSamplesOneAtATime)
+{
+    const auto blockLength = GetParam();
+    ColourModel stereo, alone[2];
+    for (auto* model : { &stereo, &alone[0], &alone[1] })
+    {
+        model->prepare (rate, block, model == &stereo ? 2 : 1);
+        model->setModelValues (ModelValues {});
+        model->setGainReductionDb (14.0);
+        model->setDrive (ColourModel::hammerDrive);
+    }
+
+    juce::Random random (5);
+    juce::AudioBuffer<double> both (2, blockLength), one (1, 1);
+    for (int b = 0; b < 12000 / blockLength; ++b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockLength; ++i)
+                both.setSample (ch, i, (ch == 0 ? 0.95 : 0.3) * (random.nextDouble() * 2.0 - 1.0));
+        const auto input = both;
+        stereo.process (both);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockLength; ++i)
+            {
+                one.setSample (0, 0, input.getSample (ch, i));
+                alone[ch].process (one);
+                ASSERT_EQ (both.getSample (ch, i), one.getSample (0, 0)) << "block " << b << " channel " << ch << " sample " << i;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (BlockLengths, ColourModelRuns, ::testing::Values (1, 63, 64, 65, 256, 300));

@@ -260,3 +260,96 @@ TEST_P (CoreGainFolding, GainsMatchTheUnfoldedCurveToFloatRounding)
 INSTANTIATE_TEST_SUITE_P (RatiosKneesLinks, CoreGainFolding, ::testing::Values (
     FoldCase { 4.0, 6.0, 0.0 }, FoldCase { 4.0, 6.0, 1.0 }, FoldCase { 2.0, 10.0, 0.5 },
     FoldCase { 20.0, 0.0, 0.3 }, FoldCase { 1.5, 20.0, 1.0 }));
+
+namespace
+{
+    struct SplitCase
+    {
+        int channels;
+        double link;
+        double glideTo; // a new Link target set a third of the way in (the same value: none)
+        int blockLength;
+    };
+
+    void PrintTo (const SplitCase& c, std::ostream* os)
+    {
+        *os << c.channels << " channels, link " << c.link << " then " << c.glideTo << ", blocks of " << c.blockLength;
+    }
+
+    class CoreBlockSplits : public ::testing::TestWithParam<SplitCase> {};
+
+    /** Noise audio and a key that swells from silence to far past the range floor and back, the
+        right channel a little behind the left; keyed like the engine's at 384 kHz. */
+    void fillCoreMaterial (juce::AudioBuffer<double>& audio, juce::AudioBuffer<double>& key)
+    {
+        juce::Random random (11);
+        const auto n = audio.getNumSamples();
+        for (int i = 0; i < n; ++i)
+            for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+            {
+                const auto phase = (double) (i + 500 * ch) / n;
+                const auto levelDb = -110.0 + 180.0 * std::sin (juce::MathConstants<double>::pi * phase);
+                key.setSample (ch, i, std::pow (10.0, levelDb / 20.0) * (random.nextDouble() - 0.5));
+                audio.setSample (ch, i, random.nextDouble() - 0.5);
+            }
+    }
+}
+
+// The core works through a block in passes (detectors, curve, gains); blocks of any length must
+// give the very samples and floor flag of one sample at a time, and the reported reductions
+// (window means summed run by run) to within rounding of a double.
+TEST_P (CoreBlockSplits, GiveTheSamplesOfOneSampleAtATime)
+{
+    const auto c = GetParam();
+    CompressorCore single, blocks;
+    for (auto* core : { &single, &blocks })
+    {
+        prepareCore (*core, 51.776, 4.712, c.link, c.channels);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            core->getDetector (ch).getBallistics().setAttackMs (0.4);
+            core->getDetector (ch).getBallistics().setReleaseMs (30.0);
+            core->getDetector (ch).updateCoefficients();
+        }
+    }
+
+    constexpr int length = 6000;
+    juce::AudioBuffer<double> audio (c.channels, length), key (c.channels, length);
+    fillCoreMaterial (audio, key);
+    auto expected = audio;
+    auto actual = audio;
+
+    const auto run = [&] (CompressorCore& core, juce::AudioBuffer<double>& out, int blockLength, int start, int end)
+    {
+        std::pair<double, double> reported;
+        for (int at = start; at < end; at += blockLength)
+        {
+            const auto n = (size_t) std::min (blockLength, end - at);
+            reported = core.processLinked (juce::dsp::AudioBlock<double> (out).getSubBlock ((size_t) at, n),
+                                           juce::dsp::AudioBlock<const double> (key).getSubBlock ((size_t) at, n));
+        }
+        return reported;
+    };
+
+    const auto glideAt = (length / 3 / c.blockLength) * c.blockLength; // on a block boundary of both
+    std::pair<double, double> reportedSingle, reportedBlocks;
+    for (auto [start, end] : { std::pair { 0, glideAt }, std::pair { glideAt, length } })
+    {
+        reportedSingle = run (single, expected, 1, start, end);
+        reportedBlocks = run (blocks, actual, c.blockLength, start, end);
+        constexpr double withinRoundingDb = 1e-12;
+        ASSERT_NEAR (reportedBlocks.first, reportedSingle.first, withinRoundingDb);
+        ASSERT_NEAR (reportedBlocks.second, reportedSingle.second, withinRoundingDb);
+        ASSERT_EQ (blocks.isAtRangeFloor(), single.isAtRangeFloor());
+        single.setLinkTarget (c.glideTo);
+        blocks.setLinkTarget (c.glideTo);
+    }
+    for (int ch = 0; ch < c.channels; ++ch)
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ (actual.getSample (ch, i), expected.getSample (ch, i)) << "channel " << ch << " sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P (LinksAndBlocks, CoreBlockSplits, ::testing::Values (
+    SplitCase { 2, 1.0, 1.0, 256 }, SplitCase { 2, 1.0, 1.0, 65 }, SplitCase { 2, 0.5, 0.5, 256 },
+    SplitCase { 2, 0.0, 0.0, 7 }, SplitCase { 2, 0.0, 1.0, 256 }, SplitCase { 2, 1.0, 0.3, 97 },
+    SplitCase { 1, 1.0, 1.0, 256 }, SplitCase { 1, 1.0, 0.0, 64 }));

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <tuple>
+
 namespace
 {
     constexpr double rate = 48000.0;
@@ -120,3 +124,124 @@ TEST (CrestFactorTiming, BlockSplitsDoNotChangeTheResult)
     EXPECT_DOUBLE_EQ (whole.getAverageAttackSeconds(), split.getAverageAttackSeconds());
     EXPECT_DOUBLE_EQ (whole.getAverageReleaseSeconds(), split.getAverageReleaseSeconds());
 }
+
+namespace
+{
+    /** The timing written out one sample at a time from its definition: the followers, the
+        crest factor, the times, and the running window sums recomputed at every wrap. */
+    class DefinitionTiming
+    {
+    public:
+        explicit DefinitionTiming (double sampleRate)
+            : a1 (std::exp (-1.0 / (0.2 * sampleRate))), b1 (1.0 - a1),
+              attacks ((size_t) std::max (1L, std::lround (sampleRate * 128.0 / 48000.0)), 0.0),
+              releases (attacks.size(), 0.0)
+        {
+        }
+
+        void process (const double* x, int n)
+        {
+            if (n < 1)
+                return;
+            if (peak == 0.0)
+                peak = x[0] * x[0];
+            if (rms == 0.0)
+                rms = x[0] * x[0];
+            for (int i = 0; i < n; ++i)
+            {
+                const auto power = x[i] * x[i];
+                rms = a1 * rms + b1 * power;
+                peak = std::max (a1 * peak + b1 * power, power);
+                const auto ratio = rms > 0.0 ? peak / rms : 0.0;
+                crest = (ratio > 0.0 && std::isfinite (ratio)) ? ratio : 0.0;
+                if (crest > 0.0)
+                {
+                    attack = 2.0 * 0.001 / crest;
+                    release = 2.0 * 1.0 / crest - attack;
+                    push (attack, release);
+                }
+                else
+                {
+                    push (0.0, 0.0);
+                }
+            }
+        }
+
+        double averageAttack() const  { return sumAttack / (double) std::max (1, filled); }
+        double averageRelease() const { return sumRelease / (double) std::max (1, filled); }
+        double attack = 0.0, release = CrestFactorTiming::initialReleaseSeconds, crest = 0.0;
+
+    private:
+        void push (double a, double r)
+        {
+            sumAttack += a - attacks[position];
+            sumRelease += r - releases[position];
+            attacks[position] = a;
+            releases[position] = r;
+            filled = std::min (filled + 1, (int) attacks.size());
+            if (++position >= attacks.size())
+            {
+                position = 0;
+                sumAttack = std::accumulate (attacks.begin(), attacks.end(), 0.0);
+                sumRelease = std::accumulate (releases.begin(), releases.end(), 0.0);
+            }
+        }
+
+        double a1, b1, peak = 0.0, rms = 0.0;
+        std::vector<double> attacks, releases;
+        size_t position = 0;
+        int filled = 0;
+        double sumAttack = 0.0, sumRelease = 0.0;
+    };
+
+    /** Material that reaches every branch: a negative first sample, bursts over a tone, digital
+        silence (no crest factor at all), then a lone click. */
+    std::vector<double> varyingSignal (double sampleRate)
+    {
+        std::vector<double> v;
+        juce::Random random (7);
+        v.push_back (-0.4);
+        for (int i = 0; i < (int) (sampleRate * 0.05); ++i)
+            v.push_back (0.2 * std::sin (0.01 * i) + std::exp (-0.001 * (i % 3000)) * (random.nextDouble() - 0.5));
+        v.insert (v.end(), (size_t) (sampleRate * 0.01), 0.0);
+        v.push_back (1.0);
+        for (int i = 0; i < (int) (sampleRate * 0.01); ++i)
+            v.push_back (0.01 * (random.nextDouble() - 0.5));
+        return v;
+    }
+
+    using TimingSplit = std::tuple<double, int>; // rate, block length
+    class CrestFactorTimingRuns : public ::testing::TestWithParam<TimingSplit> {};
+}
+
+// The timing works through a block in passes (followers, then one division per sample, then a
+// window of inverse crest factors summed run by run); whatever the block length, the last times
+// must be the definition's to the bit and the averages within rounding of a double (far below
+// anything a float of the output could show).
+TEST_P (CrestFactorTimingRuns, GiveTheDefinitionsTimes)
+{
+    const auto [sampleRate, blockLength] = GetParam();
+    CrestFactorTiming timing;
+    timing.prepare (sampleRate);
+    DefinitionTiming definition (sampleRate);
+
+    const auto signal = varyingSignal (sampleRate);
+    for (size_t start = 0; start < signal.size(); start += (size_t) blockLength)
+    {
+        const auto n = (int) std::min<size_t> ((size_t) blockLength, signal.size() - start);
+        timing.process (signal.data() + start, n);
+        definition.process (signal.data() + start, n);
+        constexpr double withinRounding = 1e-13;
+        ASSERT_NEAR (timing.getAverageAttackSeconds(), definition.averageAttack(), withinRounding * definition.averageAttack())
+            << "at sample " << start;
+        ASSERT_NEAR (timing.getAverageReleaseSeconds(), definition.averageRelease(), withinRounding * definition.averageRelease())
+            << "at sample " << start;
+        ASSERT_EQ (timing.getAttackSeconds(), definition.attack) << "at sample " << start;
+        ASSERT_EQ (timing.getReleaseSeconds(), definition.release) << "at sample " << start;
+        ASSERT_EQ (timing.getSquaredCrestFactor(), definition.crest) << "at sample " << start;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, CrestFactorTimingRuns, ::testing::Combine (
+    ::testing::Values (48000.0, 352800.0, 384000.0),
+    ::testing::Values (1, 2, 63, 64, 65, 256, 1001)));

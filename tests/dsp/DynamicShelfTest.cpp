@@ -143,3 +143,51 @@ TEST (DynamicShelf, UnsetResidueCornerStaysClean)
             ASSERT_TRUE (std::isfinite (buffer.getSample (0, i)));
     }
 }
+
+namespace
+{
+    class DynamicShelfRuns : public ::testing::TestWithParam<int> {};
+}
+
+// The two channels run side by side in one register pair, in runs: each must come out exactly as
+// a shelf of its own would give it, whatever the block length.
+TEST_P (DynamicShelfRuns, StereoGivesEachChannelsSamplesAlone)
+{
+    const auto blockLength = GetParam();
+    DynamicShelf stereo, left, right;
+    for (auto* shelf : { &stereo, &left, &right })
+    {
+        shelf->prepare (baseRate, 32, shelf == &stereo ? 2 : 1);
+        shelf->setResidueHighPassHz (25.0);
+        shelf->setSampleRate (rate);
+        if (shelf->takeRedesignRequest())
+            shelf->updateHighPass();
+    }
+
+    juce::Random random (3);
+    juce::AudioBuffer<double> both (2, blockLength), alone[] { { 1, blockLength }, { 1, blockLength } };
+    for (int b = 0; b < 20000 / blockLength; ++b)
+    {
+        const auto levelDb = 30.0 * std::abs (std::sin (b * 0.05)); // the reduction swells and falls
+        for (auto* shelf : { &stereo, &left, &right })
+        {
+            shelf->setLevelDb (levelDb);
+            shelf->setOffsetDb (0.35);
+        }
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockLength; ++i)
+            {
+                const auto v = (ch == 0 ? 0.9 : 0.4) * (random.nextDouble() * 2.0 - 1.0);
+                both.setSample (ch, i, v);
+                alone[ch].setSample (0, i, v);
+            }
+        stereo.process (juce::dsp::AudioBlock<double> (both));
+        left.process (juce::dsp::AudioBlock<double> (alone[0]));
+        right.process (juce::dsp::AudioBlock<double> (alone[1]));
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockLength; ++i)
+                ASSERT_EQ (both.getSample (ch, i), alone[ch].getSample (0, i)) << "block " << b << " channel " << ch << " sample " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (BlockLengths, DynamicShelfRuns, ::testing::Values (1, 63, 64, 65, 256, 300));

@@ -81,3 +81,34 @@ TEST (RampedDelayLine, BeforePrepareHoldsTheMaximumDelay)
     line.setDelay (600.0);
     EXPECT_EQ (line.getDelay (1), 500);
 }
+
+// A new delay reads further back into what the line has already stored, at once, across the
+// line's wrap and whatever the block length.
+TEST (RampedDelayLine, ANewDelayReadsTheStoredHistory)
+{
+    constexpr double rate = 1000.0;
+    RampedDelayLine line (500);
+    line.prepare ({ rate, 512, 2 });
+    const int blocks[] { 7, 32, 1, 100, 333 };
+    const int delays[] { 10, 700, 0, 999, 3 };
+
+    int written = 0;
+    for (int round = 0; round < 12; ++round)
+    {
+        const auto d = delays[round % 5];
+        line.setDelay ((double) d);
+        const auto n = blocks[round % 5];
+        juce::AudioBuffer<double> b (2, n);
+        for (int i = 0; i < n; ++i)
+            b.setSample (0, i, written + i + 1), b.setSample (1, i, -(written + i + 1));
+        line.process (b);
+        for (int i = 0; i < n; ++i)
+        {
+            const auto source = written + i - d; // index of the input this output must carry
+            const double expected = source >= 0 ? source + 1 : 0.0;
+            ASSERT_EQ (b.getSample (0, i), expected) << "round " << round << " sample " << i;
+            ASSERT_EQ (b.getSample (1, i), -expected) << "round " << round << " sample " << i;
+        }
+        written += n;
+    }
+}

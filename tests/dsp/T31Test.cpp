@@ -134,6 +134,28 @@ INSTANTIATE_TEST_SUITE_P (T31, DynamicEqModes, ::testing::Values (
     ModeCase { "RatioOneStaysFlat", 1.0f, 1.0f, 0.0, 0.0 }),
     [] (const ::testing::TestParamInfo<ModeCase>& caseInfo) { return std::string (caseInfo.param.name); });
 
+// A band at ratio 1 skips its key path; a ratio given later must still move it, and taking the
+// ratio back to 1 must return it to its offset.
+TEST (T31, ARatioGivenLaterMovesTheBandAndRatioOneReturnsItFlat)
+{
+    T31 band;
+    band.prepare ({ 48000.0, 512, 2 });
+    band.setParameter (T31::peakFrequency, 1000.0f);
+    band.setParameter (T31::bandMode, 1.0f);
+    band.setParameter (T31::threshold, -20.0f);
+    band.setParameter (T31::keyHighPassFrequency, 60.0f);
+    band.setParameter (T31::keyLowPassFrequency, 20000.0f);
+    const auto loud = sineAmplitude (-10.0);
+
+    EXPECT_NEAR (runSine (band, 48000.0, 1000.0, loud, 0.5), 0.0, 1e-9);
+    band.setParameter (T31::ratio, 4.0f);
+    EXPECT_NEAR (runSine (band, 48000.0, 1000.0, loud, 1.5), -3.0, 0.05);
+    band.setParameter (T31::ratio, 1.0f);
+    runSine (band, 48000.0, 1000.0, loud, 1.0);
+    EXPECT_EQ (band.getLastGainDb (0), 0.0f);
+    EXPECT_EQ (band.getPeakGain (0), 1.0f);
+}
+
 TEST (T31, AMonoKeyLeavesTheSecondChannelFlat)
 {
     T31 band;

@@ -1,0 +1,223 @@
+#include "dsp/VectorMath.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#if defined (__x86_64__) && defined (__GLIBC__)
+ #include <dlfcn.h>
+ #include <immintrin.h>
+ #define HALVESSA_LIBMVEC 1
+#else
+ #define HALVESSA_LIBMVEC 0
+#endif
+
+namespace VectorMath
+{
+namespace
+{
+    std::atomic<Kind> chosen { Kind::scalar };
+
+   #if HALVESSA_LIBMVEC
+    // Entry points of glibc's vector library by their vector-ABI names (glibc 2.35 and later):
+    // 'b' takes two doubles in an SSE register, 'd' four in an AVX2 register.
+    using Pair = __m128d (*) (__m128d);
+    using Quad = __m256d (*) (__m256d);
+    using PairOfTwo = __m128d (*) (__m128d, __m128d);
+    using QuadOfTwo = __m256d (*) (__m256d, __m256d);
+
+    struct Library
+    {
+        Pair tanh2 = nullptr, log2_2 = nullptr;
+        Quad tanh4 = nullptr, log2_4 = nullptr;
+        PairOfTwo pow2 = nullptr;
+        QuadOfTwo pow4 = nullptr;
+        bool avx2 = false;
+    };
+
+    Library open() noexcept
+    {
+        Library library;
+        // Opened once for the life of the process and never closed: the functions must stay
+        // wherever a plug-in instance may still call them.
+        auto* handle = dlopen ("libmvec.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr)
+            return library;
+
+        const auto find = [handle] (const char* name) { return dlsym (handle, name); };
+        library.tanh2 = reinterpret_cast<Pair> (find ("_ZGVbN2v_tanh"));
+        library.log2_2 = reinterpret_cast<Pair> (find ("_ZGVbN2v_log2"));
+        library.tanh4 = reinterpret_cast<Quad> (find ("_ZGVdN4v_tanh"));
+        library.log2_4 = reinterpret_cast<Quad> (find ("_ZGVdN4v_log2"));
+        library.pow2 = reinterpret_cast<PairOfTwo> (find ("_ZGVbN2vv_pow"));
+        library.pow4 = reinterpret_cast<QuadOfTwo> (find ("_ZGVdN4vv_pow"));
+
+        __builtin_cpu_init();
+        // The CPU test covers the system's saving of the wide registers as well.
+        library.avx2 = __builtin_cpu_supports ("avx2") != 0 && library.tanh4 != nullptr && library.log2_4 != nullptr
+                    && library.pow4 != nullptr;
+        if (library.tanh2 == nullptr || library.log2_2 == nullptr || library.pow2 == nullptr)
+            library = {};
+        return library;
+    }
+
+    const Library& library() noexcept
+    {
+        static const Library opened = open();
+        return opened;
+    }
+
+    /** Lanes past the end of an array are filled with 1, which every function takes quietly. */
+    constexpr double padding = 1.0;
+
+    void mapPairs (Pair f, const double* in, double* out, int n) noexcept
+    {
+        int i = 0;
+        for (; i + 2 <= n; i += 2)
+            _mm_storeu_pd (out + i, f (_mm_loadu_pd (in + i)));
+        if (i < n)
+        {
+            alignas (16) double last[2] { in[i], padding };
+            _mm_store_pd (last, f (_mm_load_pd (last)));
+            out[i] = last[0];
+        }
+    }
+
+    // Only the calls and the moves are compiled for AVX2 (and without FMA): the arithmetic
+    // around them stays in the baseline code.
+    __attribute__ ((target ("avx2"))) void mapQuads (Quad f, const double* in, double* out, int n) noexcept
+    {
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+            _mm256_storeu_pd (out + i, f (_mm256_loadu_pd (in + i)));
+        if (i < n)
+        {
+            alignas (32) double last[4] { padding, padding, padding, padding };
+            std::memcpy (last, in + i, sizeof (double) * (size_t) (n - i));
+            _mm256_store_pd (last, f (_mm256_load_pd (last)));
+            std::memcpy (out + i, last, sizeof (double) * (size_t) (n - i));
+        }
+        _mm256_zeroupper(); // the caller's SSE code runs on at full speed
+    }
+
+    constexpr double powerBase = 10.0;
+
+    void tenToThePairs (PairOfTwo f, const double* in, double* out, int n) noexcept
+    {
+        const auto base = _mm_set1_pd (powerBase);
+        int i = 0;
+        for (; i + 2 <= n; i += 2)
+            _mm_storeu_pd (out + i, f (base, _mm_loadu_pd (in + i)));
+        if (i < n)
+        {
+            alignas (16) double last[2] { in[i], padding };
+            _mm_store_pd (last, f (base, _mm_load_pd (last)));
+            out[i] = last[0];
+        }
+    }
+
+    __attribute__ ((target ("avx2"))) void tenToTheQuads (QuadOfTwo f, const double* in, double* out, int n) noexcept
+    {
+        const auto base = _mm256_set1_pd (powerBase);
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+            _mm256_storeu_pd (out + i, f (base, _mm256_loadu_pd (in + i)));
+        if (i < n)
+        {
+            alignas (32) double last[4] { padding, padding, padding, padding };
+            std::memcpy (last, in + i, sizeof (double) * (size_t) (n - i));
+            _mm256_store_pd (last, f (base, _mm256_load_pd (last)));
+            std::memcpy (out + i, last, sizeof (double) * (size_t) (n - i));
+        }
+        _mm256_zeroupper();
+    }
+   #endif
+
+    Kind fastestOf (Kind wanted) noexcept
+    {
+       #if HALVESSA_LIBMVEC
+        const auto& l = library();
+        if (wanted == Kind::avx2 && ! l.avx2)
+            wanted = Kind::sse2;
+        if (wanted == Kind::sse2 && l.tanh2 == nullptr)
+            wanted = Kind::scalar;
+        return wanted;
+       #else
+        (void) wanted;
+        return Kind::scalar;
+       #endif
+    }
+
+    struct Chooser
+    {
+        Chooser() noexcept { chosen.store (fastestOf (Kind::avx2)); }
+    };
+
+    void chooseOnce() noexcept
+    {
+        static const Chooser once;
+    }
+}
+
+void prepare() noexcept
+{
+    chooseOnce();
+}
+
+Kind fastestAvailable() noexcept
+{
+    return fastestOf (Kind::avx2);
+}
+
+Kind active() noexcept
+{
+    chooseOnce();
+    return chosen.load (std::memory_order_relaxed);
+}
+
+Kind use (Kind kind) noexcept
+{
+    chooseOnce();
+    chosen.store (fastestOf (kind));
+    return chosen.load();
+}
+
+void tanh (const double* in, double* out, int n) noexcept
+{
+   #if HALVESSA_LIBMVEC
+    const auto kind = active();
+    if (kind == Kind::avx2)
+        return mapQuads (library().tanh4, in, out, n);
+    if (kind == Kind::sse2)
+        return mapPairs (library().tanh2, in, out, n);
+   #endif
+    for (int i = 0; i < n; ++i)
+        out[i] = std::tanh (in[i]);
+}
+
+void log2 (const double* in, double* out, int n) noexcept
+{
+   #if HALVESSA_LIBMVEC
+    const auto kind = active();
+    if (kind == Kind::avx2)
+        return mapQuads (library().log2_4, in, out, n);
+    if (kind == Kind::sse2)
+        return mapPairs (library().log2_2, in, out, n);
+   #endif
+    for (int i = 0; i < n; ++i)
+        out[i] = std::log2 (in[i]);
+}
+
+void tenToThe (const double* in, double* out, int n) noexcept
+{
+   #if HALVESSA_LIBMVEC
+    const auto kind = active();
+    if (kind == Kind::avx2)
+        return tenToTheQuads (library().pow4, in, out, n);
+    if (kind == Kind::sse2)
+        return tenToThePairs (library().pow2, in, out, n);
+   #endif
+    for (int i = 0; i < n; ++i)
+        out[i] = std::pow (10.0, in[i]);
+}
+}
