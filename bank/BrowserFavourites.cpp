@@ -30,6 +30,12 @@ void VXBankBrowser::handleFolderListDrop (const juce::String& description, int r
         return;
     }
 
+    // Any other row, or none: a move into that folder, which answers a row outside the
+    // folders itself.
+    if (isFolder)
+        moveFolder (description.fromFirstOccurrenceOf (CatListBox::folderDragPrefix, false, false), row - firstFolderRow);
+    else
+        movePreset (description, row - firstFolderRow);
 }
 
 void VXBankBrowser::starDroppedPreset (const juce::String& description, const BankDragSource& source)

@@ -148,14 +148,7 @@ void VXBankBrowser::setShown (bool shouldShow)
     if (isShowing())
         grabKeyboardFocus();
 
-    const auto loaded = getLoadedPresetPath();
-    if (loaded != juce::File() && loaded.existsAsFile())
-    {
-        if (view == folderView)
-            selectFolderOfFile (loaded);
-        if (selectPresetFile (loaded))
-            rememberNeighbours (presetList.getSelectedRow());
-    }
+    selectLoadedPreset();
 
     if (presetList.isShowing())
         presetList.grabKeyboardFocus();

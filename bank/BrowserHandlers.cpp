@@ -73,6 +73,20 @@ void VXBankBrowser::installHandlers()
     };
 
     closeButton.onClick = [this] { closeBrowser(); };
+    newFolderButton.onClick = [this] { openNewFolderPanel(); };
+    saveButton.onClick = [this] { openSavePanel (false); };
+    saveAsButton.onClick = [this] { openSavePanel (true); };
+    renameButton.onClick = [this] { openRenamePanel(); };
+    deleteButton.onClick = [this] { deleteClicked(); };
+
+    // The scrim follows whichever panel shows.
+    for (auto* callbacks : { &savePanel.onVisibilityChange, &warningPanel.onVisibilityChange })
+        *callbacks = [this] (bool) { renderBackdrop (getOpenPanel() != nullptr); };
+    savePanel.onBroughtToFront = [this] { keepScrimBehindOpenPanel(); };
+    warningPanel.onBroughtToFront = [this] { keepScrimBehindOpenPanel(); };
+    savePanel.descriptionEditor.onTextChange = [this] { savePanel.updateDescriptionCount(); };
+    savePanel.tagsEditor.onTextChange = [this] { savePanel.updateTagsCount(); };
+    savePanel.cancelButton.onClick = [this] { closeSavePanel(); };
 
     presetList.addMouseListener (&presetHold, true);
     folderList.addMouseListener (&folderHold, true);

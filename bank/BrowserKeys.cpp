@@ -1,5 +1,37 @@
 #include "bank/VXBankBrowser.h"
 
+// The browser's keys, tested in a fixed order: an open panel first (it holds the keys that
+// would otherwise move the lists behind it), then the search box, then the shortcuts. Only
+// keys the text fields did not use arrive here.
+
+namespace
+{
+    bool isDeleteKey (const juce::KeyPress& key)
+    {
+        return key == juce::KeyPress::deleteKey || key == juce::KeyPress::backspaceKey;
+    }
+
+    /** S with exactly Ctrl, or exactly Ctrl and Shift; either letter case. */
+    bool isSaveShortcut (const juce::KeyPress& key, bool withShift)
+    {
+        const auto code = key.getKeyCode();
+        if (code != 'S' && code != 's')
+            return false;
+        const auto wanted = juce::ModifierKeys::ctrlModifier | (withShift ? juce::ModifierKeys::shiftModifier : 0);
+        return key.getModifiers().withoutMouseButtons().getRawFlags() == wanted;
+    }
+}
+
+bool VXBankBrowser::isKeyHeldByPanel (const juce::KeyPress& key)
+{
+    for (const auto held : { juce::KeyPress::upKey, juce::KeyPress::downKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey,
+                             juce::KeyPress::pageUpKey, juce::KeyPress::pageDownKey, juce::KeyPress::homeKey,
+                             juce::KeyPress::endKey, juce::KeyPress::returnKey })
+        if (key == held)
+            return true;
+    return isDeleteKey (key) || isSaveShortcut (key, false) || isSaveShortcut (key, true);
+}
+
 bool VXBankBrowser::handleKey (const juce::KeyPress& key, juce::Component* originator)
 {
     if (! isVisible())
@@ -7,6 +39,41 @@ bool VXBankBrowser::handleKey (const juce::KeyPress& key, juce::Component* origi
 
     const auto escape = key == juce::KeyPress::escapeKey;
     const auto ret = key == juce::KeyPress::returnKey;
+
+    if (warningPanel.isVisible())
+    {
+        if (escape)
+        {
+            if (auto cancel = warningPanel.onCancel)
+                cancel();
+            else
+                warningPanel.setVisible (false);
+            return true;
+        }
+        if (ret)
+        {
+            if (auto action = warningPanel.onAction)
+                action();
+            return true;
+        }
+        return isKeyHeldByPanel (key);
+    }
+
+    if (savePanel.isVisible())
+    {
+        if (escape)
+        {
+            closeSavePanel();
+            return true;
+        }
+        if (ret)
+        {
+            if (auto confirm = savePanel.okButton.onClick)
+                confirm();
+            return true;
+        }
+        return isKeyHeldByPanel (key);
+    }
 
     if (originator == &searchBox)
     {
@@ -29,6 +96,22 @@ bool VXBankBrowser::handleKey (const juce::KeyPress& key, juce::Component* origi
     if (escape)
     {
         closeBrowser();
+        return true;
+    }
+
+    if (isSaveShortcut (key, false) || isSaveShortcut (key, true))
+    {
+        openSavePanel (isSaveShortcut (key, true));
+        return true;
+    }
+
+    if (isDeleteKey (key))
+    {
+        if (originator == &folderList)
+            folderListActive = true;
+        else if (originator == &presetList)
+            folderListActive = presetPaths.isEmpty();
+        deleteClicked();
         return true;
     }
 

@@ -6,7 +6,6 @@
 
 namespace
 {
-    constexpr float designWidth = 720.0f;
 
     constexpr int margin = 10;
     constexpr int headerHeight = 22;
@@ -37,7 +36,7 @@ namespace
         int operator() (int designLength) const { return juce::roundToInt ((float) designLength * s); }
     };
 
-    Scale scaleFor (int width) { return { (float) width / designWidth }; }
+    Scale scaleFor (int width) { return { (float) width / VXBankBrowser::designWidth }; }
 
     /** The strip sits above the footer row and its gap, inside the margin. */
     juce::Rectangle<int> stripArea (juce::Rectangle<int> bounds, Scale px)
@@ -161,4 +160,7 @@ void VXBankBrowser::resized()
     constexpr float warningLeft = 0.1f, warningTop = 0.3f, warningWidth = 0.8f, warningHeight = 0.4f;
     warningPanel.setBounds (juce::roundToInt (warningLeft * (float) w), juce::roundToInt (warningTop * (float) h),
                             juce::roundToInt (warningWidth * (float) w), juce::roundToInt (warningHeight * (float) h));
+
+    if (scrim.isVisible())
+        renderBackdrop (true);
 }

@@ -2,6 +2,7 @@
 
 #include "bank/BankIndexReceiver.h"
 #include "bank/BankListing.h"
+#include "bank/BankWrites.h"
 #include "bank/BrowserLAF.h"
 #include "bank/BrowserListBox.h"
 #include "bank/CatListBox.h"
@@ -40,7 +41,8 @@ struct BankDragSource;
     timer, the index and status messages), BrowserLists.cpp and BrowserListPainting.cpp (the
     two lists), BrowserViews.cpp (Favorites and Search views), BrowserFavourites.cpp (drops on
     Favorites and Search), BrowserTags.cpp (the tags menu), BrowserHints.cpp (hover hints),
-    BrowserLoading.cpp (loading and stepping) and BrowserKeys.cpp (keyboard).
+    BrowserLoading.cpp (loading and stepping), BrowserKeys.cpp (keyboard), and the files of the
+    writing operations (below).
 
     Message thread only. The processor's state is read through copies taken under its lock;
     no file is touched under it. */
@@ -190,6 +192,53 @@ public:
     // Keyboard (BrowserKeys.cpp)
     bool handleKey (const juce::KeyPress&, juce::Component* originator);
     void focusPresetList (bool selectFirst);
+    /** Keys an open panel keeps from the lists: arrows, paging, Return, Delete, Backspace and
+        the save shortcuts. */
+    static bool isKeyHeldByPanel (const juce::KeyPress&);
+
+    //==============================================================================
+    // Writing to the bank. The file work is BankWrites; these methods gather what it needs,
+    // show its answer and follow it up. BrowserPanels.cpp (warning panel, scrim, selection),
+    // BrowserSave.cpp, BrowserRename.cpp (rename, new folder, the strip as a button),
+    // BrowserDelete.cpp, BrowserMove.cpp, BrowserDetails.cpp (description and tags, the
+    // startup Default).
+    void showWarning (const juce::String& text, std::function<void()> action);
+    void renderBackdrop (bool show);
+    void selectLoadedPreset();
+
+    void openSavePanel (bool saveAs);
+    void resetSavePanel();
+    void fillNameFromLoadedPreset();
+    void confirmSave (bool saveAs);
+    void savePreset (const juce::String& name, const juce::String& description, const juce::String& tagsText, bool saveAs);
+    bool checkDescription (const juce::String& text);
+    bool checkTags (const juce::String& text);
+
+    void openRenamePanel();
+    void applyRename (const BankWrites::RenameRecord&);
+    void openRenameFolderPanel (const juce::File& folder);
+    void openNewFolderPanel();
+    void applyFolderPanel();
+    bool isOverDescriptionStrip (juce::Point<int> position) const;
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+    void deleteClicked();
+    void deletePreset (const juce::File& file);
+    void confirmDeleteFolder (const juce::File& folder);
+    void deleteFolder (const juce::File& folder);
+
+    /** destinationIndex indexes folderPaths (0 the bank root); one outside it answers that
+        the folder is no longer in the bank. */
+    void movePreset (const juce::String& sourcePath, int destinationIndex);
+    void moveFolder (const juce::String& sourcePath, int destinationIndex);
+
+    void saveStartupDefault();
+    void openEditDetailsPanel();
+    void applyDetails (const juce::File& file);
+
+    /** Lengths are designed at this width and scale with it. */
+    static constexpr float designWidth = 720.0f;
 
     //==============================================================================
     /** The editor window holding the browser, found by walking up the parents. */
@@ -264,6 +313,22 @@ private:
     void reselectPresetPath (const juce::String& path);
     /** A preset dropped on the Favorites row. */
     void starDroppedPreset (const juce::String& description, const BankDragSource& source);
+
+    // Shared by the writing operations (BrowserPanels.cpp).
+    /** The warning panel when it shows, else the SavePanel when it shows, else null. */
+    juce::Component* getOpenPanel();
+    void keepScrimBehindOpenPanel();
+    /** Brings a panel to the front with the scrim directly behind it. */
+    void bringToFront (juce::Component& panel);
+    /** Shows the configured SavePanel in front with the keyboard focus in one of its fields. */
+    void showSavePanel (juce::Component& focusTarget);
+    /** The description and tags fields from a preset, and their counters. */
+    void fillDetailsFields (const PresetSnapshot&);
+    /** The loaded-preset record and the record of the browser's own changes after a write. */
+    void followUp (const BankWrites::Outcome&);
+    /** Lists a folder and selects its row. */
+    void showFolder (const juce::File& folder);
+    juce::File getFolderAt (int folderIndex) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VXBankBrowser)
 };

@@ -90,6 +90,8 @@ namespace PaletteEntry
     inline constexpr int glyph = 26;               // arrow triangles, the bank's button text
     inline constexpr int dragHover = 47;           // a folder row under a drag
     inline constexpr int arrowOutline = 66;
+    inline constexpr int panelGround = 3;          // the bank's save and warning panels
+    inline constexpr int fixedText = 31;           // a name field that cannot be edited
 }
 
 /** Set by the open editor: copies that editor's theme over the current palette. Components that

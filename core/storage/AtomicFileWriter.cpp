@@ -13,6 +13,7 @@ namespace
 {
     constexpr juce::uint32 containerMagic = 0x21324356; // "VC2!" little-endian
     constexpr int maxNameAttempts = 16;
+    constexpr mode_t ownerWritableMask = 0755; // every permission bit but group and world write
 
     /** Owns a temporary file's descriptor and name; removes the file unless released. */
     class TemporaryBeside
@@ -26,7 +27,9 @@ namespace
             {
                 const auto hex = juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
                 file = folder.getChildFile (juce::String (hidden ? "." : "") + getPresetNameFromFile (target) + "_temp" + hex + ext);
-                constexpr mode_t newFileMode = 0666; // narrowed by the user's umask
+                // Presets live in the user's Documents: other users may read them, never
+                // change them, whatever the umask allows. Narrowed further by the umask.
+                constexpr mode_t newFileMode = 0644;
                 fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
                 if (fd < 0 && errno != EEXIST)
                     break;
@@ -41,6 +44,14 @@ namespace
         }
 
         bool isOpen() const noexcept { return fd >= 0; }
+
+        /** A file that replaces another keeps who may read it, and only its owner may write. */
+        void takeModeOf (const juce::File& replaced)
+        {
+            struct stat info {};
+            if (fd >= 0 && ::stat (replaced.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode))
+                ::fchmod (fd, (info.st_mode & ownerWritableMask) | S_IRUSR | S_IWUSR);
+        }
 
         bool writeAll (const void* data, size_t numBytes)
         {
@@ -151,6 +162,7 @@ bool writeFileAtomically (const juce::File& target, const void* data, size_t num
     TemporaryBeside temporary (target, hiddenTemporary);
     if (! temporary.isOpen())
         return false;
+    temporary.takeModeOf (target);
 
     if (! temporary.writeAll (data, numBytes) || ! temporary.closeFile())
         return false;

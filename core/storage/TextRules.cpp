@@ -82,6 +82,12 @@ juce::String validatePresetName (const juce::String& name)
     if (isReservedDeviceName (u) || isReservedDeviceName (b))
         return "that name is reserved on Windows.";
 
+    // The lists and the index hide what an interrupted save leaves behind; a preset or folder
+    // saved under such a name would vanish from view the moment it was made.
+    if (isTemporarySaveName (t))
+        return "a name ending in \"_temp\" and a short hexadecimal number is what an interrupted save leaves "
+               "behind, and the browser hides it. Pick another name.";
+
     return {};
 }
 

@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P (Names, PresetNameRules, ::testing::Values (
     RuleCase { "reservedAnyCase", "Lpt9", reserved },
     RuleCase { "reservedTrimmedBeforeDot", "nul .txt", reserved },
     RuleCase { "longerThanReserved", "CONSOLE", "" },
-    RuleCase { "com10", "COM10", "" }), labelOf);
+    RuleCase { "com10", "COM10", "" },
+    RuleCase { "interruptedSaveName", "Warm_temp1a2b", "a name ending in \"_temp\" and a short hexadecimal number is what an "
+                                                     "interrupted save leaves behind, and the browser hides it. Pick another name." },
+    RuleCase { "tempWithoutNumber", "Warm_temp", "" }), labelOf);
 
 class TagRules : public ::testing::TestWithParam<RuleCase> {};
 

@@ -1,0 +1,90 @@
+#include "bank/BankWritesShared.h"
+
+#include "bank/BankEntryCheck.h"
+#include "core/storage/AtomicFileWriter.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/SavePlanning.h"
+#include "core/storage/TextRules.h"
+
+namespace BankWrites
+{
+juce::String quoted (const juce::String& text)
+{
+    return "\"" + text + "\"";
+}
+
+juce::String checkDescriptionAndTags (const juce::String& description, const juce::String& tagsText)
+{
+    if (const auto problem = storage::describeDescriptionOverflow (description); problem.isNotEmpty())
+        return storage::capitaliseFirst (problem);
+    if (const auto problem = storage::validateTagList (tagsText); problem.isNotEmpty())
+        return storage::capitaliseFirst (problem);
+    return {};
+}
+
+bool isStartupDefault (const juce::File& file)
+{
+    return Shared::isSamePreset (file, storage::getDefaultPresetFile());
+}
+
+std::function<void (const juce::File&, const juce::File&)>& beforeRenameHook()
+{
+    static std::function<void (const juce::File&, const juce::File&)> hook;
+    return hook;
+}
+
+namespace Shared
+{
+RenameResult renameEntry (const juce::File& from, const juce::File& to)
+{
+    if (auto& hook = beforeRenameHook())
+        hook (from, to);
+
+    if (storage::renamePresetFile (from, to))
+        return RenameResult::renamed;
+
+    // The rename refuses to replace: when something stands at the target now, it appeared
+    // after the check, and the user hears that the name is taken.
+    return (! BankEntryCheck::isSameEntry (from, to) && BankEntryCheck::entryExists (to)) ? RenameResult::targetTaken
+                                                                                           : RenameResult::failed;
+}
+
+Outcome refused (const juce::String& status)
+{
+    Outcome outcome;
+    outcome.status = status;
+    return outcome;
+}
+
+Outcome notInBank (const juce::String& name)
+{
+    return refused (quoted (name) + " is not a plain preset or folder inside the bank (a link, or a place outside it). "
+                                    "Nothing was changed.");
+}
+
+bool isWritablePresetPlace (const juce::File& target)
+{
+    const auto root = storage::getBankRoot();
+    const auto kind = BankEntryCheck::getKind (target);
+    return BankEntryCheck::liesBelow (target, root) && BankEntryCheck::isReachedWithoutLinks (target, root)
+        && kind != BankEntryCheck::Kind::link && kind != BankEntryCheck::Kind::other;
+}
+
+juce::String nameOf (const juce::File& file)
+{
+    return storage::getPresetNameFromFile (file);
+}
+
+bool isSamePreset (const juce::File& a, const juce::File& b)
+{
+    return a != juce::File() && BankEntryCheck::isSameEntry (a, b);
+}
+
+juce::File followIntoMovedFolder (const juce::File& loadedPath, const juce::File& oldFolder, const juce::File& newFolder)
+{
+    if (loadedPath == juce::File() || ! loadedPath.isAChildOf (oldFolder))
+        return {};
+    return newFolder.getChildFile (loadedPath.getRelativePathFrom (oldFolder));
+}
+}
+}

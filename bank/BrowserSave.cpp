@@ -1,0 +1,171 @@
+#include "bank/VXBankBrowser.h"
+
+#include "bank/BankColours.h"
+#include "bank/BankWrites.h"
+#include "core/PluginProcessor.h"
+#include "core/storage/AtomicFileWriter.h"
+#include "core/storage/ModeTexts.h"
+#include "core/storage/PresetFile.h"
+#include "core/storage/SavePlanning.h"
+#include "core/storage/TextRules.h"
+
+namespace
+{
+    constexpr const char* plainNameLabel = "NAME";
+    constexpr const char* fixedNameLabel = "NAME (fixed - a different name is SAVE AS or RENAME)";
+    constexpr const char* nothingLoadedText = "Nothing loaded to overwrite. Use SAVE AS (or load a preset first).";
+}
+
+void VXBankBrowser::resetSavePanel()
+{
+    warningPanel.setVisible (false);
+    closeSavePanel();
+    renameFolderPath.clear();
+    newFolderParent.clear();
+
+    auto& panel = savePanel;
+    panel.nameEditor.setReadOnly (false);
+    panel.setNameColour ({});
+    panel.nameLabel.setText (plainNameLabel, juce::dontSendNotification);
+    panel.setDetailsRowsVisible (true);
+    panel.tagsEditor.setText ({}, false);
+    panel.updateTagsCount();
+    panel.note.clear();
+    panel.okButton.onClick = nullptr;
+}
+
+void VXBankBrowser::fillNameFromLoadedPreset()
+{
+    const auto name = storage::getPresetNameFromFile (getLoadedPresetPath());
+    savePanel.nameEditor.setText (storage::applyModeSuffix (name, false, 0), false);
+}
+
+void VXBankBrowser::fillDetailsFields (const PresetSnapshot& snapshot)
+{
+    savePanel.descriptionEditor.setText (storage::applyModeSentence (snapshot.description, false, 0), false);
+    savePanel.tagsEditor.setText (storage::joinTags (snapshot.tags), false);
+    savePanel.updateDescriptionCount();
+    savePanel.updateTagsCount();
+}
+
+void VXBankBrowser::openSavePanel (bool saveAs)
+{
+    if (saveAs && view != folderView)
+    {
+        setStatus ("Pick a folder on the left to save into; " + getViewName()
+                   + " is a view, not a folder. SAVE (overwrite the loaded preset) still works from here.");
+        return;
+    }
+
+    resetSavePanel();
+
+    const auto loaded = getLoadedPresetPath();
+    if (! saveAs && loaded == juce::File())
+    {
+        setStatus (nothingLoadedText);
+        return;
+    }
+    if (! saveAs && ! loaded.existsAsFile())
+    {
+        setStatus (storage::describeMissingLoadedPreset (loaded));
+        return;
+    }
+
+    auto& panel = savePanel;
+    panel.setDetailsRowsVisible (true);
+    panel.note.clear();
+
+    PresetSnapshot present;
+    if (saveAs)
+    {
+        panel.nameLabel.setText (plainNameLabel, juce::dontSendNotification);
+        panel.nameEditor.setText ({}, false);
+    }
+    else
+    {
+        panel.nameEditor.setReadOnly (true);
+        panel.setNameColour (BankColours::get (BankColours::fixedText));
+        panel.nameLabel.setText (fixedNameLabel, juce::dontSendNotification);
+        fillNameFromLoadedPreset();
+        storage::readPresetFile (loaded, present);
+    }
+    fillDetailsFields (present);
+
+    panel.okButton.onClick = [this, saveAs] { confirmSave (saveAs); };
+    showSavePanel (saveAs ? static_cast<juce::Component&> (panel.nameEditor) : panel.descriptionEditor);
+}
+
+bool VXBankBrowser::checkDescription (const juce::String& text)
+{
+    const auto problem = BankWrites::checkDescriptionAndTags (text, {});
+    if (problem.isNotEmpty())
+        setStatus (problem);
+    return problem.isEmpty();
+}
+
+bool VXBankBrowser::checkTags (const juce::String& text)
+{
+    const auto problem = BankWrites::checkDescriptionAndTags ({}, text);
+    if (problem.isNotEmpty())
+        setStatus (problem);
+    return problem.isEmpty();
+}
+
+void VXBankBrowser::confirmSave (bool saveAs)
+{
+    const auto name = saveAs ? savePanel.nameEditor.getText().trim()
+                             : storage::getPresetNameFromFile (getLoadedPresetPath());
+
+    const auto nameProblem = saveAs ? storage::validatePresetName (name) : juce::String();
+    if (nameProblem.isNotEmpty())
+    {
+        setStatus (storage::capitaliseFirst (nameProblem));
+        return;
+    }
+
+    if (name.isEmpty())
+    {
+        setStatus ("There is nothing loaded to overwrite any more (the host restored this session's state). Use SAVE AS.");
+        closeSavePanel();
+        return;
+    }
+
+    const auto description = savePanel.descriptionEditor.getText();
+    const auto tags = savePanel.tagsEditor.getText();
+    if (! checkDescription (description) || ! checkTags (tags))
+        return;
+
+    savePreset (name, description, tags, saveAs);
+}
+
+void VXBankBrowser::savePreset (const juce::String& name, const juce::String& description, const juce::String& tagsText, bool saveAs)
+{
+    BankWrites::SaveRequest request;
+    request.saveAs = saveAs;
+    request.snapshot = processor->captureSnapshot (name, description);
+    request.snapshot.tags = storage::splitTags (tagsText);
+    if (juce::isPositiveAndBelow (selectedFolderIndex, folderPaths.size()))
+        request.folder = folderPaths.getReference (selectedFolderIndex);
+    {
+        const juce::ScopedLock lock (processor->stateLock);
+        request.loadedFileTimeMs = processor->loadedPresetFileTime;
+    }
+    request.loadedPath = getLoadedPresetPath();
+
+    const auto outcome = BankWrites::savePreset (request);
+    if (! outcome.done)
+    {
+        setStatus (outcome.status);
+        return;
+    }
+
+    followUp (outcome);
+    currentName = outcome.loadedName;
+    closeSavePanel();
+    rescan();
+    if (outcome.entry != juce::File())
+        selectPresetFile (outcome.entry);
+    if (onPresetLoaded)
+        onPresetLoaded (currentName);
+    setStatus (outcome.status);
+}
