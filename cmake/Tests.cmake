@@ -9,7 +9,8 @@ add_library(halvessa_test_support STATIC
     ${CMAKE_SOURCE_DIR}/tests/support/TestHelpers.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/GuiHarness.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/ScratchFolder.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/StorageTestSupport.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/support/StorageTestSupport.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/EditorTestSupport.cpp)
 halvessa_link_product(halvessa_test_support)
 target_link_libraries(halvessa_test_support PUBLIC GTest::gtest GTest::gmock)
 target_include_directories(halvessa_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)

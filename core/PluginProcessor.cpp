@@ -1,6 +1,7 @@
 #include "core/PluginProcessor.h"
 
 #include "core/Clock.h"
+#include "core/EditorFactory.h"
 #include "core/ParameterIds.h"
 #include "core/ParameterText.h"
 #include "core/storage/GlobalSettings.h"
@@ -104,7 +105,7 @@ const juce::String PluginProcessor::getName() const
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return createPluginEditor (*this);
 }
 
 double PluginProcessor::sanitiseSampleRate (double rate) noexcept

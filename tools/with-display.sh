@@ -5,23 +5,32 @@ set -euo pipefail
 if ! command -v Xvfb >/dev/null; then
   exec "$@"
 fi
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then display=":${n}"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
+# Xvfb picks a free display number itself and reports it once it accepts connections: several
+# runs started at once (other checkouts, CI jobs) never end up sharing, or killing, one server.
+ready="$(mktemp /tmp/halvessa-display-XXXXXX)"
 # 1300 lines: the editor may take 90 % of the display's height, and its full design size is 1154.
-Xvfb "$display" -screen 0 1920x1300x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1300x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
 xvfb_pid=$!
-cleanup() { kill "${wm_pid:-}" "$xvfb_pid" 2>/dev/null || true; wait 2>/dev/null || true; }
+cleanup() { kill "${wm_pid:-}" "$xvfb_pid" 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$ready"; }
 trap cleanup EXIT
-export DISPLAY="$display"
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 1 200); do
+  [ -s "$ready" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
+  sleep 0.05
+done
+[ -s "$ready" ] || { echo "Xvfb did not report a display" >&2; exit 1; }
+export DISPLAY=":$(tr -dc '0-9' <"$ready")"
 # Free dialog mode: the GUI tests mark their windows as dialogs, which matchbox then leaves at the
 # size they ask for (it fills the screen with every normal window).
 if command -v matchbox-window-manager >/dev/null; then
   matchbox-window-manager -use_titlebar no -use_dialog_mode free >/dev/null 2>&1 &
   wm_pid=$!
-  sleep 0.5
+  # JUCE looks up the window manager's atoms (WM_PROTOCOLS...) once, when it connects: a test
+  # that connects before the manager is up creates windows with a missing atom and dies of
+  # BadAtom. The manager announces itself on the root window once it runs.
+  for _ in $(seq 1 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.05
+  done
 fi
 "$@"

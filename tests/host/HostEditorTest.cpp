@@ -26,6 +26,9 @@ namespace
 
     constexpr int editorOpenMs = 1500;
     constexpr int minimumRounds = 10;
+    // The editor's first paint decodes the panel's artwork, and every round repaints the whole
+    // panel: a loaded machine may need longer than editorOpenMs for the rounds.
+    constexpr int roundsTimeoutMs = 15000;
 }
 
 using HostEditor = HostedPluginTest;
@@ -65,6 +68,9 @@ TEST_P (HostEditor, OpensWhileAudioRunsAndEveryParameterMovesEvery10Ms)
 
         Randomiser randomiser (*p);
         TestHelpers::pumpMessages (editorOpenMs);
+        const auto start = juce::Time::getMillisecondCounter();
+        while (randomiser.rounds < minimumRounds && juce::Time::getMillisecondCounter() - start < (juce::uint32) roundsTimeoutMs)
+            TestHelpers::pumpMessages (Randomiser::intervalMs);
         EXPECT_GE (randomiser.rounds, minimumRounds); // a busy machine fires fewer, never none
         randomiser.stopTimer();
 
@@ -75,6 +81,25 @@ TEST_P (HostEditor, OpensWhileAudioRunsAndEveryParameterMovesEvery10Ms)
     running = false;
     audio.join();
     EXPECT_TRUE (clean.load());
+}
+
+TEST_P (HostEditor, OpensTheProductsEditorInItsDesignShape)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display: run under tools/with-display.sh";
+
+    auto p = loadPrepared();
+    ASSERT_NE (p, nullptr);
+    if (! p->hasEditor())
+        GTEST_SKIP() << HostFixture::formatName (format()) << " host offers no editor for this bundle";
+
+    // A new instance remembers no width: the panel opens at its design size, 285 x 577.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 285);
+    EXPECT_EQ (editor->getHeight(), 577);
+    editor.reset();
+    TestHelpers::pumpMessages (50);
 }
 
 HALVESSA_INSTANTIATE_FOR_BOTH_FORMATS (HostEditor);

@@ -30,7 +30,7 @@ namespace
         command.addArray (arguments);
 
         juce::ChildProcess process;
-        if (! process.start (command, juce::ChildProcess::wantStdOut))
+        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
             return false;
 
         // Some xdotool commands wait for the window to react (activation, focus), and the window
@@ -41,11 +41,14 @@ namespace
             if (juce::Time::getMillisecondCounter() - start > (juce::uint32) timeoutMs)
             {
                 process.kill();
+                output = "timed out: " + command.joinIntoString (" ");
                 return false;
             }
             pump (pumpSliceMs);
         }
         output = process.readAllProcessOutput();
+        if (process.getExitCode() != 0)
+            output = command.joinIntoString (" ") + " exited with " + juce::String (process.getExitCode()) + ": " + output;
         return process.getExitCode() == 0;
     }
 }
@@ -60,6 +63,20 @@ bool isAvailable()
 void pump (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+void settle()
+{
+    constexpr int sliceMs = 50, lateMs = 150, giveUpMs = 20000;
+    const auto start = juce::Time::getMillisecondCounter();
+    for (;;)
+    {
+        const auto before = juce::Time::getMillisecondCounter();
+        pump (sliceMs);
+        const auto now = juce::Time::getMillisecondCounter();
+        if (now - before < (juce::uint32) lateMs || now - start > (juce::uint32) giveUpMs)
+            return;
+    }
 }
 
 bool waitFor (const std::function<bool()>& condition, int timeoutMs)
@@ -95,7 +112,7 @@ DesktopWindow::DesktopWindow (juce::Component& contentToShow, juce::Point<int> t
     ready = typed && waitFor ([this] { return content.isShowing() && content.getPeer() != nullptr; }, showTimeoutMs)
          && input.run ({ "windowactivate", "--sync", juce::String (getWindowId()) })
          && input.focus (*this);
-    pump (settleMs);
+    settle();
 }
 
 DesktopWindow::~DesktopWindow()
@@ -127,8 +144,17 @@ juce::Rectangle<int> DesktopWindow::getXGeometry() const
 //==============================================================================
 bool XInput::run (const juce::StringArray& arguments, int timeoutMs)
 {
-    const auto ok = runProgram ("xdotool", arguments, timeoutMs, lastOutput);
-    pump (settleMs);
+    // xdotool looks windows up (focus, tree) before it sends anything, and dies of an X error when
+    // the window manager replaces one of them meanwhile: such a run sent nothing and is retried.
+    constexpr int attempts = 3;
+    bool ok = false;
+    for (int attempt = 0; attempt < attempts && ! ok; ++attempt)
+    {
+        ok = runProgram ("xdotool", arguments, timeoutMs, lastOutput);
+        pump (settleMs);
+        if (! lastOutput.contains ("X Error"))
+            break;
+    }
     return ok;
 }
 
@@ -139,28 +165,30 @@ juce::Point<int> XInput::toPhysicalScreen (juce::Component& target, juce::Point<
     return displays.logicalToPhysical (logical);
 }
 
+// No --sync on moves: xdotool 3.2016 waits for ever when the pointer already stands at the
+// target. The X server handles the queued motion and button events in order anyway.
 bool XInput::moveTo (juce::Component& target, juce::Point<int> local)
 {
     const auto p = toPhysicalScreen (target, local);
-    return run ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+    return run ({ "mousemove", juce::String (p.x), juce::String (p.y) });
 }
 
 bool XInput::click (juce::Component& target, juce::Point<int> local, int button)
 {
     const auto p = toPhysicalScreen (target, local);
-    return run ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y), "click", juce::String (button) });
+    return run ({ "mousemove", juce::String (p.x), juce::String (p.y), "click", juce::String (button) });
 }
 
 bool XInput::drag (juce::Component& target, juce::Point<int> from, juce::Point<int> to, int button)
 {
     const auto start = toPhysicalScreen (target, from);
     const auto end = toPhysicalScreen (target, to);
-    juce::StringArray args { "mousemove", "--sync", juce::String (start.x), juce::String (start.y),
+    juce::StringArray args { "mousemove", juce::String (start.x), juce::String (start.y),
                              "mousedown", juce::String (button) };
     for (int step = 1; step <= dragSteps; ++step)
     {
         const auto p = start + (end - start) * step / dragSteps;
-        args.addArray ({ "sleep", "0.02", "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+        args.addArray ({ "sleep", "0.02", "mousemove", juce::String (p.x), juce::String (p.y) });
     }
     args.addArray ({ "sleep", "0.02", "mouseup", juce::String (button) });
     return run (args);
@@ -178,7 +206,16 @@ bool XInput::type (const juce::String& text)
 
 bool XInput::focus (const DesktopWindow& window)
 {
-    return run ({ "windowfocus", "--sync", juce::String (window.getWindowId()) });
+    return focus (window.getContent());
+}
+
+bool XInput::focus (juce::Component& onDesktop)
+{
+    auto* peer = onDesktop.getPeer();
+    if (peer == nullptr)
+        return false;
+    const auto id = juce::String ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
+    return run ({ "windowfocus", "--sync", id });
 }
 
 //==============================================================================

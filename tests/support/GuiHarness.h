@@ -35,6 +35,10 @@ namespace GuiHarness
     /** Pumps the message loop for a while, so timers and repaints run. */
     void pump (int milliseconds);
 
+    /** Pumps the message loop until a short pump comes back on time: whatever the window's first
+        paint does (decoding artwork) is done, so events sent next are answered promptly. */
+    void settle();
+
     /** A component shown as a top-level window on the display; taken off the desktop again on
         destruction (the component itself stays alive). */
     class DesktopWindow
@@ -46,7 +50,7 @@ namespace GuiHarness
         /** The X window id, for xdotool. */
         unsigned long getWindowId() const;
 
-        /** True once the window is on screen and has the keyboard focus. */
+        /** True once the window is on screen, has the keyboard focus and has painted. */
         bool isReady() const { return ready; }
 
         /** The window's size as the X server reports it. */
@@ -79,8 +83,10 @@ namespace GuiHarness
         bool key (const juce::String& keyName);
         bool type (const juce::String& text);
 
-        /** Gives the window the keyboard focus and waits until the X server confirms it. */
+        /** Gives the window the keyboard focus and waits until the X server confirms it; also
+            for a window the code under test opened itself (a dialog). */
         bool focus (const DesktopWindow& window);
+        bool focus (juce::Component& onDesktop);
 
         /** Any other xdotool command; the output lands in lastOutput. */
         bool run (const juce::StringArray& arguments, int timeoutMs = 10000);

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "editor/BankComponents.h"
+#include "editor/ButtonLAF.h"
+#include "editor/EditorServices.h"
+#include "editor/HLVSFontLookAndFeel.h"
+#include "editor/HLVSGUI.h"
+#include "editor/InlineMenu.h"
+#include "editor/MillisecondWindow.h"
+#include "editor/UserGuides.h"
+#include "editor/VersionWindowGui.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class PluginProcessor;
+
+/** The plug-in's editor window: the main panel at the left, the menu button over its top right
+    corner, the preset bar and browser, the in-panel menu, the about window and the help bar.
+    Everything is laid out on the 570 x 1154 design canvas and scaled to the window; the window
+    keeps its aspect ratio (285:577, or 720:577 while the browser is open) and stays within 90 %
+    of its display.
+
+    Message thread only. PluginProcessor::stateLock is held only while values are copied in or
+    out; re-theming, layout, painting and file work run after it is released. */
+class PluginEditor : public juce::AudioProcessorEditor,
+                     public juce::Button::Listener,
+                     public juce::Slider::Listener,
+                     public juce::MultiTimer
+{
+public:
+    explicit PluginEditor (PluginProcessor&, EditorServices services = {});
+    ~PluginEditor() override;
+
+    //==============================================================================
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+    void moved() override;
+    void mouseDown (const juce::MouseEvent&) override;
+    int getControlParameterIndex (juce::Component&) override;
+    void buttonClicked (juce::Button*) override;
+    void sliderValueChanged (juce::Slider*) override {}
+    void timerCallback (int timerId) override;
+
+    /** Places a component by canvas coordinates (570 x 1154), scaled to the window height. */
+    void setBoundsScaled (int x, int y, int w, int h, juce::Component& component);
+
+    //==============================================================================
+    // Size rules (PluginEditorSizing.cpp).
+    void setInitialSize();
+    /** The session's width, else the Default preset's, else 0. */
+    double getStoredWidth();
+    void setSizeForWidth (double width);
+    void fitToDisplay();
+    void storeEditorWidth();
+    void setBrowserExpanded (bool expanded);
+
+    //==============================================================================
+    // About window over a blurred picture of the editor (PluginEditorOverlay.cpp).
+    void showMainPanel (bool show);
+    void takeSnapshot();
+    void toggleVersionWindow();
+    /** The about window is requested, or the browser or the in-panel menu shows. */
+    bool isOverlayOpen() const;
+
+    //==============================================================================
+    // Help bar (PluginEditorHelp.cpp).
+    void layoutHelpBar();
+    juce::Rectangle<float> getHelpBarArea() const;
+    /** Shows the text while help is on; with help off the bar stays empty. */
+    void setHelpText (const juce::String& text);
+    /** As setHelpText, unless a status message is being held. */
+    void showHoverHelp (const juce::String& text);
+    /** Help on and off, for every instance in the process, stored in the settings file. */
+    void toggleTooltips();
+    juce::String getComponentNameAt (juce::Point<int> position);
+    /** Shows a message in the help bar and holds it against hover help for 4 s. */
+    void showStatusMessage (const juce::String& text);
+
+    //==============================================================================
+    // Editor menu and its actions (PluginEditorMenu.cpp).
+    void handleMenuResult (int id);
+    void buildUserGuidePaths();
+    void openUserGuide (const juce::String& path);
+    void showMissingFileWarning();
+    bool areLabelsOn();
+    void updateLabelsVisibility();
+    void stampVersion();
+    void applyTheme();
+    /** Pushes the current palette into the framework widgets below the component. */
+    void applyPaletteToTree (juce::Component* component);
+
+    /** Opens the in-panel menu at a point of origin's coordinates, scaled with the editor; the
+        result arrives after the menu has closed. The bank's menus come through here. */
+    void showInlineMenu (juce::Component& origin, juce::Point<int> point,
+                         std::vector<InlineMenu::Item> items, std::function<void (int)> onResult);
+    void showInlineMenuPages (juce::Component& origin, juce::Point<int> point,
+                              std::vector<std::vector<InlineMenu::Item>> pages, std::function<void (int)> onResult);
+
+    //==============================================================================
+    static constexpr int displayTimerId = 9, helpTimerId = 0, stateTimerId = 4;
+    static constexpr int displayTimerMs = 500, helpTimerMs = 100, stateTimerMs = 30;
+    static constexpr juce::uint32 helpClickGapMs = 60;
+    static constexpr juce::uint32 statusHoldMs = 4000;
+
+    //==============================================================================
+    // Members, in construction order.
+    PluginProcessor& pluginProcessor;
+    EditorServices services;
+    bool defaultPending;
+    std::shared_ptr<HLVSFontLookAndFeel> fontLookAndFeel;
+
+    juce::String helpText;
+    MillisecondWindow helpClickGuard { helpClickGapMs };
+    juce::StringArray helpTexts;
+    juce::Font helpFontOptions;  // the help typeface; only its height changes
+    float helpFontHeight = 0.0f; // at scale 1
+    juce::Font helpFont;
+    juce::Rectangle<float> helpTextArea, helpBarArea;
+
+    bool browserWasOpen = false;
+    int lastThemeSeen = -1;
+    int lastGlobalThemeSeen = -1;
+    HLVSGUI panel;
+    juce::Rectangle<int> displayArea;
+    LAFs::ButtonLAF menuButtonLook { LAFs::ButtonLAF::menu, true };
+    juce::ToggleButton menuButton;
+    std::unique_ptr<BankBrowserBase> bankBrowser;
+    std::unique_ptr<BankBarBase> bankBar;
+    std::map<juce::String, float> parameterSnapshot;
+    int stateGenerationSeen = 0;
+    InlineMenu inlineMenu;
+    float scale = 1.0f;
+    juce::Image overlaySnapshot;
+    juce::Image scaledBackground, scaledBackgroundSource; // the panel's background at the panel's size
+    juce::Colour veilColour { 0xff232323 };
+    VersionWindowGui versionWindow;
+    UserGuides::Paths userGuidePaths;
+    bool browserExpanded = false;
+    MillisecondWindow statusHold { statusHoldMs };
+    bool labelsOnCache = true;
+    bool labelsCacheValid = false;
+
+private:
+    void setupMenuButton();
+    void wireBankComponents();
+    void showInitialPresetName();
+    void takeReferenceValuesAtOpening();
+    void takeParameterSnapshot();
+    void followStateGeneration();
+    void showPendingMessage();
+    void releaseBankComponents();
+    void syncState();
+    void checkDisplay();
+    void updateHoverHelp();
+    void paintHelpBar (juce::Graphics&);
+    void applyMenuTransform();
+    EditorSizing::DisplayArea findDisplayArea() const;
+    juce::Rectangle<int> canvasToWindow (juce::Rectangle<float> canvasArea) const;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PluginEditor)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
+};

@@ -1,0 +1,149 @@
+// The editor's side of the preset bar and the browser: their places in the window, the hooks
+// the bank paints and hints through, the bar's name and reference values kept in the active A/B
+// slot across editor windows, and messages left for the help bar.
+
+#include "editor/PluginEditor.h"
+
+#include "core/Clock.h"
+#include "core/ParameterIds.h"
+#include "core/PluginProcessor.h"
+#include "core/storage/GlobalSettings.h"
+#include "editor/ChromeNames.h"
+#include "editor/HelpTexts.h"
+#include "editor/ThemePalette.h"
+
+namespace
+{
+    /** The editor that installed the palette hook last. */
+    PluginEditor* currentEditor = nullptr;
+
+    int activeSlot (const SlotBank& slots) { return juce::jlimit (0, SlotBank::numSlots - 1, slots.current); }
+}
+
+void PluginEditor::wireBankComponents()
+{
+    currentEditor = this;
+
+    juce::WeakReference<PluginEditor> weak (this);
+    paletteRefreshHook() = [weak] {
+        if (auto* editor = weak.get())
+            ThemePalette::current().copyFrom (ThemePalette::forTheme (editor->pluginProcessor.currentTheme));
+    };
+    paletteRefreshHook()();
+    tooltipsEnabledHook() = [] { return storage::getTooltipMode() == 1; };
+
+    if (services.makeBankBrowser)
+        bankBrowser = services.makeBankBrowser (pluginProcessor);
+    if (bankBrowser != nullptr)
+        addChildComponent (*bankBrowser);
+
+    if (services.makeBankBar)
+        bankBar = services.makeBankBar (pluginProcessor, bankBrowser.get());
+    if (bankBar != nullptr)
+    {
+        addAndMakeVisible (*bankBar);
+        bankBar->setName (ChromeNames::preset);
+    }
+
+    showInitialPresetName();
+
+    // Each callback holds a plain pointer: the editor owns the bar and the browser, so they
+    // never call it once it is gone.
+    if (bankBar != nullptr)
+    {
+        bankBar->onOpenBrowser = [this] {
+            if (bankBrowser == nullptr)
+                return;
+            const bool open = ! bankBrowser->isVisible();
+            bankBrowser->setShown (open);
+            setBrowserExpanded (open);
+        };
+        bankBar->onStep = [this] (int delta) {
+            if (bankBrowser != nullptr)
+                bankBrowser->stepPreset (delta);
+        };
+    }
+    if (bankBrowser != nullptr)
+    {
+        bankBrowser->onPresetRenamed = [this] (const juce::String& name) {
+            if (bankBar != nullptr)
+                bankBar->setPresetName (name);
+            bankBrowser->currentName = name;
+        };
+        bankBrowser->onMessage = [this] (const juce::String& text) { showStatusMessage (text); };
+    }
+}
+
+void PluginEditor::showInitialPresetName()
+{
+    juce::String name;
+    {
+        const juce::ScopedLock sl (pluginProcessor.stateLock);
+        name = pluginProcessor.slotBank.names[(size_t) activeSlot (pluginProcessor.slotBank)];
+        if (name.isEmpty())
+            name = pluginProcessor.loadedPresetName;
+    }
+    if (name.isEmpty())
+        return;
+    if (bankBar != nullptr)
+        bankBar->setPresetName (name);
+    if (bankBrowser != nullptr)
+        bankBrowser->currentName = name;
+}
+
+void PluginEditor::takeReferenceValuesAtOpening()
+{
+    const juce::ScopedLock sl (pluginProcessor.stateLock);
+    const auto& stored = pluginProcessor.slotBank.referenceValues[(size_t) activeSlot (pluginProcessor.slotBank)];
+    if (! stored.empty())
+        parameterSnapshot = stored;
+    else
+        takeParameterSnapshot();
+    stateGenerationSeen = pluginProcessor.stateGeneration.load();
+}
+
+void PluginEditor::takeParameterSnapshot()
+{
+    parameterSnapshot = pluginProcessor.captureReferenceValues();
+    parameterSnapshot.erase (ParameterIds::infoDump);
+}
+
+void PluginEditor::followStateGeneration()
+{
+    const auto generation = pluginProcessor.stateGeneration.load();
+    if (generation == stateGenerationSeen)
+        return;
+    stateGenerationSeen = generation;
+    if (bankBrowser != nullptr)
+        bankBrowser->closeSavePanel();
+}
+
+void PluginEditor::showPendingMessage()
+{
+    juce::String message;
+    {
+        const juce::ScopedLock sl (pluginProcessor.stateLock);
+        message = pluginProcessor.pendingMessage;
+        pluginProcessor.pendingMessage.clear();
+    }
+    // Held like any status message: the next hover tick would otherwise replace it at once.
+    if (message.isNotEmpty() && ! statusHold.contains (Clock::getMillisecondCounter()))
+        showStatusMessage (message);
+}
+
+void PluginEditor::releaseBankComponents()
+{
+    if (currentEditor == this)
+    {
+        paletteRefreshHook() = nullptr;
+        currentEditor = nullptr;
+    }
+
+    if (bankBar == nullptr)
+        return;
+    const juce::ScopedLock sl (pluginProcessor.stateLock);
+    auto& slots = pluginProcessor.slotBank;
+    const auto slot = (size_t) activeSlot (slots);
+    slots.names[slot] = bankBar->presetName;
+    slots.referenceValues[slot] = parameterSnapshot;
+}

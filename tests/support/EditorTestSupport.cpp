@@ -1,0 +1,91 @@
+#include "support/EditorTestSupport.h"
+
+#include "core/ParameterIds.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/GlobalSettings.h"
+#include "platform/DefaultOpener.h"
+#include "support/TestHelpers.h"
+
+namespace EditorTest
+{
+FakeOpener::FakeOpener()
+{
+    Platform::setUriLauncher ([this] (const juce::String& uri) {
+        launched.add (uri);
+        return true;
+    });
+}
+
+FakeOpener::~FakeOpener()
+{
+    Platform::setUriLauncher ({});
+}
+
+void EditorFixture::SetUp()
+{
+    CleanStorage::SetUp();
+    storage::setTooltipMode (1);
+    processor = TestHelpers::makeProcessor();
+}
+
+void EditorFixture::TearDown()
+{
+    processor.reset();
+    storage::setTooltipMode (1);
+    CleanStorage::TearDown();
+}
+
+std::unique_ptr<PluginEditor> EditorFixture::openEditor (bool withBank)
+{
+    EditorServices services;
+    if (! useDesktop)
+    {
+        services.findDisplayArea = [this] (const juce::Component&) { return display; };
+        services.showMissingFileWarning = [this] { ++missingFileWarnings; };
+    }
+    browser = nullptr;
+    bar = nullptr;
+    if (withBank)
+    {
+        services.makeBankBrowser = [this] (PluginProcessor&) {
+            auto made = std::make_unique<FakeBrowser>();
+            browser = made.get();
+            return std::unique_ptr<BankBrowserBase> (std::move (made));
+        };
+        services.makeBankBar = [this] (PluginProcessor&, BankBrowserBase*) {
+            auto made = std::make_unique<FakeBar>();
+            bar = made.get();
+            return std::unique_ptr<BankBarBase> (std::move (made));
+        };
+    }
+    else
+    {
+        services.makeBankBrowser = nullptr;
+        services.makeBankBar = nullptr;
+    }
+    return std::make_unique<PluginEditor> (*processor, std::move (services));
+}
+
+juce::String EditorFixture::storedWidth()
+{
+    const juce::ScopedLock sl (processor->stateLock);
+    return processor->getStateValue (StateKeys::width, StateKeys::extraChild);
+}
+
+void EditorFixture::setStoredWidth (const juce::String& width)
+{
+    const juce::ScopedLock sl (processor->stateLock);
+    processor->setStateValue (width, StateKeys::width, StateKeys::extraChild);
+}
+
+juce::MouseEvent makePress (juce::Component& component, juce::Point<int> position)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const auto p = position.toFloat();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p,
+                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &component, &component, now, p, now, 1, false);
+}
+}
