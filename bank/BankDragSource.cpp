@@ -1,27 +1,8 @@
 #include "bank/BankDragSource.h"
 
+#include "bank/BankEntryCheck.h"
 #include "bank/CatListBox.h"
 #include "core/ParameterIds.h"
-
-namespace
-{
-    bool hasDotParts (const juce::String& path)
-    {
-        for (const auto& part : juce::StringArray::fromTokens (path, juce::File::getSeparatorString(), {}))
-            if (part == "." || part == "..")
-                return true;
-        return false;
-    }
-
-    /** True when file, or a folder between root and file, is a symbolic link. */
-    bool passesThroughLink (const juce::File& file, const juce::File& root)
-    {
-        for (auto f = file; f != root && f != f.getParentDirectory(); f = f.getParentDirectory())
-            if (f.isSymbolicLink())
-                return true;
-        return false;
-    }
-}
 
 BankDragSource BankDragSource::parse (const juce::String& description, const juce::File& root)
 {
@@ -40,11 +21,13 @@ BankDragSource BankDragSource::parse (const juce::String& description, const juc
         path = description;
     }
 
-    if (kind == Kind::refused || root == juce::File() || ! juce::File::isAbsolutePath (path) || hasDotParts (path))
+    // A "~name" text counts as absolute to juce::File, whose isAChildOf never returns on it.
+    if (kind == Kind::refused || root == juce::File() || ! BankEntryCheck::isRootedPath (path))
         return source;
 
     const juce::File file (path);
-    if (! file.isAChildOf (root) || passesThroughLink (file, root))
+    if (! BankEntryCheck::liesBelow (file, root) || ! BankEntryCheck::isReachedWithoutLinks (file, root)
+        || BankEntryCheck::getKind (file) == BankEntryCheck::Kind::link)
         return source;
 
     source.kind = kind;

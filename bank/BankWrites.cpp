@@ -3,8 +3,10 @@
 #include "bank/BankEntryCheck.h"
 #include "core/storage/AtomicFileWriter.h"
 #include "core/storage/BankFolder.h"
+#include "core/storage/Favourites.h"
 #include "core/storage/SavePlanning.h"
 #include "core/storage/TextRules.h"
+#include "platform/Trash.h"
 
 namespace BankWrites
 {
@@ -35,18 +37,35 @@ std::function<void (const juce::File&, const juce::File&)>& beforeRenameHook()
 
 namespace Shared
 {
-RenameResult renameEntry (const juce::File& from, const juce::File& to)
+juce::String renameUnlessTaken (const juce::File& from, const juce::File& to, const juce::String& taken, const juce::String& failed)
 {
+    const auto somethingAtTarget = [&] { return ! BankEntryCheck::isSameEntry (from, to) && BankEntryCheck::entryExists (to); };
+    if (somethingAtTarget())
+        return taken;
+
     if (auto& hook = beforeRenameHook())
         hook (from, to);
 
     if (storage::renamePresetFile (from, to))
-        return RenameResult::renamed;
+        return {};
 
-    // The rename refuses to replace: when something stands at the target now, it appeared
-    // after the check, and the user hears that the name is taken.
-    return (! BankEntryCheck::isSameEntry (from, to) && BankEntryCheck::entryExists (to)) ? RenameResult::targetTaken
-                                                                                           : RenameResult::failed;
+    // The rename refuses to replace: what stands at the target now appeared after the check.
+    return somethingAtTarget() ? taken : failed;
+}
+
+Outcome trashEntry (const juce::File& entry, const juce::String& failed, const juce::String& done, const juce::String& starLost)
+{
+    if (! Platform::moveToTrash (entry))
+        return refused (failed);
+
+    juce::String starError;
+    storage::removeFavouritesUnder (entry, starError);
+
+    Outcome outcome;
+    outcome.done = true;
+    outcome.rescan = true;
+    outcome.status = done + (starError.isEmpty() ? juce::String() : starLost);
+    return outcome;
 }
 
 Outcome refused (const juce::String& status)

@@ -2,8 +2,6 @@
 
 #include "bank/BankEntryCheck.h"
 #include "core/storage/BankFolder.h"
-#include "core/storage/Favourites.h"
-#include "platform/Trash.h"
 
 namespace BankWrites
 {
@@ -68,19 +66,13 @@ Outcome deletePreset (const juce::File& preset, const juce::File& loadedPath)
     if (! BankEntryCheck::isPresetFileInBank (preset, storage::getBankRoot()))
         return notInBank (name);
 
-    if (! Platform::moveToTrash (preset))
-        return refused ("Could not move that preset to the Trash (permissions?). It was NOT deleted.");
-
-    juce::String starError;
-    storage::removeFavouritesUnder (preset, starError);
-
-    Outcome outcome;
-    outcome.done = true;
-    outcome.rescan = true;
-    outcome.removedFile = preset;
-    outcome.loadedTrashed = loadedPath == preset;
-    outcome.status = juce::String ("Deleted (moved to the Trash).")
-                   + (starError.isEmpty() ? "" : " Its star is still listed: the favorites list could not be saved.");
+    auto outcome = trashEntry (preset, "Could not move that preset to the Trash (permissions?). It was NOT deleted.",
+                               "Deleted (moved to the Trash).", " Its star is still listed: the favorites list could not be saved.");
+    if (outcome.done)
+    {
+        outcome.removedFile = preset;
+        outcome.loadedTrashed = loadedPath == preset;
+    }
     return outcome;
 }
 
@@ -91,19 +83,14 @@ Outcome deleteFolder (const juce::File& folder, const juce::File& loadedPath)
     if (! BankEntryCheck::isFolderInBank (folder, storage::getBankRoot()))
         return notInBank (folder.getFileName());
 
-    if (! Platform::moveToTrash (folder))
-        return refused ("Could not move that folder to the Trash.");
-
-    juce::String starError;
-    storage::removeFavouritesUnder (folder, starError);
-
-    Outcome outcome;
-    outcome.done = true;
-    outcome.rescan = true;
-    outcome.removedFolder = folder;
-    outcome.loadedTrashed = loadedPath != juce::File() && loadedPath.isAChildOf (folder);
-    outcome.status = "Folder " + quoted (folder.getFileName()) + " moved to the Trash."
-                   + (starError.isEmpty() ? "" : " Its stars are still listed: the favorites list could not be saved.");
+    auto outcome = trashEntry (folder, "Could not move that folder to the Trash.",
+                               "Folder " + quoted (folder.getFileName()) + " moved to the Trash.",
+                               " Its stars are still listed: the favorites list could not be saved.");
+    if (outcome.done)
+    {
+        outcome.removedFolder = folder;
+        outcome.loadedTrashed = loadedPath != juce::File() && loadedPath.isAChildOf (folder);
+    }
     return outcome;
 }
 }

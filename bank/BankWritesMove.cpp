@@ -32,6 +32,25 @@ namespace
     }
 }
 
+namespace
+{
+    /** Moves source into destination under its own name, never over anything, and its stars
+        along; starsMoved and starError say how the stars fared. */
+    Outcome moveWithStars (const juce::File& source, const juce::File& destination, const juce::String& taken,
+                           const juce::String& failed, int& starsMoved, juce::String& starError)
+    {
+        const auto target = destination.getChildFile (source.getFileName());
+        if (const auto problem = renameUnlessTaken (source, target, taken, failed); problem.isNotEmpty())
+            return refused (problem);
+
+        starsMoved = storage::moveFavourites (source, target, starError);
+        Outcome outcome;
+        outcome.done = true;
+        outcome.entry = target;
+        return outcome;
+    }
+}
+
 Outcome movePreset (const juce::File& source, const juce::File& destination, const juce::File& loadedPath)
 {
     const auto name = nameOf (source);
@@ -55,26 +74,17 @@ Outcome movePreset (const juce::File& source, const juce::File& destination, con
     if (source.getParentDirectory() == destination)
         return refused (quoted (name) + " is already in " + place + ".");
 
-    const auto target = destination.getChildFile (source.getFileName());
-    const auto taken = place + " already has a " + quoted (name) + ". Rename one of them first; nothing was moved.";
-    if (BankEntryCheck::entryExists (target))
-        return refused (taken);
-
-    switch (renameEntry (source, target))
-    {
-        case RenameResult::renamed: break;
-        case RenameResult::targetTaken: return refused (taken);
-        case RenameResult::failed:
-            return refused ("Could not move " + quoted (name) + " to " + place + ". Something took that name just now, "
-                            "or the folder refused the write. " + nothingMoved);
-    }
-
+    int starsMoved = 0;
     juce::String starError;
-    const auto starsMoved = storage::moveFavourites (source, target, starError);
+    auto outcome = moveWithStars (source, destination,
+                                  place + " already has a " + quoted (name) + ". Rename one of them first; nothing was moved.",
+                                  "Could not move " + quoted (name) + " to " + place + ". Something took that name just now, "
+                                  "or the folder refused the write. " + nothingMoved,
+                                  starsMoved, starError);
+    if (! outcome.done)
+        return outcome;
 
-    Outcome outcome;
-    outcome.done = true;
-    outcome.entry = target;
+    const auto& target = outcome.entry;
     outcome.removedFile = source;
     if (loadedPath == source)
     {
@@ -115,28 +125,18 @@ Outcome moveFolder (const juce::File& source, const juce::File& destination, con
     if (source.getParentDirectory() == destination)
         return refused (quoted (name) + " is already in " + place + ".");
 
-    const auto target = destination.getChildFile (name);
-    const auto taken = place + " already has a folder called " + quoted (name) + ". Rename one of them first; nothing was moved.";
-    if (BankEntryCheck::entryExists (target))
-        return refused (taken);
-
-    switch (renameEntry (source, target))
-    {
-        case RenameResult::renamed: break;
-        case RenameResult::targetTaken: return refused (taken);
-        case RenameResult::failed:
-            return refused ("Could not move folder " + quoted (name) + " to " + place + ". Something took that name just "
-                            "now, or the folder refused the write. " + nothingMoved);
-    }
-
+    int starsMoved = 0;
     juce::String starError;
-    const auto starsMoved = storage::moveFavourites (source, target, starError);
+    auto outcome = moveWithStars (source, destination,
+                                  place + " already has a folder called " + quoted (name) + ". Rename one of them first; nothing was moved.",
+                                  "Could not move folder " + quoted (name) + " to " + place + ". Something took that name just "
+                                  "now, or the folder refused the write. " + nothingMoved,
+                                  starsMoved, starError);
+    if (! outcome.done)
+        return outcome;
 
-    Outcome outcome;
-    outcome.done = true;
-    outcome.entry = target;
     outcome.removedFolder = source;
-    outcome.loadedNowAt = followIntoMovedFolder (loadedPath, source, target);
+    outcome.loadedNowAt = followIntoMovedFolder (loadedPath, source, outcome.entry);
     outcome.status = "Moved folder " + quoted (name) + " to " + place + ", with everything in it."
                    + (starError.isEmpty() ? "" : " The stars inside DID NOT FOLLOW: the favorites list could not be saved.")
                    + (starsMoved >= 0 ? juce::String()

@@ -75,18 +75,11 @@ Outcome renamePreset (const RenameRecord& record, const juce::String& newNameTex
         return refused (problem);
 
     const auto target = file.getParentDirectory().getChildFile (snapshot.name + ProductInfo::presetExtension);
-    const auto taken = quoted (snapshot.name) + " already exists there. Nothing was renamed.";
-    if (! BankEntryCheck::isSameEntry (target, file) && BankEntryCheck::entryExists (target))
-        return refused (taken);
-
-    switch (renameEntry (file, target))
-    {
-        case RenameResult::renamed: break;
-        case RenameResult::targetTaken: return refused (taken);
-        case RenameResult::failed:
-            return refused ("Could not rename that file to " + quoted (snapshot.name) + ". Something took that name just "
-                            "now, or the folder refused the write. Nothing was renamed.");
-    }
+    if (const auto problem = renameUnlessTaken (file, target, quoted (snapshot.name) + " already exists there. Nothing was renamed.",
+                                                "Could not rename that file to " + quoted (snapshot.name) + ". Something took "
+                                                "that name just now, or the folder refused the write. Nothing was renamed.");
+        problem.isNotEmpty())
+        return refused (problem);
 
     juce::String starError;
     storage::moveFavourites (file, target, starError);
@@ -122,8 +115,9 @@ Outcome renameFolder (const juce::File& folder, const juce::String& nameText, co
     }
 
     const auto target = folder.getParentDirectory().getChildFile (name);
+    const auto taken = quoted (name) + " already exists.";
     if (! BankEntryCheck::isSameEntry (target, folder) && BankEntryCheck::entryExists (target))
-        return refused (quoted (name) + " already exists.");
+        return refused (taken);
 
     const auto failed = "Could not rename that folder to " + quoted (name)
                       + ". Something took that name just now, or the bank refused the write.";
@@ -132,12 +126,8 @@ Outcome renameFolder (const juce::File& folder, const juce::String& nameText, co
     if (! BankEntryCheck::isFolderInBank (folder, storage::getBankRoot()))
         return notInBank (folder.getFileName());
 
-    switch (renameEntry (folder, target))
-    {
-        case RenameResult::renamed: break;
-        case RenameResult::targetTaken: return refused (quoted (name) + " already exists.");
-        case RenameResult::failed: return refused (failed);
-    }
+    if (const auto problem = renameUnlessTaken (folder, target, taken, failed); problem.isNotEmpty())
+        return refused (problem);
 
     juce::String starError;
     storage::moveFavourites (folder, target, starError);

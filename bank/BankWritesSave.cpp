@@ -64,14 +64,15 @@ Outcome savePreset (const SaveRequest& request)
     if (! storage::writePresetFile (plan.renameFrom, snapshot, nullptr))
         return refused ("Could not write that file. Nothing was changed.");
 
-    if (renameEntry (plan.renameFrom, plan.target) != RenameResult::renamed)
+    const auto notRenamed = "Saved, but could not rename the file to " + quoted (snapshot.name)
+                          + " (something took that name, or permissions). The name will follow on the next save.";
+    if (renameUnlessTaken (plan.renameFrom, plan.target, notRenamed, notRenamed).isNotEmpty())
     {
         Outcome outcome;
         outcome.done = true;
         outcome.loadedNowAt = plan.renameFrom;
         outcome.loadedName = nameOf (plan.renameFrom);
-        outcome.status = "Saved, but could not rename the file to " + quoted (snapshot.name)
-                       + " (something took that name, or permissions). The name will follow on the next save.";
+        outcome.status = notRenamed;
         return outcome;
     }
 

@@ -5,11 +5,16 @@
 /** What the files of the bank's writing operations share; not for use outside them. */
 namespace BankWrites::Shared
 {
-    enum class RenameResult { renamed, targetTaken, failed };
+    /** Renames a preset or folder without ever replacing what is at the target. Empty when it
+        was renamed; taken when something stands at the target (before the rename, or appearing
+        just before it), failed when the rename fails otherwise. */
+    juce::String renameUnlessTaken (const juce::File& from, const juce::File& to,
+                                    const juce::String& taken, const juce::String& failed);
 
-    /** Renames a preset or folder without ever replacing what is at the target; taken when the
-        rename failed because something now stands at the target. */
-    RenameResult renameEntry (const juce::File& from, const juce::File& to);
+    /** Moves a preset or folder to the Trash and drops its stars: the outcome says so, with
+        starLost appended when the stars could not be saved. */
+    Outcome trashEntry (const juce::File& entry, const juce::String& failed, const juce::String& done,
+                        const juce::String& starLost);
 
     /** The refusal for an entry that is a link, or lies outside the bank. */
     Outcome notInBank (const juce::String& name);

@@ -23,6 +23,11 @@ void VXBankBrowser::showWarning (const juce::String& text, std::function<void()>
     warningPanel.message = text;
     warningPanel.repaint();
     bringToFront (warningPanel);
+
+    // The keys answer the question: a footer button clicked to ask it keeps the focus
+    // otherwise, and would take Return as another click on itself.
+    if (isShowing())
+        grabKeyboardFocus();
 }
 
 juce::Component* VXBankBrowser::getOpenPanel()

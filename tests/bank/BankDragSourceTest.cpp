@@ -73,6 +73,7 @@ TEST_F (DragSource, RefusesEveryDescriptionThatCouldReachOutsideTheBank)
         folderPrefix + outside.getFullPathName(),
         root + "Evil/Kick.HalvessaPreset",                             // shares the root's text, not the root
         inBank ("Drums/Kick.txt"),                                      // neither preset nor folder
+        "~nobody-here/Kick.HalvessaPreset",                             // a user's home that is not there
         "",
     };
 
