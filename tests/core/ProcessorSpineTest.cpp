@@ -267,3 +267,61 @@ TEST (ProcessorLifecycle, AHostThreadHoldingTheMessageManagerLockDestroysItWitho
     constexpr double wellBelowTheWaitLimitMs = 1000.0;
     EXPECT_LT (destructionMs, wellBelowTheWaitLimitMs);
 }
+
+//==============================================================================
+// Every accepted layout must compress the main bus alike: the sidechain bus's channels sit
+// between the main ones and the work channels in the host's buffer, which is easy to mix up.
+struct LayoutLevelCase { juce::AudioChannelSet main, sidechain; };
+
+class LayoutLevel : public ::testing::TestWithParam<LayoutLevelCase> {};
+
+namespace
+{
+    double mainLevelAfterASecondOfNoise (PluginProcessor& p, double rate)
+    {
+        constexpr int block = 512;
+        const auto channels = juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels());
+        const auto mainChannels = p.getMainBusNumInputChannels();
+        juce::AudioBuffer<float> buffer (channels, block);
+        juce::MidiBuffer midi;
+        juce::Random noise (11);
+        double sum = 0.0;
+        long counted = 0;
+        const auto settle = (int) rate, window = (int) (rate / 4);
+        for (int done = 0; done < settle + window; done += block)
+        {
+            buffer.clear();
+            for (int ch = 0; ch < mainChannels; ++ch)
+                for (int i = 0; i < block; ++i)
+                    buffer.setSample (ch, i, noise.nextFloat() * 2.0f - 1.0f);
+            p.processBlock (buffer, midi);
+            if (done >= settle)
+                for (int ch = 0; ch < mainChannels; ++ch)
+                    for (int i = 0; i < block; ++i, ++counted)
+                        sum += (double) buffer.getSample (ch, i) * buffer.getSample (ch, i);
+        }
+        return 10.0 * std::log10 (juce::jmax (1.0e-30, sum / (double) counted));
+    }
+}
+
+TEST_P (LayoutLevel, FullScaleNoiseComesOutAtTheStereoLevel)
+{
+    const auto& c = GetParam();
+    auto reference = TestHelpers::makeProcessor();
+    reference->prepareToPlay (44100.0, 512);
+    const auto expected = mainLevelAfterASecondOfNoise (*reference, 44100.0);
+
+    auto p = TestHelpers::makeProcessor();
+    auto layout = p->getBusesLayout();
+    layout.getChannelSet (true, 0) = c.main;
+    layout.getChannelSet (false, 0) = c.main;
+    layout.getChannelSet (true, 1) = c.sidechain;
+    ASSERT_TRUE (p->setBusesLayout (layout));
+    p->prepareToPlay (44100.0, 512);
+    EXPECT_NEAR (mainLevelAfterASecondOfNoise (*p, 44100.0), expected, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Layouts, LayoutLevel, ::testing::Values (
+    LayoutLevelCase { CS::stereo(), CS::disabled() }, LayoutLevelCase { CS::stereo(), CS::mono() },
+    LayoutLevelCase { CS::stereo(), CS::stereo() }, LayoutLevelCase { CS::mono(), CS::disabled() },
+    LayoutLevelCase { CS::mono(), CS::mono() }, LayoutLevelCase { CS::mono(), CS::stereo() }));

@@ -331,8 +331,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         const auto level = levelAfterCleanAudio (p, s.rate);
         if (std::abs (level - fresh) > toleranceDb)
         {
-            std::fprintf (stderr, "a second after clean audio and valid values: %.2f dB, a fresh instance %.2f dB (%g Hz, %s)\n",
-                          level, fresh, s.rate, juce::AudioProcessor::getWrapperTypeDescription (wrapper));
+            std::fprintf (stderr, "a second after clean audio and valid values: %.2f dB, a fresh instance %.2f dB (%g Hz, %s, main %d, sidechain %d channels)\n",
+                          level, fresh, s.rate, juce::AudioProcessor::getWrapperTypeDescription (wrapper),
+                          layout.main.size(), layout.sidechain.size());
             std::abort();
         }
     }
