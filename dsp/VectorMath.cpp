@@ -1,8 +1,8 @@
 #include "dsp/VectorMath.h"
+#include "dsp/VectorMathWide.h"
 
 #include <atomic>
 #include <cmath>
-#include <cstring>
 
 #if defined (__x86_64__) && defined (__GLIBC__)
  #include <dlfcn.h>
@@ -20,18 +20,18 @@ namespace
 
    #if HALVESSA_LIBMVEC
     // Entry points of glibc's vector library by their vector-ABI names (glibc 2.35 and later):
-    // 'b' takes two doubles in an SSE register, 'd' four in an AVX2 register.
+    // 'b' takes two doubles in an SSE register, 'd' four in an AVX2 register. The four-lane
+    // ones are called from VectorMathWide.cpp, which alone is compiled for AVX2.
     using Pair = __m128d (*) (__m128d);
-    using Quad = __m256d (*) (__m256d);
     using PairOfTwo = __m128d (*) (__m128d, __m128d);
-    using QuadOfTwo = __m256d (*) (__m256d, __m256d);
 
     struct Library
     {
         Pair tanh2 = nullptr, log2_2 = nullptr;
-        Quad tanh4 = nullptr, log2_4 = nullptr;
+        void* tanh4 = nullptr;
+        void* log2_4 = nullptr;
         PairOfTwo pow2 = nullptr;
-        QuadOfTwo pow4 = nullptr;
+        void* pow4 = nullptr;
         bool avx2 = false;
     };
 
@@ -47,14 +47,14 @@ namespace
         const auto find = [handle] (const char* name) { return dlsym (handle, name); };
         library.tanh2 = reinterpret_cast<Pair> (find ("_ZGVbN2v_tanh"));
         library.log2_2 = reinterpret_cast<Pair> (find ("_ZGVbN2v_log2"));
-        library.tanh4 = reinterpret_cast<Quad> (find ("_ZGVdN4v_tanh"));
-        library.log2_4 = reinterpret_cast<Quad> (find ("_ZGVdN4v_log2"));
+        library.tanh4 = find ("_ZGVdN4v_tanh");
+        library.log2_4 = find ("_ZGVdN4v_log2");
         library.pow2 = reinterpret_cast<PairOfTwo> (find ("_ZGVbN2vv_pow"));
-        library.pow4 = reinterpret_cast<QuadOfTwo> (find ("_ZGVdN4vv_pow"));
+        library.pow4 = find ("_ZGVdN4vv_pow");
 
         __builtin_cpu_init();
         // The CPU test covers the system's saving of the wide registers as well.
-        library.avx2 = __builtin_cpu_supports ("avx2") != 0 && library.tanh4 != nullptr && library.log2_4 != nullptr
+        library.avx2 = Wide::isBuilt() && __builtin_cpu_supports ("avx2") != 0 && library.tanh4 != nullptr && library.log2_4 != nullptr
                     && library.pow4 != nullptr;
         if (library.tanh2 == nullptr || library.log2_2 == nullptr || library.pow2 == nullptr)
             library = {};
@@ -83,23 +83,6 @@ namespace
         }
     }
 
-    // Only the calls and the moves are compiled for AVX2 (and without FMA): the arithmetic
-    // around them stays in the baseline code.
-    __attribute__ ((target ("avx2"))) void mapQuads (Quad f, const double* in, double* out, int n) noexcept
-    {
-        int i = 0;
-        for (; i + 4 <= n; i += 4)
-            _mm256_storeu_pd (out + i, f (_mm256_loadu_pd (in + i)));
-        if (i < n)
-        {
-            alignas (32) double last[4] { padding, padding, padding, padding };
-            std::memcpy (last, in + i, sizeof (double) * (size_t) (n - i));
-            _mm256_store_pd (last, f (_mm256_load_pd (last)));
-            std::memcpy (out + i, last, sizeof (double) * (size_t) (n - i));
-        }
-        _mm256_zeroupper(); // the caller's SSE code runs on at full speed
-    }
-
     constexpr double powerBase = 10.0;
 
     void tenToThePairs (PairOfTwo f, const double* in, double* out, int n) noexcept
@@ -114,22 +97,6 @@ namespace
             _mm_store_pd (last, f (base, _mm_load_pd (last)));
             out[i] = last[0];
         }
-    }
-
-    __attribute__ ((target ("avx2"))) void tenToTheQuads (QuadOfTwo f, const double* in, double* out, int n) noexcept
-    {
-        const auto base = _mm256_set1_pd (powerBase);
-        int i = 0;
-        for (; i + 4 <= n; i += 4)
-            _mm256_storeu_pd (out + i, f (base, _mm256_loadu_pd (in + i)));
-        if (i < n)
-        {
-            alignas (32) double last[4] { padding, padding, padding, padding };
-            std::memcpy (last, in + i, sizeof (double) * (size_t) (n - i));
-            _mm256_store_pd (last, f (base, _mm256_load_pd (last)));
-            std::memcpy (out + i, last, sizeof (double) * (size_t) (n - i));
-        }
-        _mm256_zeroupper();
     }
    #endif
 
@@ -187,7 +154,7 @@ void tanh (const double* in, double* out, int n) noexcept
    #if HALVESSA_LIBMVEC
     const auto kind = active();
     if (kind == Kind::avx2)
-        return mapQuads (library().tanh4, in, out, n);
+        return Wide::map (library().tanh4, in, out, n);
     if (kind == Kind::sse2)
         return mapPairs (library().tanh2, in, out, n);
    #endif
@@ -200,7 +167,7 @@ void log2 (const double* in, double* out, int n) noexcept
    #if HALVESSA_LIBMVEC
     const auto kind = active();
     if (kind == Kind::avx2)
-        return mapQuads (library().log2_4, in, out, n);
+        return Wide::map (library().log2_4, in, out, n);
     if (kind == Kind::sse2)
         return mapPairs (library().log2_2, in, out, n);
    #endif
@@ -213,7 +180,7 @@ void tenToThe (const double* in, double* out, int n) noexcept
    #if HALVESSA_LIBMVEC
     const auto kind = active();
     if (kind == Kind::avx2)
-        return tenToTheQuads (library().pow4, in, out, n);
+        return Wide::mapWithBase (library().pow4, powerBase, in, out, n);
     if (kind == Kind::sse2)
         return tenToThePairs (library().pow2, in, out, n);
    #endif

@@ -69,7 +69,7 @@ namespace
         return v;
     }
 
-    using FunctionCase = std::tuple<Kind, int>; // kind, 0 = tanh, 1 = log2
+    using FunctionCase = std::tuple<Kind, int>; // kind, 0 = tanh, 1 = log2, 2 = powers of ten
     class VectorFunctions : public ::testing::TestWithParam<FunctionCase> {};
 }
 
@@ -85,8 +85,11 @@ TEST_P (VectorFunctions, StayWithinFourUnitsOfTheLibraryFunctionWhereverAValueSi
     if (which == 1)
         for (auto& x : in)
             x = std::abs (x); // a level: never negative
-    const auto apply = which == 0 ? &VectorMath::tanh : &VectorMath::log2;
-    const auto reference = [which] (double x) { return which == 0 ? std::tanh (x) : std::log2 (x); };
+    const auto apply = which == 0 ? &VectorMath::tanh : which == 1 ? &VectorMath::log2 : &VectorMath::tenToThe;
+    const auto reference = [which] (double x)
+    {
+        return which == 0 ? std::tanh (x) : which == 1 ? std::log2 (x) : std::pow (10.0, x);
+    };
 
     std::vector<double> out (in.size());
     apply (in.data(), out.data(), (int) in.size());
@@ -107,9 +110,10 @@ TEST_P (VectorFunctions, StayWithinFourUnitsOfTheLibraryFunctionWhereverAValueSi
 }
 
 INSTANTIATE_TEST_SUITE_P (KindsAndFunctions, VectorFunctions,
-                          ::testing::Combine (::testing::ValuesIn (availableKinds()), ::testing::Values (0, 1)),
+                          ::testing::Combine (::testing::ValuesIn (availableKinds()), ::testing::Values (0, 1, 2)),
                           [] (const auto& caseInfo) {
-                              return std::string (nameOf (std::get<0> (caseInfo.param))) + (std::get<1> (caseInfo.param) == 0 ? "_tanh" : "_log2");
+                              const auto which = std::get<1> (caseInfo.param);
+                              return std::string (nameOf (std::get<0> (caseInfo.param))) + (which == 0 ? "_tanh" : which == 1 ? "_log2" : "_tenToThe");
                           });
 
 TEST (VectorMath, UsesTheFastestKindUnlessToldOtherwise)
