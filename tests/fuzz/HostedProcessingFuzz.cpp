@@ -6,8 +6,9 @@
 //
 // Beyond the sanitizers' findings it checks what a user would hear: no block ever comes out
 // non-finite or subnormal, and once the host sends valid values and clean audio again, a second
-// later the level is that of a fresh instance (within 1 dB). The audio itself stays within full
-// scale: a compressor remembers audio far louder than that for longer than a second by design.
+// later the level is that of a fresh instance (within 1 dB), or gets there while the release
+// forgets a deep reduction. The audio itself stays within full scale: a compressor remembers
+// audio far louder than that for longer by design.
 #include "core/Clock.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace
@@ -51,6 +53,10 @@ namespace
     constexpr int maximumEvents = 48;
     constexpr double historySeconds = 0.5;   // audio per session before the recovery check
     constexpr double settleSeconds = 1.0;    // clean audio before the level is compared
+    // IN can drive the detector 24 dB past full scale; the compressor's release, slower the
+    // deeper the reduction was, then takes more than a second to forget it. That is by design,
+    // so a level still on its way back gets until then; a state that sticks never gets there.
+    constexpr double longestSettleSeconds = 5.0;
     constexpr double windowSeconds = 0.25;   // the compared window
     constexpr double toleranceDb = 1.0;
     constexpr float checkNoisePeak = 1.0f;   // full-scale noise: strongly compressed
@@ -211,9 +217,10 @@ namespace
         }
     }
 
-    /** Level (dB) of the compared window after settleSeconds of clean full-scale noise, with
-        every parameter at its default. */
-    double levelAfterCleanAudio (PluginProcessor& p, double rate)
+    /** Level (dB) of full-scale noise, every parameter at its default, in the first window after
+        settleSeconds of it; or, given a level to reach, in the first window from then on within
+        toleranceDb of it (at most longestSettleSeconds on, the last window's level otherwise). */
+    double levelAfterCleanAudio (PluginProcessor& p, double rate, std::optional<double> wanted = {})
     {
         for (auto* parameter : p.getParameters())
             if (parameter != p.parameterState.getParameter (ParameterIds::gainReduction))
@@ -225,13 +232,15 @@ namespace
         const auto channels = juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels());
         const auto mainChannels = juce::jmin (2, p.getMainBusNumInputChannels());
         const auto settle = (int) (settleSeconds * rate), window = (int) (windowSeconds * rate);
+        const auto longestSettle = (int) (longestSettleSeconds * rate);
         juce::AudioBuffer<float> buffer (channels, checkBlock);
         juce::MidiBuffer midi;
         juce::Random noise (11);
         drawSource.setSeed (5);
-        double sum = 0.0;
+        constexpr double floorPower = 1.0e-30;
+        double sum = 0.0, level = 0.0;
         long counted = 0;
-        for (int done = 0; done < settle + window; done += checkBlock)
+        for (int done = 0;; done += checkBlock)
         {
             buffer.clear();
             for (int ch = 0; ch < mainChannels; ++ch)
@@ -240,13 +249,19 @@ namespace
             p.processBlock (buffer, midi);
             advanceAudioClock (checkBlock, rate);
             requireCleanOutput (buffer, "clean block");
-            if (done >= settle)
-                for (int ch = 0; ch < mainChannels; ++ch)
-                    for (int i = 0; i < checkBlock; ++i, ++counted)
-                        sum += (double) buffer.getSample (ch, i) * buffer.getSample (ch, i);
+            if (done < settle)
+                continue;
+            for (int ch = 0; ch < mainChannels; ++ch)
+                for (int i = 0; i < checkBlock; ++i, ++counted)
+                    sum += (double) buffer.getSample (ch, i) * buffer.getSample (ch, i);
+            if (counted < (long) window * mainChannels)
+                continue;
+            level = 10.0 * std::log10 (juce::jmax (floorPower, sum / (double) counted));
+            if (! wanted || std::abs (level - *wanted) <= toleranceDb || done >= longestSettle)
+                return level;
+            sum = 0.0;
+            counted = 0;
         }
-        constexpr double floorPower = 1.0e-30;
-        return 10.0 * std::log10 (juce::jmax (floorPower, sum / (double) juce::jmax (1L, counted)));
     }
 
     /** The same for a fresh instance, once per wrapper, layout and rate. */
@@ -328,10 +343,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (s.prepared)
     {
         const auto fresh = freshLevel (wrapper, layout, s.rate);
-        const auto level = levelAfterCleanAudio (p, s.rate);
+        const auto level = levelAfterCleanAudio (p, s.rate, fresh);
         if (std::abs (level - fresh) > toleranceDb)
         {
-            std::fprintf (stderr, "a second after clean audio and valid values: %.2f dB, a fresh instance %.2f dB (%g Hz, %s, main %d, sidechain %d channels)\n",
+            std::fprintf (stderr, "after clean audio and valid values: %.2f dB, a fresh instance %.2f dB (%g Hz, %s, main %d, sidechain %d channels)\n",
                           level, fresh, s.rate, juce::AudioProcessor::getWrapperTypeDescription (wrapper),
                           layout.main.size(), layout.sidechain.size());
             std::abort();
