@@ -38,6 +38,24 @@ void VXBankBrowser::handleFolderListDrop (const juce::String& description, int r
         movePreset (description, row - firstFolderRow);
 }
 
+bool VXBankBrowser::toggleStar (const juce::File& preset, bool& nowStarred)
+{
+    juce::String error;
+    nowStarred = storage::toggleFavourite (preset, error);
+    if (error.isNotEmpty())
+    {
+        setStatus (error);
+        return false;
+    }
+
+    reloadFavourites();
+    // The Favorites and Search views list by star: rebuilt once the click is done with them.
+    if (view != folderView)
+        refreshViewSoon();
+    folderList.repaint();
+    return true;
+}
+
 void VXBankBrowser::starDroppedPreset (const juce::String& description, const BankDragSource& source)
 {
     const auto name = juce::File (description).getFileNameWithoutExtension();
@@ -58,18 +76,10 @@ void VXBankBrowser::starDroppedPreset (const juce::String& description, const Ba
         return;
     }
 
-    juce::String error;
-    storage::toggleFavourite (source.file, error);
-    if (error.isNotEmpty())
-    {
-        setStatus (error);
+    bool nowStarred = false;
+    if (! toggleStar (source.file, nowStarred))
         return;
-    }
 
-    reloadFavourites();
-    if (view != folderView)
-        refreshViewSoon();
-    folderList.repaint();
     presetList.repaint();
     setStatus (FavouritesTexts::describeNowFavourite (name));
 }

@@ -72,6 +72,7 @@ void VXBankBrowser::installHandlers()
         repaint();
     };
 
+    tagsButton.onClick = [this] { tagsButtonClicked(); };
     closeButton.onClick = [this] { closeBrowser(); };
     newFolderButton.onClick = [this] { openNewFolderPanel(); };
     saveButton.onClick = [this] { openSavePanel (false); };

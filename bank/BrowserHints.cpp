@@ -68,3 +68,34 @@ void VXBankBrowser::updateHoverHint()
         repaint();
     }
 }
+
+//==============================================================================
+juce::String VXBankBrowser::getSavePanelHintAt (juce::Point<int> panelPosition)
+{
+    using HoverHints::SaveField;
+
+    if (! helpTextsOn())
+        return {};
+
+    const auto* hit = savePanel.getComponentAt (panelPosition);
+    auto field = SaveField::none;
+    if (isUnder (savePanel.nameEditor, hit))
+        field = SaveField::name;
+    else if (isUnder (savePanel.descriptionEditor, hit))
+        field = SaveField::description;
+    else if (isUnder (savePanel.tagsEditor, hit))
+        field = SaveField::tags;
+
+    return HoverHints::getSavePanelHint (field, folderPanelOpen, editingDetails);
+}
+
+void VXBankBrowser::updateSavePanelHint()
+{
+    const auto hint = savePanel.isShowing() && savePanel.isMouseOver (true)
+                          ? getSavePanelHintAt (savePanel.getMouseXYRelative()) : juce::String();
+    if (hint != savePanel.hint)
+    {
+        savePanel.hint = hint;
+        savePanel.repaint();
+    }
+}

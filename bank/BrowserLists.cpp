@@ -193,6 +193,7 @@ void VXBankBrowser::listBoxItemClicked (int row, const juce::MouseEvent& e)
     if (e.mods.isPopupMenu())
     {
         selectOnlyRow (presetList, row);
+        showPresetMenu (row, e);
         showPresetDetails (row);
         return;
     }
@@ -205,6 +206,12 @@ void VXBankBrowser::listBoxItemClicked (int row, const juce::MouseEvent& e)
 
     showPresetDetails (row);
     loadPresetAtRow (row, false);
+}
+
+void VXBankBrowser::backgroundClicked (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+        showPresetMenu (-1, e);
 }
 
 juce::var VXBankBrowser::getDragSourceDescription (const juce::SparseSet<int>& rows)
@@ -243,6 +250,9 @@ void VXBankBrowser::folderRowClicked (int row, const juce::MouseEvent& e)
     }
 
     selectOnlyRow (folderList, row);
+
+    if (e.mods.isPopupMenu())
+        showFolderMenu (row, e);
 }
 
 juce::var VXBankBrowser::getFolderDragDescription (const juce::SparseSet<int>& rows)

@@ -28,8 +28,19 @@ void VXBankBrowser::startIndexPass()
 
 void VXBankBrowser::timerCallback()
 {
-    if (! savePanel.isVisible())
+    if (savePanel.isVisible())
+    {
+        updateSavePanelHint();
+    }
+    else
+    {
         updateHoverHint();
+        if (savePanel.hint.isNotEmpty())
+        {
+            savePanel.hint.clear();
+            savePanel.repaint();
+        }
+    }
 
     if (statusDeadline != 0 && hasPassed (Clock::getMillisecondCounter(), statusDeadline))
     {

@@ -4,6 +4,7 @@
 #include "bank/TagsMenu.h"
 #include "core/PluginProcessor.h"
 #include "core/storage/PresetFile.h"
+#include "editor/PluginEditor.h"
 
 // The tags menu: the TAGS button opens it for the selected preset, the preset menu's "Tags"
 // item for the clicked one. Ticking or unticking a tag writes the preset file at once.
@@ -59,4 +60,59 @@ void VXBankBrowser::toggleTag (const juce::File& preset, const juce::String& tag
     showPresetDetails (presetList.getSelectedRow());
 
     setStatus (TagsMenu::describeToggle (tag, change.adding, preset.getFileNameWithoutExtension()));
+}
+
+//==============================================================================
+void VXBankBrowser::tagsButtonClicked()
+{
+    const auto row = presetList.getSelectedRow();
+    if (! juce::isPositiveAndBelow (row, presetPaths.size()))
+    {
+        setStatus (TagsMenu::selectPresetFirstText);
+        return;
+    }
+
+    auto* editor = dynamic_cast<PluginEditor*> (findEditor());
+    if (editor == nullptr)
+        return;
+
+    const auto preset = presetPaths.getReference (row);
+    auto menu = buildTagsMenuItems (preset);
+    editor->showInlineMenu (tagsButton, { 0, tagsButton.getHeight() }, std::move (menu.items),
+                            makeTagsMenuHandler (preset, menu.tags));
+}
+
+void VXBankBrowser::showTagsMenu (const juce::File& preset, const juce::MouseEvent& event)
+{
+    auto menu = buildTagsMenuItems (preset);
+    showInlineMenu (event, std::move (menu.items), makeTagsMenuHandler (preset, menu.tags));
+}
+
+std::function<void (int)> VXBankBrowser::makeTagsMenuHandler (const juce::File& preset, const juce::StringArray& tags)
+{
+    return [browser = juce::Component::SafePointer<VXBankBrowser> (this), preset, tags] (int id)
+    {
+        if (browser != nullptr)
+            browser->applyTagsMenuChoice (preset, tags, id);
+    };
+}
+
+void VXBankBrowser::applyTagsMenuChoice (const juce::File& preset, const juce::StringArray& tags, int id)
+{
+    if (id == TagsMenu::detailsPanelId)
+    {
+        // The panel edits the selected preset: the one the menu was for, wherever it is listed.
+        presetList.deselectAllRows();
+        for (int i = 0; i < presetPaths.size(); ++i)
+            if (presetPaths.getReference (i).getFullPathName().equalsIgnoreCase (preset.getFullPathName()))
+                presetList.selectRow (i, false, false);
+        openEditDetailsPanel();
+        return;
+    }
+
+    TagsMenu::Menu chosen;
+    chosen.tags = tags;
+    const auto tag = TagsMenu::getChosenTag (chosen, id);
+    if (tag.isNotEmpty())
+        toggleTag (preset, tag);
 }

@@ -41,20 +41,12 @@ void VXBankBrowser::toggleStarAtRow (int row)
         return;
 
     const auto file = presetPaths.getReference (row);
-    juce::String error;
-    const auto nowStarred = storage::toggleFavourite (file, error);
-    if (error.isNotEmpty())
-    {
-        setStatus (error);
+    bool nowStarred = false;
+    if (! toggleStar (file, nowStarred))
         return;
-    }
 
-    reloadFavourites();
-    if (view != folderView)
-        refreshViewSoon();
-    else
+    if (view == folderView)
         presetList.repaintRow (row);
-    folderList.repaint();
 
     setStatus ("\"" + file.getFileNameWithoutExtension() + "\"" + (nowStarred ? " starred." : " un-starred."));
 }

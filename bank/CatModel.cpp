@@ -19,6 +19,12 @@ void CatModel::listBoxItemClicked (int row, const juce::MouseEvent& e)
         browser->folderRowClicked (row, e);
 }
 
+void CatModel::backgroundClicked (const juce::MouseEvent& e)
+{
+    if (browser != nullptr && e.mods.isPopupMenu())
+        browser->showFolderMenu (-1, e);
+}
+
 juce::var CatModel::getDragSourceDescription (const juce::SparseSet<int>& rows)
 {
     return browser != nullptr ? browser->getFolderDragDescription (rows) : juce::var();

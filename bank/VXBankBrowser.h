@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class PluginProcessor;
 struct BankDragSource;
@@ -137,6 +138,9 @@ public:
     bool isStarred (const juce::File& preset) const;
     bool isStarredAtRow (int row) const;
     void toggleStarAtRow (int row);
+    /** Stars or unstars a preset and follows up in the lists; false (status set) when the
+        stars could not change. */
+    bool toggleStar (const juce::File& preset, bool& nowStarred);
     /** Rebuilds the Favorites or Search view once the current event is done (refreshView). */
     void refreshViewSoon();
     void refreshView() override;
@@ -155,6 +159,41 @@ public:
     /** Adds the tag when the preset lacks it (ignoring case), else removes it, and writes the
         file at once. */
     void toggleTag (const juce::File& preset, const juce::String& tag);
+    /** TAGS: the menu for the selected preset, below the button. */
+    void tagsButtonClicked();
+    /** The menu for a preset at a mouse event (the preset menu's "Tags"). */
+    void showTagsMenu (const juce::File& preset, const juce::MouseEvent&);
+    /** "New tag..." and "More tags..." open the details panel; a tag is ticked or unticked. */
+    void applyTagsMenuChoice (const juce::File& preset, const juce::StringArray& menuTags, int id);
+
+    //==============================================================================
+    // Context menus (BrowserContextMenus.cpp)
+    /** What the preset menu keeps from the moment it opens. */
+    struct PresetMenuTarget
+    {
+        juce::File file;   // the clicked preset; empty without a valid row
+        juce::File folder; // where "Reveal" goes without a row: the bank root, or the view's folder
+        bool valid = false;
+    };
+
+    PresetMenuTarget getPresetMenuTarget (int row) const;
+    std::vector<InlineMenu::Item> buildPresetMenuItems (const PresetMenuTarget&) const;
+    void showPresetMenu (int row, const juce::MouseEvent&);
+    void handlePresetMenuResult (const PresetMenuTarget&, const juce::MouseEvent&, int id);
+    /** The folder menu of a row (-1: the empty area); folder is set to the row's folder when it
+        can be renamed or deleted. */
+    std::vector<InlineMenu::Item> buildFolderMenuItems (int row, juce::File& folder) const;
+    void showFolderMenu (int row, const juce::MouseEvent&);
+    void handleFolderMenuResult (const juce::File& folder, bool viewRow, int id);
+    /** Shows items in the editor's in-panel menu at the event; false without an editor. */
+    bool showInlineMenu (const juce::MouseEvent&, std::vector<InlineMenu::Item>, std::function<void (int)> onResult);
+    /** Where a follow-up menu opens: where the last in-panel menu row was chosen, in the
+        event component's coordinates, else the event's own position. */
+    juce::Point<int> getMenuAnchor (const juce::MouseEvent&) const;
+    /** Opens the folder of a preset, or a folder, of the bank in the file manager. */
+    void revealInFileManager (const juce::File& target);
+    int indexOfPathIgnoringCase (const juce::String& path) const;
+    void backgroundClicked (const juce::MouseEvent&) override;
 
     //==============================================================================
     // Hover hints (BrowserHints.cpp)
@@ -164,6 +203,10 @@ public:
         of the control there. */
     juce::String getHoverHintAt (juce::Point<int> position);
     HoverHints::Control getControlAt (juce::Point<int> position);
+    /** Recomputes the SavePanel's hint for the field under the mouse. */
+    void updateSavePanelHint();
+    /** The SavePanel's hint for a point of the panel (help on), else empty. */
+    juce::String getSavePanelHintAt (juce::Point<int> panelPosition);
 
     //==============================================================================
     // Loading and stepping (BrowserLoading.cpp)
@@ -313,6 +356,7 @@ private:
     void reselectPresetPath (const juce::String& path);
     /** A preset dropped on the Favorites row. */
     void starDroppedPreset (const juce::String& description, const BankDragSource& source);
+    std::function<void (int)> makeTagsMenuHandler (const juce::File& preset, const juce::StringArray& menuTags);
 
     // Shared by the writing operations (BrowserPanels.cpp).
     /** The warning panel when it shows, else the SavePanel when it shows, else null. */

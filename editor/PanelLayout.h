@@ -51,6 +51,10 @@ namespace PanelLayout
     /** The editor window's menu button, over the panel's top right corner. */
     inline constexpr DesignRect menuButton { 520, 6, 46, 38 };
 
+    /** The strip the editor's help bar covers while every help text fits one line: the
+        artwork keeps it free, since nothing printed there would be seen while help is on. */
+    inline constexpr DesignRect helpStrip { 10, 1107, 550, 44 };
+
     //==============================================================================
     /** A knob frame is drawn at the full slider width from the slider's top: the knob's centre
         sits half a width below the top. Frame i of the 121 shows the pointer at

@@ -111,10 +111,7 @@ INSTANTIATE_TEST_SUITE_P (BrowserFavourites, FolderListDrops, ::testing::Values 
 TEST_F (BrowserFavourites, AVanishedDropIsKeptOutOfSearchesUntilTheNextIndex)
 {
     const auto gone = writePreset ("Gone.HalvessaPreset");
-    auto& b = makeBrowser();
-    b.setShown (true);
-    b.stopTimer();
-    runCaughtPasses();
+    auto& b = makeShownBrowser();
     gone.deleteFile();
 
     b.handleFolderListDrop (gone.getFullPathName(), VXBankBrowser::favouritesRow);

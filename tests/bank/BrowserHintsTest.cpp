@@ -100,3 +100,29 @@ TEST_F (BrowserHints, APresetSavedOverIsReadAgainOnItsNextHover)
     EXPECT_EQ (b.hintCache.size(), 1u);
 }
 }
+
+namespace
+{
+TEST_F (BrowserHints, TheSavePanelExplainsTheFieldUnderTheMouseForWhatItIsOpenFor)
+{
+    auto& b = browserAtDesignSize();
+    auto& panel = b.savePanel;
+    const auto at = [&] (juce::Component& field) { return field.getBounds().getCentre(); };
+
+    b.openSavePanel (true);
+    ASSERT_TRUE (panel.isVisible());
+    EXPECT_EQ (b.getSavePanelHintAt (at (panel.nameEditor)), "The name of the new preset. It is also its file name.");
+    EXPECT_TRUE (b.getSavePanelHintAt (at (panel.descriptionEditor)).startsWith ("Read in the browser BEFORE loading"));
+    EXPECT_TRUE (b.getSavePanelHintAt (at (panel.tagsEditor)).startsWith ("Comma separated, up to 12"));
+    EXPECT_EQ (b.getSavePanelHintAt (at (panel.okButton)), "");
+
+    helpOn = false;
+    EXPECT_EQ (b.getSavePanelHintAt (at (panel.nameEditor)), "");
+    helpOn = true;
+
+    b.closeSavePanel();
+    b.openNewFolderPanel();
+    ASSERT_TRUE (panel.isVisible());
+    EXPECT_EQ (b.getSavePanelHintAt (at (panel.nameEditor)), "The folder is created inside whichever folder is selected on the left.");
+}
+}

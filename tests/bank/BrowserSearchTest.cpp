@@ -13,17 +13,6 @@ juce::String utf8 (const char* s) { return juce::String (juce::CharPointer_UTF8 
 class BrowserSearch : public BrowserTest::Fixture
 {
 protected:
-    /** Shown, with the first index installed. */
-    VXBankBrowser& shownBrowser()
-    {
-        auto& b = makeBrowser();
-        b.setBounds (0, 0, 720, 577);
-        b.setShown (true);
-        b.stopTimer();
-        runCaughtPasses();
-        return b;
-    }
-
     /** As typing does: the box tells its listener once the message loop runs. */
     void type (VXBankBrowser& b, const juce::String& text)
     {
@@ -37,7 +26,7 @@ TEST_F (BrowserSearch, TypingListsTheMatchesAndCountsThem)
     writePreset ("Bus/Warm Glue.HalvessaPreset", 4.0f, "Soft bus glue", { "warm" });
     writePreset ("Drums/Glue Smash.HalvessaPreset");
     writePreset ("Warm Pad.HalvessaPreset");
-    auto& b = shownBrowser();
+    auto& b = makeShownBrowser();
 
     type (b, "glue WARM");
     EXPECT_EQ (b.view, VXBankBrowser::searchView);
@@ -55,7 +44,7 @@ TEST_F (BrowserSearch, ClearingTheBoxReturnsToTheFolderSelectedBefore)
 {
     writePreset ("Drums/Kick.HalvessaPreset");
     writePreset ("Keys/Kick Keys.HalvessaPreset");
-    auto& b = shownBrowser();
+    auto& b = makeShownBrowser();
     const auto drums = b.findFolderIndex (BrowserTest::bankRoot().getChildFile ("Drums").getFullPathName());
     b.folderRowClicked (drums + VXBankBrowser::firstFolderRow, BrowserTest::makeMouseEvent (b.folderList, { 5, 5 }));
 
@@ -74,7 +63,7 @@ TEST_F (BrowserSearch, TheStarNarrowsToFavoritesAndTheLineSaysSo)
 {
     const auto warm = writePreset ("Warm.HalvessaPreset");
     writePreset ("Warmer.HalvessaPreset");
-    auto& b = shownBrowser();
+    auto& b = makeShownBrowser();
     juce::String error;
     storage::toggleFavourite (warm, error);
     b.reloadFavourites();
@@ -95,7 +84,7 @@ TEST_F (BrowserSearch, WhatTheBrowserRemovedLeavesTheResultsAtOnceWhatOthersRemo
 {
     const auto mine = writePreset ("Glue Mine.HalvessaPreset");
     const auto theirs = writePreset ("Glue Theirs.HalvessaPreset");
-    auto& b = shownBrowser();
+    auto& b = makeShownBrowser();
     type (b, "glue");
     ASSERT_EQ (b.presetPaths.size(), 2);
 
@@ -115,7 +104,7 @@ TEST_F (BrowserSearch, ListsFiveHundredRowsButCountsEveryMatch)
 {
     for (int i = 0; i < 812; ++i)
         writePreset ("Pads/Pad " + juce::String (i) + ".HalvessaPreset");
-    auto& b = shownBrowser();
+    auto& b = makeShownBrowser();
 
     type (b, "pad");
     EXPECT_EQ (b.presetPaths.size(), 500);

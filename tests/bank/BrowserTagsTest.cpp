@@ -23,24 +23,13 @@ protected:
         EXPECT_TRUE (storage::readPresetFile (file, snapshot));
         return snapshot.tags;
     }
-
-    /** Shown at the design size, the first index installed. */
-    VXBankBrowser& shownBrowser()
-    {
-        auto& b = makeBrowser();
-        b.setBounds (0, 0, 720, 577);
-        b.setShown (true);
-        b.stopTimer();
-        runCaughtPasses();
-        return b;
-    }
 };
 
 TEST_F (BrowserTags, TaggingTheLoadedPresetWritesTheFileAndKeepsTheRecordCurrent)
 {
     const auto bass = writePreset ("Bass.HalvessaPreset", 6.0f, "Round low end", { "Warm" });
     BankTest::setWriteTimeMs (bass, 1'600'000'000'000);
-    auto& b = shownBrowser();
+    auto& b = makeShownBrowser();
     b.loadPresetAtRow (1, false);
     ASSERT_EQ (processor->loadedPresetFileTime, 1'600'000'000'000);
 
@@ -66,7 +55,7 @@ TEST_F (BrowserTags, TaggingTheLoadedPresetWritesTheFileAndKeepsTheRecordCurrent
 TEST_F (BrowserTags, ATaggedPresetIsFoundByItsTagOnceTheNextIndexArrives)
 {
     const auto bass = writePreset ("Bass.HalvessaPreset");
-    auto& b = shownBrowser();
+    auto& b = makeShownBrowser();
     b.toggleTag (bass, "gritty");
 
     b.searchBox.setText ("#grit", false);
@@ -93,7 +82,7 @@ TEST_P (TagRefusals, ChangeNothingAndSayWhy)
 {
     const auto preset = GetParam().makePreset();
     const auto before = TestHelpers::readBytes (preset);
-    auto& b = shownBrowser();
+    auto& b = makeShownBrowser();
 
     b.toggleTag (preset, GetParam().tag);
     EXPECT_EQ (b.getStripText(), GetParam().expectedStatus);

@@ -91,6 +91,16 @@ VXBankBrowser& Fixture::makeBrowser()
     return *browser;
 }
 
+VXBankBrowser& Fixture::makeShownBrowser()
+{
+    auto& b = makeBrowser();
+    b.setBounds (0, 0, 720, 577);
+    b.setShown (true);
+    b.stopTimer();
+    runCaughtPasses();
+    return b;
+}
+
 void Fixture::runCaughtPasses()
 {
     auto passes = std::move (caughtPasses);

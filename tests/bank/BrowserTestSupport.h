@@ -41,6 +41,10 @@ namespace BrowserTest
         /** A new browser (replacing any earlier one) with caught index passes. */
         VXBankBrowser& makeBrowser();
 
+        /** A new browser at its design size, shown, its timer stopped (tests tick it), and its
+            first index installed. */
+        VXBankBrowser& makeShownBrowser();
+
         /** Runs the caught passes on this thread, then delivers what they posted. */
         void runCaughtPasses();
 

@@ -4,6 +4,7 @@
 
 #include "core/storage/GlobalSettings.h"
 #include "editor/HelpTexts.h"
+#include "editor/PanelLayout.h"
 #include "support/TestHelpers.h"
 
 namespace
@@ -129,4 +130,6 @@ TEST_F (EditorHelp, TheBarSitsAtTheBottomOfThePanelAndScalesWithIt)
 
     editor->setSize (570, 1154);
     EXPECT_EQ (editor->getHelpBarArea(), juce::Rectangle<float> (10.0f, 1107.0f, 550.0f, 44.0f));
+    const auto& strip = PanelLayout::helpStrip;
+    EXPECT_EQ (editor->getHelpBarArea(), juce::Rectangle<float> (strip.x, strip.y, strip.w, strip.h)) << "the strip the artwork keeps bare";
 }

@@ -227,21 +227,33 @@ TEST_P (BankPanelScreenshots, SavePanelAndWarningPanelOverTheDimmedBrowser)
     ASSERT_TRUE (saveShot.existsAsFile());
     ASSERT_TRUE (input.key ("Escape"));
 
-    ASSERT_TRUE (input.click (b.presetList, presetRow (bank ("Pads/Warm.HalvessaPreset"))));
+    // SAVE keeps the loaded name: the field is read-only and the padlock is drawn beside it.
+    const auto warm = bank ("Pads/Warm.HalvessaPreset");
+    ASSERT_TRUE (input.click (b.presetList, presetRow (warm)));
+    ASSERT_TRUE (waitFor ([&] { return processor->getLoadedPresetPath() == warm; }));
+    ASSERT_TRUE (input.key ("ctrl+s"));
+    ASSERT_TRUE (waitFor ([&] { return b.savePanel.descriptionEditor.hasKeyboardFocus (false); }));
+    GuiHarness::pump (200);
+    ASSERT_TRUE (GuiHarness::writeScreenshot (b, "bank-save-fixed-name-" + suffix).existsAsFile());
+    ASSERT_TRUE (input.key ("Escape"));
+    ASSERT_TRUE (waitFor ([&] { return ! b.savePanel.isVisible(); }));
+
     ASSERT_TRUE (input.click (b.deleteButton));
     ASSERT_TRUE (waitFor ([&] { return b.warningPanel.isVisible(); }));
     GuiHarness::pump (200);
     const auto warningShot = GuiHarness::writeScreenshot (b, "bank-warning-panel-" + suffix);
     ASSERT_TRUE (warningShot.existsAsFile());
     ASSERT_TRUE (input.key ("Escape"));
-    EXPECT_TRUE (bank ("Pads/Warm.HalvessaPreset").existsAsFile());
+    EXPECT_TRUE (warm.existsAsFile());
 
     const auto image = juce::ImageFileFormat::loadFrom (warningShot);
     EXPECT_EQ (image.getWidth(), c.width);
     EXPECT_EQ (image.getHeight(), c.height);
 }
 
+// The browser's sizes in the expanded editor window at the smallest (285 x 577) and the full
+// (570 x 1154) design size.
 INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, BankPanelScreenshots, ::testing::Values (
-    ShotCase { 0, "dark", 720, 577 }, ShotCase { 1, "light", 720, 577 },
-    ShotCase { 0, "dark", 1440, 1154 }, ShotCase { 1, "light", 1440, 1154 }),
+    ShotCase { 0, "dark", 705, 360 }, ShotCase { 1, "light", 705, 360 },
+    ShotCase { 0, "dark", 1411, 721 }, ShotCase { 1, "light", 1411, 721 }),
     [] (const ::testing::TestParamInfo<ShotCase>& shot) { return shot.param.themeName + std::to_string (shot.param.width); });

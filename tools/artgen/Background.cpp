@@ -15,6 +15,10 @@ namespace Painters
         constexpr float legendHeightPx = 15.0f;
         constexpr float smallLegendHeightPx = 12.0f;
         constexpr float smallLegendMarginPx = 10.0f; // how far a legend may reach past its control
+        constexpr float legendLineHeightPx = 14.0f;
+        constexpr float edgeMarginPx = 6.0f;         // legends keep clear of the bevelled sides
+        constexpr float bottomRowLegendGapPx = 1.0f; // the bottom row's legends sit just above their switches
+        constexpr float bottomRowGrooveGapPx = 4.0f; // from the groove down to the bottom row's legends
         constexpr float legendKerning = 0.14f;
         constexpr float tickInnerRadiusPx = 53.0f;
         constexpr float tickOuterRadiusPx = 58.0f;
@@ -22,10 +26,36 @@ namespace Painters
 
         juce::Rectangle<float> toRect (DesignRect r) { return { r.x, r.y, r.w, r.h }; }
 
-        /** The legend line under a control, at most margin wider than the control on each side. */
-        juce::Rectangle<float> underControl (DesignRect control, float marginPx, float gapPx)
+        /** The legends' face. A text too wide for its room first gives up letter spacing, and
+            only then size, so legends side by side keep one height. */
+        juce::Font legendFont (float heightPx, const juce::String& text, float maxWidthPx = std::numeric_limits<float>::max())
         {
-            return { control.x - marginPx, control.bottom() + gapPx, control.w + 2.0f * marginPx, 14.0f };
+            auto font = Drawing::inter (Drawing::Face::semiBoldItalic, heightPx, legendKerning);
+            const auto excessPx = font.getStringWidthFloat (text) - maxWidthPx;
+            if (excessPx > 0.0f && text.isNotEmpty())
+                font.setExtraKerningFactor (std::max (0.0f, legendKerning - excessPx / (heightPx * (float) text.length())));
+            return font;
+        }
+
+        /** A control's legend line at the given top, centred on the control: as wide as the text
+            but at most margin past the control on each side, and never nearer the panel's sides
+            than the edge margin (the text is fitted rather than cut or pushed off its control). */
+        juce::Rectangle<float> legendLine (DesignRect control, const juce::String& text, float heightPx, float marginPx, float top)
+        {
+            const auto centre = control.centreX();
+            const auto room = 2.0f * std::min (centre - edgeMarginPx, PanelLayout::canvasWidth - edgeMarginPx - centre);
+            const auto width = std::min ({ legendFont (heightPx, text).getStringWidthFloat (text), control.w + 2.0f * marginPx, room });
+            return { centre - 0.5f * width, top, width, legendLineHeightPx };
+        }
+
+        juce::Rectangle<float> underControl (DesignRect control, const juce::String& text, float heightPx, float marginPx, float gapPx)
+        {
+            return legendLine (control, text, heightPx, marginPx, control.bottom() + gapPx);
+        }
+
+        juce::Rectangle<float> aboveControl (DesignRect control, const juce::String& text, float heightPx, float marginPx, float gapPx)
+        {
+            return legendLine (control, text, heightPx, marginPx, control.y - gapPx - legendLineHeightPx);
         }
 
         juce::Point<float> knobCentre (DesignRect slider)
@@ -75,8 +105,8 @@ namespace Painters
         void legend (juce::Graphics& g, const ArtTheme& theme, const juce::String& text, juce::Rectangle<float> area,
                      float heightPx = legendHeightPx, juce::Colour colour = {})
         {
-            const auto font = Drawing::inter (Drawing::Face::semiBoldItalic, heightPx, legendKerning);
-            Drawing::drawEngravedText (g, text, area, font, colour.isTransparent() ? theme.legend : colour, theme.engraveHighlight);
+            Drawing::drawEngravedText (g, text, area, legendFont (heightPx, text, area.getWidth()),
+                                       colour.isTransparent() ? theme.legend : colour, theme.engraveHighlight);
         }
 
         void drawKnobScale (juce::Graphics& g, const ArtTheme& theme, DesignRect slider, const juce::String& name,
@@ -127,14 +157,16 @@ namespace Painters
                                    Drawing::inter (Drawing::Face::semiBoldItalic, 28.0f, 0.32f), theme.legend, theme.engraveHighlight);
         Drawing::drawEngravedText (g, "DYNAMICS  COMPRESSOR", { 140.0f, 42.0f, 330.0f, 16.0f },
                                    Drawing::inter (Drawing::Face::medium, 11.0f, 0.3f), theme.secondaryLegend, theme.engraveHighlight);
-        legend (g, theme, "BYPASS", underControl (PanelLayout::bypass, 3.0f, 3.0f), smallLegendHeightPx);
-        legend (g, theme, "OS MODE", underControl (PanelLayout::osMode, smallLegendMarginPx, 3.0f), smallLegendHeightPx);
+        legend (g, theme, "BYPASS", underControl (PanelLayout::bypass, "BYPASS", smallLegendHeightPx, 3.0f, 3.0f), smallLegendHeightPx);
+        legend (g, theme, "OS MODE", underControl (PanelLayout::osMode, "OS MODE", smallLegendHeightPx, smallLegendMarginPx, 3.0f), smallLegendHeightPx);
 
         // Cut-outs for the meter and the gain-reduction strip.
         drawCutOut (g, theme, toRect (PanelLayout::largeMeter).expanded (3.0f), 11.0f);
         drawCutOut (g, theme, toRect (PanelLayout::gainReductionStrip).expanded (2.0f), 8.0f);
         drawGroove (g, theme, 427.0f);
-        drawGroove (g, theme, 1053.0f);
+        // The bottom row's legends stand above the switches: the help bar covers the strip below them.
+        const auto bottomRowLegendTop = PanelLayout::phaseFlip.y - bottomRowLegendGapPx - legendLineHeightPx;
+        drawGroove (g, theme, bottomRowLegendTop - bottomRowGrooveGapPx);
 
         // Knobs.
         drawKnobScale (g, theme, PanelLayout::attack, "ATTACK", minus, "+");
@@ -159,10 +191,13 @@ namespace Painters
                                                                { PanelLayout::hammer, "HAMMER" }, { PanelLayout::abSwitch, "A / B" },
                                                                { PanelLayout::abCopy, "COPY" } };
         for (const auto& [rect, text] : bottomRow)
-            legend (g, theme, text, underControl (rect, smallLegendMarginPx, 4.0f), smallLegendHeightPx);
+            legend (g, theme, text, aboveControl (rect, text, smallLegendHeightPx, smallLegendMarginPx, bottomRowLegendGapPx), smallLegendHeightPx);
 
-        Drawing::drawEngravedText (g, "CORVATH", { 0.0f, 1128.0f, bounds.getWidth(), 16.0f },
-                                   Drawing::inter (Drawing::Face::medium, 10.0f, 0.5f), theme.secondaryLegend, theme.engraveHighlight);
+        // The maker's name in the gap between the switches and the A/B pair.
+        const auto makerPlate = juce::Rectangle<float> (PanelLayout::hammer.right(), PanelLayout::hammer.y,
+                                                        PanelLayout::abSwitch.x - PanelLayout::hammer.right(), PanelLayout::hammer.h);
+        Drawing::drawEngravedText (g, "CORVATH", makerPlate.reduced (3.0f, 0.0f),
+                                   Drawing::inter (Drawing::Face::medium, 10.0f, 0.15f), theme.secondaryLegend, theme.engraveHighlight);
         return image;
     }
 }
