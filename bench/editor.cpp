@@ -1,9 +1,12 @@
 // The editor window: time from constructing it to its first paint at the full design size
 // (570 x 1154), first in the process (images decoded) and again (images from the cache), the
 // heap each of two open editors adds (the decoded images are shared, so the second adds
-// little), and one full repaint.
+// little), one full repaint, and the heap after a minute of moving meters (the filmstrips'
+// frames are decoded as they are first shown and kept within the frame cache's budget).
 //   bench_editor                                   (the first-editor figure is the process's first)
 //   bench_editor --benchmark_filter=Memory         (alone, so no earlier editor decoded the images)
+//   bench_editor --benchmark_filter=MovingMeters/material:0   (alone, for the same reason;
+//                                                 material:1 sweeps every frame)
 //   bench_editor --benchmark_filter='ToFirstPaint|Repaint' --benchmark_repetitions=5
 // The first paint is rendered into an image as the window's first paint does, without a
 // display; the editor is told there is none, so nothing limits its size.
@@ -11,7 +14,9 @@
 
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
+#include "editor/FrameCache.h"
 #include "editor/PluginEditor.h"
+#include "tests/support/ComponentSearch.h"
 
 #include <BinaryData.h>
 
@@ -89,8 +94,90 @@ namespace
         }
     }
 
-    /** Decoding every embedded PNG once, outside the image cache: what a first editor pays
-        before it can paint, whoever draws the images. */
+    /** A tone whose level glides from -70 dB to +6 dB and back every four seconds: the needles
+        and the IN strip pass through every one of their frames, again and again. */
+    void fillLevelSweep (juce::AudioBuffer<float>& block, double sampleRate, juce::int64& position)
+    {
+        constexpr double periodSeconds = 4.0, lowDb = -70.0, highDb = 6.0, toneHz = 440.0;
+        for (int i = 0; i < block.getNumSamples(); ++i, ++position)
+        {
+            const auto t = (double) position / sampleRate;
+            const auto phase = std::fmod (t / periodSeconds, 1.0);
+            const auto db = lowDb + (highDb - lowDb) * (phase < 0.5 ? 2.0 * phase : 2.0 - 2.0 * phase);
+            const auto sample = (float) (juce::Decibels::decibelsToGain (db) * std::sin (juce::MathConstants<double>::twoPi * toneHz * t));
+            for (int ch = 0; ch < block.getNumChannels(); ++ch)
+                block.setSample (ch, i, sample);
+        }
+    }
+
+    /** A simulated minute of the first editor showing audio: every 30 ms the processor plays
+        30 ms of it, the meters take their readings and paint. Material 0 is the compressing
+        material (bursts four times a second, the needles swing over much of their scale),
+        1 the level sweep (every frame, the frame cache's worst case). Reports the heap the
+        editor holds after its first paint and after the minute, the frames decoded and kept,
+        and the mean time of one meter tick (decoding included). */
+    void BM_MovingMetersHeap (benchmark::State& state)
+    {
+        const auto sweep = state.range (0) == 1;
+        constexpr double sampleRate = 48000.0;
+        constexpr int tickMs = IOMeter::pollIntervalMs, ticksPerMinute = 60000 / tickMs;
+        constexpr int samplesPerTick = (int) (sampleRate * tickMs / 1000);
+        for (auto _ : state)
+        {
+            auto p = makeProcessor();
+            p->prepareToPlay (sampleRate, samplesPerTick);
+            BenchSupport::MaterialLoop<float> material (p->getTotalNumInputChannels(), sampleRate, 2.0);
+            juce::AudioBuffer<float> block (p->getTotalNumInputChannels(), samplesPerTick);
+            juce::MidiBuffer midi;
+            juce::int64 sweepPosition = 0;
+
+            const auto before = heapInUse();
+            auto editor = openAndPaint (*p);
+            const auto afterFirstPaint = heapInUse();
+            auto* meter = ComponentSearch::findChildOfType<IOMeter> (*editor);
+            auto* strip = ComponentSearch::findChildOfType<meters::CustomMeter> (*editor);
+            if (meter == nullptr || strip == nullptr)
+            {
+                state.SkipWithError ("no meters in the editor");
+                return;
+            }
+            juce::Image meterCanvas (juce::Image::ARGB, meter->getWidth(), meter->getHeight(), true);
+            juce::Image stripCanvas (juce::Image::ARGB, strip->getWidth(), strip->getHeight(), true);
+
+            double paintSeconds = 0.0, slowestTickSeconds = 0.0;
+            for (int tick = 0; tick < ticksPerMinute; ++tick)
+            {
+                if (sweep)
+                    fillLevelSweep (block, sampleRate, sweepPosition);
+                else
+                    material.copyNextBlock (block);
+                p->processBlock (block, midi);
+                const auto start = juce::Time::getHighResolutionTicks();
+                meter->timerCallback (IOMeter::pollTimerId);
+                strip->timerCallback (meters::CustomMeter::pollTimerId);
+                juce::Graphics mg (meterCanvas);
+                meter->paintEntireComponent (mg, true);
+                juce::Graphics sg (stripCanvas);
+                strip->paintEntireComponent (sg, true);
+                const auto tickSeconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+                paintSeconds += tickSeconds;
+                slowestTickSeconds = juce::jmax (slowestTickSeconds, tickSeconds);
+            }
+            const auto afterMinute = heapInUse();
+            const auto cache = FrameCache::getShared();
+            state.counters["first_paint_MiB"] = (double) (afterFirstPaint - before) / (1024.0 * 1024.0);
+            state.counters["after_minute_MiB"] = (double) (afterMinute - before) / (1024.0 * 1024.0);
+            state.counters["cache_MiB"] = (double) cache->getBytesInUse() / (1024.0 * 1024.0);
+            state.counters["frames_kept"] = cache->getFramesKept();
+            state.counters["frames_decoded"] = cache->getDecodeCount();
+            state.counters["meter_tick_ms"] = 1000.0 * paintSeconds / ticksPerMinute;
+            state.counters["slowest_tick_ms"] = 1000.0 * slowestTickSeconds;
+        }
+    }
+
+    /** Decoding every embedded image in full once (every frame of every frame pack), outside
+        the caches: what a first editor paid before it could paint while it decoded whole
+        strips. */
     void BM_DecodeEmbeddedImages (benchmark::State& state)
     {
         for (auto _ : state)
@@ -99,12 +186,22 @@ namespace
             for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
             {
                 const auto name = juce::String (BinaryData::namedResourceList[i]);
-                if (! name.endsWith ("_png"))
-                    continue;
                 int size = 0;
                 const auto* data = BinaryData::getNamedResource (name.toRawUTF8(), size);
-                const auto image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
-                pixels += (juce::int64) image.getWidth() * image.getHeight();
+                if (name.endsWith ("_png"))
+                {
+                    const auto image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+                    pixels += (juce::int64) image.getWidth() * image.getHeight();
+                }
+                else if (name.endsWith ("_frames"))
+                {
+                    const FramePack::Reader pack (data, (size_t) size);
+                    for (int frame = 0; frame < pack.getFrameCount(); ++frame)
+                    {
+                        const auto image = pack.decodeFrame (frame);
+                        pixels += (juce::int64) image.getWidth() * image.getHeight();
+                    }
+                }
             }
             state.counters["decoded_MiB"] = (double) pixels * 4.0 / (1024.0 * 1024.0);
         }
@@ -130,6 +227,7 @@ namespace
 BENCHMARK (BM_FirstEditorToFirstPaint)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorToFirstPaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorMemory)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_MovingMetersHeap)->ArgName ("material")->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kSecond);
 BENCHMARK (BM_DecodeEmbeddedImages)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_FullRepaint)->ArgName ("height")->Arg (1154)->Arg (1170)->Unit (benchmark::kMillisecond);
 

@@ -66,6 +66,7 @@ pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 # Embedded images and fonts, when present.
 file(GLOB HALVESSA_RESOURCE_FILES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/resources/images/*.png
+    ${CMAKE_SOURCE_DIR}/resources/images/*.frames
     ${CMAKE_SOURCE_DIR}/resources/fonts/*.ttf
     ${CMAKE_SOURCE_DIR}/resources/fonts/*.otf)
 if(HALVESSA_RESOURCE_FILES)

@@ -6,9 +6,16 @@
 
     A filmstrip holds its frames as equal horizontal bands stacked from the top; a two-frame
     button strip holds "off" in band 0 and "on" in band 1. The art generator draws every image
-    from these numbers and the editor cuts them with the same numbers, so the two cannot drift. */
+    from these numbers and the editor cuts them with the same numbers, so the two cannot drift.
+
+    The long strips are embedded as frame packs (editor/FramePack.h): a paint shows one frame of
+    each, and decoding a whole strip up front would block the first editor for seconds. */
 namespace ArtSpec
 {
+    /** How an image is embedded: one PNG ("<name>.png"), or one PNG per frame behind an index
+        ("<name>.frames"). */
+    enum class Storage { png, framePack };
+
     /** One embedded image; a single picture is a strip of one frame. */
     struct ImageSpec
     {
@@ -16,6 +23,7 @@ namespace ArtSpec
         int width;
         int frameHeight;
         int frameCount;
+        Storage storage = Storage::png;
 
         constexpr int height() const noexcept { return frameHeight * frameCount; }
     };
@@ -39,23 +47,23 @@ namespace ArtSpec
     inline constexpr ImageSpec powerButtonDark { "Halv_BTN_power_BLK_png", 99, 84, 2 };
 
     // Knob, step and link strips.
-    inline constexpr ImageSpec knob { "Halv_KNB_png", 124, 124, 121 };
-    inline constexpr ImageSpec ratioStripLight { "Halv_ratio_strip_png", 423, 87, 7 };
-    inline constexpr ImageSpec ratioStripDark { "Halv_ratio_strip_BLK_png", 423, 87, 7 };
-    inline constexpr ImageSpec scHpfStripLight { "Halv_schpf_strip_png", 423, 87, 10 };
-    inline constexpr ImageSpec scHpfStripDark { "Halv_schpf_strip_BLK_png", 423, 87, 10 };
-    inline constexpr ImageSpec linkSlider { "ICON_link_slider_png", 108, 34, 105 };
+    inline constexpr ImageSpec knob { "Halv_KNB_frames", 124, 124, 121, Storage::framePack };
+    inline constexpr ImageSpec ratioStripLight { "Halv_ratio_strip_frames", 423, 87, 7, Storage::framePack };
+    inline constexpr ImageSpec ratioStripDark { "Halv_ratio_strip_BLK_frames", 423, 87, 7, Storage::framePack };
+    inline constexpr ImageSpec scHpfStripLight { "Halv_schpf_strip_frames", 423, 87, 10, Storage::framePack };
+    inline constexpr ImageSpec scHpfStripDark { "Halv_schpf_strip_BLK_frames", 423, 87, 10, Storage::framePack };
+    inline constexpr ImageSpec linkSlider { "ICON_link_slider_frames", 108, 34, 105, Storage::framePack };
 
     // Large meter: faces, needles, IN strip and LED column; the gain-reduction strip.
     inline constexpr ImageSpec meterFaceOnLight { "Halv_VU_MTR_on_png", 494, 271, 1 };
     inline constexpr ImageSpec meterFaceOffLight { "Halv_VU_MTR_off_png", 494, 271, 1 };
     inline constexpr ImageSpec meterFaceOnDark { "Halv_VU_MTR_on_BLK_png", 494, 271, 1 };
     inline constexpr ImageSpec meterFaceOffDark { "Halv_VU_MTR_off_BLK_png", 494, 271, 1 };
-    inline constexpr ImageSpec inputNeedle { "Halv_needle_in_png", 329, 168, 140 };
-    inline constexpr ImageSpec outputNeedle { "Halv_needle_out_png", 329, 168, 140 };
-    inline constexpr ImageSpec inputGainStrip { "Halv_in_strip_png", 298, 82, 140 };
-    inline constexpr ImageSpec ledColumn { "Halv_led_column_png", 26, 180, 35 };
-    inline constexpr ImageSpec gainReductionStrip { "Halv_GR_strip_png", 500, 57, 11 };
+    inline constexpr ImageSpec inputNeedle { "Halv_needle_in_frames", 329, 168, 140, Storage::framePack };
+    inline constexpr ImageSpec outputNeedle { "Halv_needle_out_frames", 329, 168, 140, Storage::framePack };
+    inline constexpr ImageSpec inputGainStrip { "Halv_in_strip_frames", 298, 82, 140, Storage::framePack };
+    inline constexpr ImageSpec ledColumn { "Halv_led_column_frames", 26, 180, 35, Storage::framePack };
+    inline constexpr ImageSpec gainReductionStrip { "Halv_GR_strip_frames", 500, 57, 11, Storage::framePack };
 
     // About window.
     inline constexpr ImageSpec logo { "logo_png", 512, 512, 1 };

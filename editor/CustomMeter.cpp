@@ -1,7 +1,6 @@
 #include "editor/CustomMeter.h"
 
 #include "editor/ArtSpec.h"
-#include "editor/EmbeddedImages.h"
 #include "editor/MeterArt.h"
 
 namespace meters
@@ -28,8 +27,7 @@ CustomMeter::~CustomMeter()
 
 void CustomMeter::loadImages()
 {
-    frames = EmbeddedImages::cutFrames (EmbeddedImages::load (ArtSpec::gainReductionStrip),
-                                        ArtSpec::gainReductionStrip.frameCount);
+    frames = Filmstrip (ArtSpec::gainReductionStrip);
     repaint();
 }
 
@@ -88,7 +86,7 @@ void CustomMeter::paint (juce::Graphics& g)
 {
     const auto frame = getDisplayedFrame();
     if (juce::isPositiveAndBelow (frame, frames.size()))
-        g.drawImage (frames.getReference (frame), imageArea);
+        g.drawImage (frames.getFrame (frame), imageArea);
 
     auto font = juce::Font (juce::jlimit (0.1f, 10000.0f, textHeightFraction * (float) getHeight()));
     font.setHorizontalScale (textHorizontalScale);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/DisplayRamp.h"
+#include "editor/Filmstrip.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -46,7 +47,7 @@ namespace meters
         juce::String lastPaintedText;
         bool lastPaintedBypassed = false;
         bool neverPainted = true;
-        juce::Array<juce::Image> frames;
+        Filmstrip frames;
         int theme = 1;
         juce::Rectangle<float> imageArea;
         juce::Rectangle<int> textArea;

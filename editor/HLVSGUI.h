@@ -38,6 +38,11 @@ public:
         the images, sets PluginProcessor::currentTheme and designHeight, lays out and repaints. */
     void applyTheme();
 
+    /** Starts decoding, on worker threads, the background and meter face a panel opened now on
+        this processor will show first (the theme as applyTheme will resolve it), so they decode
+        while the editor is being built. Returns true. Message thread. */
+    static bool prefetchOpeningImages (PluginProcessor&);
+
     /** Attack and Release show their time texts anew (after the text rules changed). */
     void refreshTimeKnobText();
 

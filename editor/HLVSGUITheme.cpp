@@ -14,6 +14,18 @@ namespace
     constexpr int globalThemeDark = 0, globalThemeLight = 1, globalThemeFollowPreset = 2;
 }
 
+bool HLVSGUI::prefetchOpeningImages (PluginProcessor& p)
+{
+    // As applyTheme resolves it for a panel just built, whose theme button holds the stored value.
+    const auto global = storage::getGlobalTheme();
+    const auto stored = p.getStateValue (StateKeys::theme, StateKeys::extraChild).getIntValue();
+    const auto light = global == globalThemeDark || global == globalThemeLight ? global == globalThemeLight
+                                                                              : stored != storedThemeDark;
+    EmbeddedImages::prefetch (light ? ArtSpec::backgroundLight : ArtSpec::backgroundDark);
+    EmbeddedImages::prefetch (light ? ArtSpec::meterFaceOnLight : ArtSpec::meterFaceOnDark);
+    return true;
+}
+
 void HLVSGUI::applyTheme()
 {
     const auto global = storage::getGlobalTheme();

@@ -44,8 +44,8 @@ IOMeter::~IOMeter()
 
 void IOMeter::loadImages()
 {
-    // The strips are large (about 20 megapixels together): they are decoded when the meter is
-    // first drawn, not while the editor is being built.
+    // Decoded when the meter is first drawn, not while the editor is being built; of the strips
+    // only the frames shown are ever decoded.
     imagesPending = true;
     neverPainted = true;
     repaint();
@@ -56,13 +56,12 @@ void IOMeter::decodePendingImages()
     if (! imagesPending)
         return;
     imagesPending = false;
-    const auto cut = [] (const ArtSpec::ImageSpec& spec) { return EmbeddedImages::cutFrames (EmbeddedImages::load (spec), spec.frameCount); };
-    inputNeedleFrames = cut (ArtSpec::inputNeedle);
-    outputNeedleFrames = cut (ArtSpec::outputNeedle);
-    inputStripFrames = cut (ArtSpec::inputGainStrip);
-    ledFrames = cut (ArtSpec::ledColumn);
+    inputNeedleFrames = Filmstrip (ArtSpec::inputNeedle);
+    outputNeedleFrames = Filmstrip (ArtSpec::outputNeedle);
+    inputStripFrames = Filmstrip (ArtSpec::inputGainStrip);
+    ledFrames = Filmstrip (ArtSpec::ledColumn);
     activeFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOnDark : ArtSpec::meterFaceOnLight);
-    bypassedFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOffDark : ArtSpec::meterFaceOffLight);
+    bypassedFace = {}; // decoded when the meter first shows bypassed
 }
 
 int IOMeter::getFrameCount (int strip)
@@ -191,14 +190,16 @@ juce::Rectangle<int> IOMeter::numberBox (float x, float y, float w, float h) con
 void IOMeter::paint (juce::Graphics& g)
 {
     decodePendingImages();
+    if (shown.bypassed && ! bypassedFace.isValid())
+        bypassedFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOffDark : ArtSpec::meterFaceOffLight);
     const auto& face = shown.bypassed ? bypassedFace : activeFace;
     if (face.isValid())
         g.drawImage (face, getLocalBounds().toFloat());
 
-    const auto drawFrame = [&] (const juce::Array<juce::Image>& frames, int index, const MeterArt::MeterRect& r)
+    const auto drawFrame = [&] (const Filmstrip& frames, int index, const MeterArt::MeterRect& r)
     {
         if (juce::isPositiveAndBelow (index, frames.size()))
-            g.drawImage (frames.getReference (index), toPixels (r.x, r.y, r.w, r.h));
+            g.drawImage (frames.getFrame (index), toPixels (r.x, r.y, r.w, r.h));
     };
     drawFrame (inputStripFrames, shown.inputStripFrame, MeterArt::inputGainArea);
     drawFrame (inputNeedleFrames, shown.inputNeedleFrame, MeterArt::needleArea);

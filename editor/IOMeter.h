@@ -2,6 +2,7 @@
 
 #include "dsp/MonoLevelDetector.h"
 #include "editor/DisplayRamp.h"
+#include "editor/Filmstrip.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -67,7 +68,7 @@ private:
     DisplayRamp inputPeak { rest }, inputLevelRamp { rest }, outputPeak { rest }, outputLevelRamp { rest };
     MonoLevelDetector inputDetector, outputDetector;
     float inputNeedleA = needleFloor, inputNeedleB = needleFloor, outputNeedle = needleFloor;
-    juce::Array<juce::Image> inputNeedleFrames, outputNeedleFrames, inputStripFrames, ledFrames;
+    Filmstrip inputNeedleFrames, outputNeedleFrames, inputStripFrames, ledFrames;
     juce::Image activeFace, bypassedFace;
     int theme = 1;
     Display shown;

@@ -56,6 +56,7 @@ PluginEditor::PluginEditor (PluginProcessor& p, EditorServices servicesToUse)
       pluginProcessor (p),
       services (std::move (servicesToUse)),
       defaultPending (! stateHasExtraChild (p)),
+      openingImagesPrefetched (HLVSGUI::prefetchOpeningImages (p)),
       fontLookAndFeel (HLVSFontLookAndFeel::getSharedInstance()),
       panel (p),
       versionWindow (p)

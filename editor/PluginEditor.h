@@ -112,6 +112,7 @@ public:
     PluginProcessor& pluginProcessor;
     EditorServices services;
     bool defaultPending;
+    bool openingImagesPrefetched; // first: the panel's largest pictures decode while the rest is built
     std::shared_ptr<HLVSFontLookAndFeel> fontLookAndFeel;
 
     juce::String helpText;

@@ -1,7 +1,6 @@
 #include "editor/SliderLAF.h"
 
 #include "editor/ArtSpec.h"
-#include "editor/EmbeddedImages.h"
 #include "editor/MSlider.h"
 #include "editor/PanelLayout.h"
 
@@ -66,8 +65,7 @@ void SliderLAF::loadImagesForType (int newType)
     type = newType;
     const auto* spec = stripFor (type, theme);
     frameCount = spec != nullptr ? spec->frameCount : (type == 1 ? 3 : frameCount);
-    frames = spec != nullptr ? EmbeddedImages::cutFrames (EmbeddedImages::load (*spec), frameCount)
-                             : juce::Array<juce::Image>();
+    frames = spec != nullptr ? Filmstrip (*spec) : Filmstrip();
 }
 
 void SliderLAF::setTheme (int newTheme)
@@ -184,9 +182,8 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float p
     lastDrawnFrame = -1;
     if (! frames.isEmpty())
     {
-        const auto& first = frames.getReference (0);
         const auto w = imageWidth;
-        const auto h = w * (float) first.getHeight() / (float) first.getWidth();
+        const auto h = w * (float) frames.getFrameHeight() / (float) frames.getFrameWidth();
         destination = customGeometry ? juce::Rectangle<float> (centreX - w / 2.0f, centreY - h / 2.0f, w, h)
                                      : juce::Rectangle<float> (0.0f, 0.0f, w, h);
 
@@ -194,7 +191,7 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float p
                                        : juce::roundToInt ((float) (frames.size() - 1) * position);
         if (juce::isPositiveAndBelow (index, frames.size()))
         {
-            g.drawImage (frames.getReference (index), destination);
+            g.drawImage (frames.getFrame (index), destination);
             lastDrawnFrame = index;
         }
     }

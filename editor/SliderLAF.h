@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/Filmstrip.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace LAFs
@@ -102,7 +104,7 @@ namespace LAFs
         bool clickToStep;
         int resetValue = -1;
         int frameCount = 100;
-        juce::Array<juce::Image> frames;
+        Filmstrip frames;
         juce::Rectangle<float> destination;
         float areaWidth = 90.0f, areaHeight = 90.0f;
         float imageWidth = 0.0f, imageHeight = 0.0f;

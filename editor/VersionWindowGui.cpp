@@ -49,7 +49,6 @@ VersionWindowGui::VersionWindowGui (PluginProcessor& processorToUse)
       processor (&processorToUse)
 {
     setBounds (getX(), getY(), (int) designWidth, (int) designHeight);
-    logo = juce::ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize);
 
     link.setTooltip (homePage);
     link.setColour (juce::HyperlinkButton::textColourId, ThemePalette::current()[PaletteEntry::link]);
@@ -77,6 +76,10 @@ void VersionWindowGui::paint (juce::Graphics& g)
     g.fillRoundedRectangle (0.0f, 0.0f, W, H, cornerShare * W);
     g.setOpacity (1.0f);
 
+    // Decoded when the window is first shown: most sessions never open it, and the editor's
+    // first paint should not wait for it.
+    if (! logo.isValid())
+        logo = juce::ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize);
     const auto logoSide = logoShare * W;
     g.drawImage (logo, { 0.5f * W - 0.5f * logoSide, logoCentreYShare * H - 0.5f * logoSide, logoSide, logoSide },
                  juce::RectanglePlacement::stretchToFit);

@@ -14,6 +14,6 @@ export HOME="$scratch_home" XDG_CONFIG_HOME="$scratch_home/.config" XDG_DATA_HOM
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j "$jobs" --target halvessa_artgen
-rm -f "$root"/resources/images/*.png
+rm -f "$root"/resources/images/*.png "$root"/resources/images/*.frames
 "$build/halvessa_artgen" "$root/resources/images" "$root/docs/images"
 cmake -S "$root" -B "$build"

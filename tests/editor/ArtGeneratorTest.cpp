@@ -1,9 +1,13 @@
 // tools/artgen: it draws the same pixels on every run, and the committed images are what it
-// draws, so the embedded art always follows the shared geometry in editor/.
+// draws, so the embedded art always follows the shared geometry in editor/. The frame packs the
+// editor reads frame by frame hold exactly the bands of the strips artgen draws.
 #include "BinaryData.h"
 #include "editor/ArtSpec.h"
+#include "editor/EmbeddedImages.h"
+#include "editor/Filmstrip.h"
 #include "editor/PanelLayout.h"
 #include "tools/artgen/ArtTheme.h"
+#include "ArtCompare.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -12,31 +16,26 @@ namespace
 {
     constexpr int generatorTimeoutMs = 120000;
 
-    juce::File runGenerator (const juce::File& folder)
+    juce::File runGenerator (const juce::File& folder, bool wholeStrips = false)
     {
         juce::ChildProcess process;
-        const juce::StringArray command { HALVESSA_ARTGEN, folder.getFullPathName() };
+        juce::StringArray command { HALVESSA_ARTGEN };
+        if (wholeStrips)
+            command.add ("--whole-strips");
+        command.add (folder.getFullPathName());
         if (! process.start (command) || ! process.waitForProcessToFinish (generatorTimeoutMs) || process.getExitCode() != 0)
             return {};
         return folder;
     }
 
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
-            return false;
-        const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (pa.getPixelColour (x, y) != pb.getPixelColour (x, y))
-                    return false;
-        return true;
-    }
+    bool isFramePack (const ArtSpec::ImageSpec& spec) { return spec.storage == ArtSpec::Storage::framePack; }
 
-    juce::String fileNameFor (const ArtSpec::ImageSpec& spec)
+    juce::Image decodeFile (const juce::File& file, const ArtSpec::ImageSpec& spec)
     {
-        return juce::String (spec.resourceName).dropLastCharacters (4) + ".png";
+        juce::MemoryBlock bytes;
+        if (! file.loadFileAsData (bytes))
+            return {};
+        return ArtCompare::decodeAsEmbedded (bytes.getData(), bytes.getSize(), isFramePack (spec));
     }
 
     juce::File scratchFolder (const juce::String& name)
@@ -76,7 +75,7 @@ TEST (ArtGenerator, WritesExactlyTheCommittedImages)
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
         written.add (file.getFileName());
     for (const auto& spec : ArtSpec::allImages)
-        expected.add (fileNameFor (spec));
+        expected.add (EmbeddedImages::fileNameFor (spec));
     written.sort (false);
     expected.sort (false);
     EXPECT_EQ (written, expected);
@@ -86,9 +85,9 @@ TEST (ArtGenerator, WritesExactlyTheCommittedImages)
         int size = 0;
         const auto* data = BinaryData::getNamedResource (spec.resourceName, size);
         ASSERT_NE (data, nullptr) << spec.resourceName;
-        const auto embedded = juce::ImageFileFormat::loadFrom (data, (size_t) size);
-        const auto drawn = juce::ImageFileFormat::loadFrom (folder.getChildFile (fileNameFor (spec)));
-        EXPECT_TRUE (samePixels (embedded, drawn)) << spec.resourceName << ": run tools/regenerate-art.sh";
+        const auto embedded = ArtCompare::decodeAsEmbedded (data, (size_t) size, isFramePack (spec));
+        const auto drawn = decodeFile (folder.getChildFile (EmbeddedImages::fileNameFor (spec)), spec);
+        EXPECT_TRUE (ArtCompare::identical (embedded, drawn)) << spec.resourceName << ": run tools/regenerate-art.sh";
     }
 }
 
@@ -100,11 +99,32 @@ TEST (ArtGenerator, DrawsTheSamePixelsOnEveryRun)
     ASSERT_TRUE (second.isDirectory());
     for (const auto& spec : ArtSpec::allImages)
     {
-        const auto name = fileNameFor (spec);
-        const auto a = juce::ImageFileFormat::loadFrom (first.getChildFile (name));
-        const auto b = juce::ImageFileFormat::loadFrom (second.getChildFile (name));
+        const auto name = EmbeddedImages::fileNameFor (spec);
+        const auto a = decodeFile (first.getChildFile (name), spec);
+        const auto b = decodeFile (second.getChildFile (name), spec);
         ASSERT_TRUE (a.isValid()) << name;
-        EXPECT_TRUE (samePixels (a, b)) << name;
+        EXPECT_TRUE (ArtCompare::identical (a, b)) << name;
+    }
+}
+
+// What the editor draws from a packed strip, frame by frame, is what it drew when it decoded the
+// whole strip and cut it: the same premultiplied bytes.
+TEST (ArtGenerator, PackedFramesAreTheBandsOfTheWholeStrip)
+{
+    const auto folder = runGenerator (scratchFolder ("whole"), true);
+    ASSERT_TRUE (folder.isDirectory());
+    for (const auto& spec : ArtSpec::allImages)
+    {
+        if (! isFramePack (spec))
+            continue;
+        const auto strip = juce::ImageFileFormat::loadFrom (folder.getChildFile (EmbeddedImages::fileNameFor (spec)).withFileExtension ("strip.png"));
+        const auto bands = EmbeddedImages::cutFrames (strip, spec.frameCount);
+        const Filmstrip frames (spec);
+        ASSERT_EQ (bands.size(), spec.frameCount) << spec.resourceName;
+        ASSERT_EQ (frames.size(), spec.frameCount) << spec.resourceName;
+        for (int index : { 0, 1, spec.frameCount / 2, spec.frameCount - 1 })
+            EXPECT_TRUE (ArtCompare::identical (frames.getFrame (index), bands[index].createCopy()))
+                << spec.resourceName << " frame " << index;
     }
 }
 
@@ -126,7 +146,7 @@ TEST (ArtGenerator, BackgroundsLeaveTheHelpStripAndThePanelSidesBare)
 
     for (const auto& [spec, theme] : { std::pair (ArtSpec::backgroundLight, ArtTheme::light()), std::pair (ArtSpec::backgroundDark, ArtTheme::dark()) })
     {
-        const auto background = juce::ImageFileFormat::loadFrom (folder.getChildFile (fileNameFor (spec)));
+        const auto background = juce::ImageFileFormat::loadFrom (folder.getChildFile (EmbeddedImages::fileNameFor (spec)));
         ASSERT_EQ (background.getBounds(), canvas) << spec.resourceName;
         for (const auto& [name, area] : areas)
         {

@@ -1,7 +1,9 @@
 // The embedded images and typefaces: present under the names the editor loads them by, at the
-// exact pixel sizes and frame layouts the editor cuts them with.
+// exact pixel sizes and frame layouts the editor cuts them with. The long strips are frame packs:
+// every frame of them decodes on its own at the frame size.
 #include "BinaryData.h"
 #include "editor/ArtSpec.h"
+#include "ArtCompare.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -35,31 +37,31 @@ namespace
         { "ICON_match_png", 84, 76, 2 },
         { "Halv_BTN_power_png", 144, 128, 2 },
         { "Halv_BTN_power_BLK_png", 99, 168, 2 },
-        { "Halv_KNB_png", 124, 15004, 121 },
-        { "Halv_ratio_strip_png", 423, 609, 7 },
-        { "Halv_ratio_strip_BLK_png", 423, 609, 7 },
-        { "Halv_schpf_strip_png", 423, 870, 10 },
-        { "Halv_schpf_strip_BLK_png", 423, 870, 10 },
-        { "ICON_link_slider_png", 108, 3570, 105 },
+        { "Halv_KNB_frames", 124, 15004, 121 },
+        { "Halv_ratio_strip_frames", 423, 609, 7 },
+        { "Halv_ratio_strip_BLK_frames", 423, 609, 7 },
+        { "Halv_schpf_strip_frames", 423, 870, 10 },
+        { "Halv_schpf_strip_BLK_frames", 423, 870, 10 },
+        { "ICON_link_slider_frames", 108, 3570, 105 },
         { "Halv_VU_MTR_on_png", 494, 271, 1 },
         { "Halv_VU_MTR_off_png", 494, 271, 1 },
         { "Halv_VU_MTR_on_BLK_png", 494, 271, 1 },
         { "Halv_VU_MTR_off_BLK_png", 494, 271, 1 },
-        { "Halv_needle_in_png", 329, 23520, 140 },
-        { "Halv_needle_out_png", 329, 23520, 140 },
-        { "Halv_in_strip_png", 298, 11480, 140 },
-        { "Halv_led_column_png", 26, 6300, 35 },
-        { "Halv_GR_strip_png", 500, 627, 11 },
+        { "Halv_needle_in_frames", 329, 23520, 140 },
+        { "Halv_needle_out_frames", 329, 23520, 140 },
+        { "Halv_in_strip_frames", 298, 11480, 140 },
+        { "Halv_led_column_frames", 26, 6300, 35 },
+        { "Halv_GR_strip_frames", 500, 627, 11 },
         { "logo_png", 512, 512, 1 },
     };
+
+    bool isFramePack (const juce::String& name) { return name.endsWith ("_frames"); }
 
     juce::Image decodeResource (const char* name)
     {
         int size = 0;
         const auto* data = BinaryData::getNamedResource (name, size);
-        if (data == nullptr)
-            return {};
-        return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+        return ArtCompare::decodeAsEmbedded (data, (size_t) size, isFramePack (name));
     }
 
     const ArtSpec::ImageSpec* findSpec (const juce::String& name)
@@ -92,6 +94,7 @@ TEST_P (EmbeddedImage, SplitsIntoTheFramesTheEditorCutsItInto)
     EXPECT_EQ (spec->width, expected.width);
     EXPECT_EQ (spec->frameCount, expected.frameCount);
     EXPECT_EQ (spec->height(), expected.height);
+    EXPECT_EQ (spec->storage == ArtSpec::Storage::framePack, isFramePack (expected.resourceName));
 }
 
 INSTANTIATE_TEST_SUITE_P (AllImages, EmbeddedImage, ::testing::ValuesIn (expectedImages),
@@ -101,7 +104,7 @@ TEST (EmbeddedImages, AreExactlyTheImagesTheEditorLoads)
 {
     std::set<juce::String> embedded, specified;
     for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
-        if (juce::String (BinaryData::namedResourceList[i]).endsWith ("_png"))
+        if (juce::String (BinaryData::namedResourceList[i]).endsWith ("_png") || isFramePack (BinaryData::namedResourceList[i]))
             embedded.insert (BinaryData::namedResourceList[i]);
     for (const auto& spec : ArtSpec::allImages)
         specified.insert (spec.resourceName);

@@ -42,9 +42,4 @@ namespace ArtSet
             { ArtSpec::logo, Themes::both, logo },
         };
     }
-
-    juce::String fileNameFor (const ArtSpec::ImageSpec& spec)
-    {
-        return juce::String (spec.resourceName).dropLastCharacters (4) + ".png";
-    }
 }

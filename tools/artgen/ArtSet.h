@@ -21,7 +21,4 @@ namespace ArtSet
     };
 
     std::vector<Item> all();
-
-    /** The PNG file name of a resource: "Halv_KNB_png" is written as "Halv_KNB.png". */
-    juce::String fileNameFor (const ArtSpec::ImageSpec& spec);
 }

@@ -1,12 +1,16 @@
-// artgen: draws every embedded image of the editor and writes them as PNG files.
+// artgen: draws every embedded image of the editor and writes it as the build embeds it: a PNG
+// file, or for the long filmstrips a frame pack (editor/FramePack.h) of one PNG per frame.
 //
-//   halvessa_artgen <images folder> [<docs folder>]
+//   halvessa_artgen [--whole-strips] <images folder> [<docs folder>]
 //
 // With a docs folder it also writes, per theme, a contact sheet and the composed panel at full
-// and at half size.
+// and at half size. --whole-strips also writes every packed strip whole, as "<name>.strip.png",
+// for comparing the packs' frames with the strip they were cut from.
 // The output depends on nothing but this program: no clock, and texture from fixed seeds.
 #include "ArtSet.h"
 #include "Evidence.h"
+#include "editor/EmbeddedImages.h"
+#include "editor/FramePack.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -21,17 +25,30 @@ namespace
         juce::PNGImageFormat png;
         return stream.openedOk() && png.writeImageToStream (image, stream);
     }
+
+    bool writeAsEmbedded (const ArtSpec::ImageSpec& spec, const juce::Image& image, const juce::File& file)
+    {
+        if (spec.storage == ArtSpec::Storage::png)
+            return writePng (image, file);
+        const auto pack = FramePack::pack (image, spec.frameCount);
+        return pack.getSize() > 0 && file.replaceWithData (pack.getData(), pack.getSize());
+    }
 }
 
 int main (int argc, char** argv)
 {
-    if (argc < 2)
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (argv[i]);
+    const auto wholeStrips = args.contains ("--whole-strips");
+    args.removeString ("--whole-strips");
+    if (args.isEmpty())
     {
-        std::cerr << "usage: halvessa_artgen <images folder> [<docs folder>]\n";
+        std::cerr << "usage: halvessa_artgen [--whole-strips] <images folder> [<docs folder>]\n";
         return 2;
     }
 
-    const juce::File imagesFolder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    const juce::File imagesFolder = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
     if (! imagesFolder.createDirectory())
     {
         std::cerr << "cannot create " << imagesFolder.getFullPathName() << "\n";
@@ -48,8 +65,10 @@ int main (int argc, char** argv)
             std::cerr << item.spec.resourceName << ": drawn at the wrong size\n";
             return 1;
         }
-        const auto file = imagesFolder.getChildFile (ArtSet::fileNameFor (item.spec));
-        if (! writePng (image, file))
+        const auto file = imagesFolder.getChildFile (EmbeddedImages::fileNameFor (item.spec));
+        const auto wholeFile = file.withFileExtension ("strip.png");
+        if (! writeAsEmbedded (item.spec, image, file)
+            || (wholeStrips && item.spec.storage == ArtSpec::Storage::framePack && ! writePng (image, wholeFile)))
         {
             std::cerr << "cannot write " << file.getFullPathName() << "\n";
             return 1;
@@ -57,9 +76,9 @@ int main (int argc, char** argv)
         images[item.spec.resourceName] = image;
     }
 
-    if (argc >= 3)
+    if (args.size() >= 2)
     {
-        const juce::File docsFolder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]);
+        const juce::File docsFolder = juce::File::getCurrentWorkingDirectory().getChildFile (args[1]);
         docsFolder.createDirectory();
         for (const auto light : { true, false })
         {
