@@ -207,8 +207,8 @@ namespace
         }
     }
 
-    /** One full repaint of an open editor at the full design size and at a size that scales the
-        artwork (as a host's window of 1170 lines gives it). */
+    /** One full repaint of an open editor at the full design size, at the small size (285 x 577)
+        and at a size that scales the artwork (as a host's window of 1170 lines gives it). */
     void BM_FullRepaint (benchmark::State& state)
     {
         auto p = makeProcessor();
@@ -229,6 +229,6 @@ BENCHMARK (BM_EditorToFirstPaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorMemory)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_MovingMetersHeap)->ArgName ("material")->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kSecond);
 BENCHMARK (BM_DecodeEmbeddedImages)->Iterations (1)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_FullRepaint)->ArgName ("height")->Arg (1154)->Arg (1170)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_FullRepaint)->ArgName ("height")->Arg (1154)->Arg (577)->Arg (1170)->Unit (benchmark::kMillisecond);
 
 HALVESSA_BENCH_MAIN()

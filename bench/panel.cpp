@@ -1,12 +1,16 @@
-// The editor's cost on the message thread at its full design size (570 x 1154): one full
-// repaint of the window, and the message thread's CPU share while the window shows, audio plays
-// on a thread of its own and the meters move. Needs a display (Xvfb's software rendering):
+// The editor's cost on the message thread at its full design size (570 x 1154): the message
+// thread's CPU share while the window shows, audio plays on a thread of its own and the meters
+// move (timers, meter polls, repaints and the X traffic they cause), and what the large meter
+// costs to paint whole and when one needle moves. Needs a display; under Xvfb the drawing is
+// the framework's software renderer:
 //   tools/with-display.sh build/bench/bench_panel --benchmark_repetitions=3
+// One full repaint of the window at both sizes is bench_editor's BM_FullRepaint.
 #include "bench/BenchSupport.h"
 
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
-#include "editor/HLVSGUI.h"
+#include "editor/IOMeter.h"
+#include "editor/MeterArt.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,10 +18,18 @@
 #include <sys/resource.h>
 #include <thread>
 
+namespace juce
+{
+    // The framework's own wait for the next message or X event (what its dispatch loop runs),
+    // declared here so the bench can run a host's blocking loop for a set time and again.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
+    constexpr int designWidth = 570;
 
     std::unique_ptr<PluginProcessor> makeCompressingProcessor()
     {
@@ -30,12 +42,14 @@ namespace
         return p;
     }
 
-    /** The editor window the host would open, at the given height. */
-    std::unique_ptr<juce::AudioProcessorEditor> openEditor (PluginProcessor& p, int height)
+    /** The editor window the host would open, at the full design size. */
+    std::unique_ptr<juce::AudioProcessorEditor> openEditor (PluginProcessor& p)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
-        editor->setSize (height * 570 / 1154, height);
-        return editor;
+        {
+            const juce::ScopedLock sl (p.stateLock);
+            p.setStateValue (juce::String (designWidth), StateKeys::width, StateKeys::extraChild);
+        }
+        return std::unique_ptr<juce::AudioProcessorEditor> (p.createEditor());
     }
 
     /** Plays the compressing material in real time from a thread of its own, as a host does. */
@@ -83,25 +97,6 @@ namespace
              + 1.0e-6 * (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
     }
 
-    /** args: window height (577 or 1154). */
-    void BM_FullRepaint (benchmark::State& state)
-    {
-        auto p = makeCompressingProcessor();
-        auto editor = openEditor (*p, (int) state.range (0));
-        juce::Image canvas (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
-        {
-            juce::Graphics warmUp (canvas);
-            editor->paintEntireComponent (warmUp, true); // decodes the filmstrips once
-        }
-        for (auto _ : state)
-        {
-            juce::Graphics g (canvas);
-            editor->paintEntireComponent (g, true);
-            benchmark::DoNotOptimize (canvas.getPixelAt (0, 0));
-        }
-    }
-    BENCHMARK (BM_FullRepaint)->Arg (1154)->Arg (577)->Unit (benchmark::kMillisecond);
-
     /** The window on the display for ten seconds with audio playing: the share of one core the
         message thread spends on timers, meters and repaints (goal: 5 % or less). */
     void BM_MessageThreadWhilePlaying (benchmark::State& state)
@@ -112,7 +107,7 @@ namespace
             return;
         }
         auto p = makeCompressingProcessor();
-        auto editor = openEditor (*p, 1154);
+        auto editor = openEditor (*p);
         editor->setTopLeftPosition (20, 20);
         // A temporary window is left alone by the window manager, at its own size.
         editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
@@ -125,15 +120,74 @@ namespace
         {
             const auto cpuBefore = threadCpuSeconds();
             const auto wallBefore = juce::Time::getMillisecondCounterHiRes();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (measuredMs);
+            // The blocking loop a host runs: it sleeps until a message or an X event arrives.
+            // (runDispatchLoopUntil would poll every millisecond and count its own wake-ups;
+            // stopping runDispatchLoop would stop the message queue for good.)
+            while (juce::Time::getMillisecondCounterHiRes() < wallBefore + measuredMs)
+                juce::dispatchNextMessageOnSystemQueue (false);
             const auto cpu = threadCpuSeconds() - cpuBefore;
             const auto wall = (juce::Time::getMillisecondCounterHiRes() - wallBefore) / 1000.0;
             state.SetIterationTime (wall);
             state.counters["message_thread_cpu_percent"] = 100.0 * cpu / wall;
+            state.counters["window_height"] = editor->getHeight();
         }
         editor->removeFromDesktop();
     }
     BENCHMARK (BM_MessageThreadWhilePlaying)->Iterations (1)->UseManualTime()->Unit (benchmark::kSecond);
+
+    /** The large meter at its size in the full-size window, both needles away from rest. */
+    struct MeterAtRest
+    {
+        MeterAtRest()
+        {
+            meter.setSize ((int) MeterArt::meterWidth, (int) MeterArt::meterHeight);
+            meter.timerCallback (IOMeter::pollTimerId);
+            juce::Graphics g (canvas);
+            meter.paintEntireComponent (g, true); // decodes the strips and scales the faces once
+        }
+
+        static IOMeter::Sources sources()
+        {
+            IOMeter::Sources s;
+            s.heldInput = [] { return -10.0f; };
+            s.inputLevel = [] { return -8.0f; };
+            s.heldOutput = [] { return -23.0f; }; // -20 dB shown: a slanted needle, a large box
+            s.outputLevel = [] { return -9.0f; };
+            s.inputGainDb = [] { return 0.0f; };
+            s.bypassed = [] { return false; };
+            s.inputChannelCount = [] { return 2; };
+            return s;
+        }
+
+        IOMeter meter { sources() };
+        juce::Image canvas { juce::Image::ARGB, (int) MeterArt::meterWidth, (int) MeterArt::meterHeight, true };
+    };
+
+    /** args: 0 the whole meter, 1 what one needle move repaints (its old and new boxes). */
+    void BM_LevelMeterPaint (benchmark::State& state)
+    {
+        MeterAtRest m;
+        juce::RectangleList<int> region (m.meter.getLocalBounds());
+        if (state.range (0) == 1)
+        {
+            region.clear();
+            for (const auto frame : { m.meter.getDisplay().outputNeedleFrame, m.meter.getDisplay().outputNeedleFrame + 2 })
+            {
+                const auto ink = MeterArt::needleInkBounds (frame, 140);
+                region.add (juce::Rectangle<float> (MeterArt::needleArea.x + ink.x, MeterArt::needleArea.y + ink.y, ink.w, ink.h)
+                                .getSmallestIntegerContainer());
+            }
+        }
+        for (auto _ : state)
+        {
+            juce::Graphics g (m.canvas);
+            g.reduceClipRegion (region);
+            m.meter.paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (m.canvas.getPixelAt (0, 0));
+        }
+        state.counters["repainted_pixels"] = (double) [&] { juce::int64 n = 0; for (auto& r : region) n += (juce::int64) r.getWidth() * r.getHeight(); return n; }();
+    }
+    BENCHMARK (BM_LevelMeterPaint)->ArgName ("needle_only")->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 }
 
 HALVESSA_BENCH_MAIN()

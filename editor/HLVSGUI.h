@@ -88,8 +88,8 @@ private:
     void runSyncTick();
     void runStateTick();
     void runSectionSwitches();
-    void switchSectionOff (MSlider&);
-    void switchSectionOn (MSlider&);
+    void switchSectionOff (MSlider&, juce::ModifierKeys);
+    void switchSectionOn (MSlider&, juce::ModifierKeys);
     bool isMouseOverForSectionSwitch (const juce::Component&) const;
     void requestInfoDump();
     void repaintAbCopy();

@@ -156,10 +156,11 @@ void HLVSGUI::runStateTick()
 
 void HLVSGUI::runSectionSwitches()
 {
-    switchSectionOff (scHpf);
-    switchSectionOff (mix);
-    switchSectionOn (scHpf);
-    switchSectionOn (mix);
+    const auto mods = readModifiers();
+    switchSectionOff (scHpf, mods);
+    switchSectionOff (mix, mods);
+    switchSectionOn (scHpf, mods);
+    switchSectionOn (mix, mods);
 }
 
 void HLVSGUI::requestInfoDump()
@@ -177,9 +178,8 @@ bool HLVSGUI::isMouseOverForSectionSwitch (const juce::Component& knob) const
     return false;
 }
 
-void HLVSGUI::switchSectionOff (MSlider& knob)
+void HLVSGUI::switchSectionOff (MSlider& knob, juce::ModifierKeys mods)
 {
-    const auto mods = readModifiers();
     if (! (mods.isAltDown() && mods.isCtrlDown()) || ! isMouseOverForSectionSwitch (knob)
         || ! processor.isSectionEnabled (knob.getName()))
         return;
@@ -190,9 +190,8 @@ void HLVSGUI::switchSectionOff (MSlider& knob)
     knob.repaint();
 }
 
-void HLVSGUI::switchSectionOn (MSlider& knob)
+void HLVSGUI::switchSectionOn (MSlider& knob, juce::ModifierKeys mods)
 {
-    const auto mods = readModifiers();
     if (mods.isAltDown() || mods.isCtrlDown() || processor.isSectionEnabled (knob.getName()))
         return;
 

@@ -62,6 +62,50 @@ void IOMeter::decodePendingImages()
     ledFrames = Filmstrip (ArtSpec::ledColumn);
     activeFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOnDark : ArtSpec::meterFaceOnLight);
     bypassedFace = {}; // decoded when the meter first shows bypassed
+    scaledFacesPending = true;
+}
+
+const juce::Image& IOMeter::faceToDraw()
+{
+    // The face is drawn behind every needle move: scaled once per size, each repaint is a copy
+    // instead of a resampling of the whole face.
+    if (scaledFacesPending)
+    {
+        scaledFacesPending = false;
+        scaledActiveFace = {};
+        scaledBypassedFace = {};
+        scaledStripFrameIndex = -1;
+    }
+    auto& scaled = shown.bypassed ? scaledBypassedFace : scaledActiveFace;
+    if (! scaled.isValid() && getWidth() > 0 && getHeight() > 0)
+    {
+        if (shown.bypassed && ! bypassedFace.isValid())
+            bypassedFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOffDark : ArtSpec::meterFaceOffLight);
+        const auto& face = shown.bypassed ? bypassedFace : activeFace;
+        if (face.isValid())
+            scaled = face.rescaled (getWidth(), getHeight(), juce::Graphics::highResamplingQuality);
+    }
+    return scaled;
+}
+
+void IOMeter::drawInputStrip (juce::Graphics& g)
+{
+    // The IN strip's frames are two lines taller than their place, and most repaints (a needle
+    // box) cross the strip: the shown frame is resampled once when it changes, and copied after.
+    const auto& r = MeterArt::inputGainArea;
+    const auto place = toPixels (r.x, r.y, r.w, r.h);
+    const auto index = shown.inputStripFrame;
+    if (! juce::isPositiveAndBelow (index, inputStripFrames.size()) || ! g.clipRegionIntersects (place.getSmallestIntegerContainer()))
+        return;
+    if (index != scaledStripFrameIndex)
+    {
+        scaledStripFrameIndex = index;
+        const auto frame = inputStripFrames.getFrame (index);
+        const auto width = juce::roundToInt (place.getWidth()), height = juce::roundToInt (place.getHeight());
+        scaledStripFrame = frame.isValid() && width > 0 && height > 0 ? frame.rescaled (width, height) : juce::Image();
+    }
+    if (scaledStripFrame.isValid())
+        g.drawImageAt (scaledStripFrame, juce::roundToInt (place.getX()), juce::roundToInt (place.getY()));
 }
 
 int IOMeter::getFrameCount (int strip)
@@ -79,6 +123,7 @@ int IOMeter::getFrameCount (int strip)
 void IOMeter::resized()
 {
     neverPainted = true;
+    scaledFacesPending = true;
 }
 
 float IOMeter::needleDb (double level) noexcept
@@ -158,9 +203,28 @@ void IOMeter::repaintChanges (const Display& next)
     using A = MeterArt::MeterRect;
     const auto area = [this] (const A& r) { return toPixels (r.x, r.y, r.w, r.h).getSmallestIntegerContainer(); };
 
-    if (before.inputStripFrame != next.inputStripFrame || before.inputNeedleFrame != next.inputNeedleFrame
-        || before.outputNeedleFrame != next.outputNeedleFrame)
-        repaint (area (MeterArt::needleArea));
+    // A moving needle repaints the boxes around its old and new positions, not the whole dial.
+    // (Cutting a slanted needle's box into smaller ones paints fewer pixels but costs more:
+    // every image drawn then clips to the longer list of boxes.)
+    const auto repaintNeedle = [&] (int frame, int frameCount)
+    {
+        const auto& dial = MeterArt::needleArea;
+        const auto sx = dial.w / (float) ArtSpec::inputNeedle.width, sy = dial.h / (float) ArtSpec::inputNeedle.frameHeight;
+        const auto ink = MeterArt::needleInkBounds (frame, frameCount);
+        repaint (area ({ dial.x + ink.x * sx, dial.y + ink.y * sy, ink.w * sx, ink.h * sy }));
+    };
+    if (before.inputNeedleFrame != next.inputNeedleFrame)
+    {
+        repaintNeedle (before.inputNeedleFrame, ArtSpec::inputNeedle.frameCount);
+        repaintNeedle (next.inputNeedleFrame, ArtSpec::inputNeedle.frameCount);
+    }
+    if (before.outputNeedleFrame != next.outputNeedleFrame)
+    {
+        repaintNeedle (before.outputNeedleFrame, ArtSpec::outputNeedle.frameCount);
+        repaintNeedle (next.outputNeedleFrame, ArtSpec::outputNeedle.frameCount);
+    }
+    if (before.inputStripFrame != next.inputStripFrame)
+        repaint (area (MeterArt::inputGainArea));
     if (before.inputLedFrame != next.inputLedFrame)
         repaint (area (MeterArt::inputLedArea));
     if (before.outputLedFrame != next.outputLedFrame)
@@ -190,18 +254,16 @@ juce::Rectangle<int> IOMeter::numberBox (float x, float y, float w, float h) con
 void IOMeter::paint (juce::Graphics& g)
 {
     decodePendingImages();
-    if (shown.bypassed && ! bypassedFace.isValid())
-        bypassedFace = EmbeddedImages::load (theme == 0 ? ArtSpec::meterFaceOffDark : ArtSpec::meterFaceOffLight);
-    const auto& face = shown.bypassed ? bypassedFace : activeFace;
+    const auto& face = faceToDraw();
     if (face.isValid())
-        g.drawImage (face, getLocalBounds().toFloat());
+        g.drawImageAt (face, 0, 0);
 
     const auto drawFrame = [&] (const Filmstrip& frames, int index, const MeterArt::MeterRect& r)
     {
         if (juce::isPositiveAndBelow (index, frames.size()))
             g.drawImage (frames.getFrame (index), toPixels (r.x, r.y, r.w, r.h));
     };
-    drawFrame (inputStripFrames, shown.inputStripFrame, MeterArt::inputGainArea);
+    drawInputStrip (g);
     drawFrame (inputNeedleFrames, shown.inputNeedleFrame, MeterArt::needleArea);
     drawFrame (outputNeedleFrames, shown.outputNeedleFrame, MeterArt::needleArea);
 

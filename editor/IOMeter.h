@@ -57,6 +57,8 @@ public:
 
 private:
     void decodePendingImages();
+    const juce::Image& faceToDraw();
+    void drawInputStrip (juce::Graphics&);
     Display makeDisplay() const;
     void repaintChanges (const Display& next);
     juce::Rectangle<float> toPixels (float x, float y, float w, float h) const;
@@ -69,7 +71,10 @@ private:
     MonoLevelDetector inputDetector, outputDetector;
     float inputNeedleA = needleFloor, inputNeedleB = needleFloor, outputNeedle = needleFloor;
     Filmstrip inputNeedleFrames, outputNeedleFrames, inputStripFrames, ledFrames;
-    juce::Image activeFace, bypassedFace;
+    juce::Image activeFace, bypassedFace, scaledActiveFace, scaledBypassedFace;
+    bool scaledFacesPending = true;
+    juce::Image scaledStripFrame;
+    int scaledStripFrameIndex = -1;
     int theme = 1;
     Display shown;
     bool neverPainted = true;

@@ -62,6 +62,22 @@ namespace MeterArt
     inline constexpr float needleStartAngleRadians = -0.837758f; // -48 degrees
     inline constexpr float needleSweepRadians = 1.675516f;       // 96 degrees
 
+    /** Where needle frame k of n has any ink, in needle-frame pixels (329 x 168): the line from
+        the pivot to the tip, grown by the needle's half width and its soft shadow. A meter
+        repaints only these boxes when a needle moves. */
+    inline MeterRect needleInkBounds (int frame, int frameCount) noexcept
+    {
+        constexpr float frameWidth = 329.0f, frameHeight = 168.0f;
+        constexpr float inkMargin = 8.0f; // half width 1.3, shadow radius 2.5 at offset (2, 3)
+        const auto angle = needleStartAngleRadians + needleSweepRadians * (float) frame / (float) (frameCount - 1);
+        const auto tipX = needlePivotX + needleLength * std::sin (angle);
+        const auto tipY = needlePivotY - needleLength * std::cos (angle);
+        const auto left = std::max (0.0f, std::min (needlePivotX, tipX) - inkMargin);
+        const auto right = std::min (frameWidth, std::max (needlePivotX, tipX) + inkMargin);
+        const auto top = std::max (0.0f, tipY - inkMargin);
+        return { left, top, std::max (0.0f, right - left), std::max (0.0f, frameHeight - top) };
+    }
+
     /** The IN strip lights an arc around the same pivot, at this radius (meter units). */
     inline constexpr float inputGainArcRadius = 158.0f;
 

@@ -3,6 +3,7 @@
 #include "editor/ArtSpec.h"
 #include "editor/CustomMeter.h"
 #include "editor/EmbeddedImages.h"
+#include "editor/Filmstrip.h"
 #include "editor/IOMeter.h"
 #include "editor/MeterArt.h"
 #include "PanelTestSupport.h"
@@ -226,4 +227,89 @@ TEST (GainReductionStrip, RepaintsOnlyWhenWhatItShowsChanges)
     resting.bypassed = true;
     resting.tick();
     EXPECT_EQ (resting.strip.getRepaintCount(), beforeBypass + 1) << "0.0 dims while bypassed, so bypass alone repaints";
+}
+
+TEST (LevelMeter, NeedleRepaintBoxesHoldAllOfEachNeedlesInk)
+{
+    // The meter repaints only these boxes when a needle moves: ink outside them would stay
+    // behind on screen as a ghost needle.
+    for (const auto* spec : { &ArtSpec::inputNeedle, &ArtSpec::outputNeedle })
+    {
+        const Filmstrip frames (*spec);
+        ASSERT_EQ (frames.size(), spec->frameCount);
+        for (int k = 0; k < frames.size(); k += 3)
+        {
+            const auto frame = frames.getFrame (k);
+            ASSERT_TRUE (frame.isValid()) << spec->resourceName << " frame " << k;
+            const auto box = MeterArt::needleInkBounds (k, spec->frameCount);
+            const auto inside = juce::Rectangle<float> (box.x, box.y, box.w, box.h);
+            const juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readOnly);
+            int outside = 0;
+            for (int y = 0; y < frame.getHeight(); ++y)
+                for (int x = 0; x < frame.getWidth(); ++x)
+                    if (pixels.getPixelColour (x, y).getAlpha() > 2 && ! inside.contains ((float) x + 0.5f, (float) y + 0.5f))
+                        ++outside;
+            EXPECT_EQ (outside, 0) << spec->resourceName << " frame " << k;
+        }
+    }
+}
+
+namespace
+{
+    /** Stands in for the meter's cached image to hear every area the meter asks to repaint. */
+    struct RepaintRecorder : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { wholeCount++; return true; }
+        bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
+        void releaseResources() override {}
+
+        juce::RectangleList<int> areas;
+        int wholeCount = 0;
+    };
+}
+
+TEST (LevelMeter, MovingNeedleRepaintsOnlyItsOwnRegionAndLeavesNoGhost)
+{
+    MeterOnScreen m;
+    m.meter.setVisible (true);
+    m.readings.heldOut = -23.0f; // -20 dB shown
+    m.tick (40);
+    auto onScreen = PanelTestSupport::render (m.meter);
+
+    auto* recorder = new RepaintRecorder();
+    m.meter.setCachedComponentImage (recorder); // the meter owns it from here
+    recorder->wholeCount = 0; // installing it repaints once
+    m.readings.heldOut = -9.0f; // the output needle swings right; the input side stays still
+    m.tick (3);
+    ASSERT_NE (m.meter.getDisplay().outputNeedleFrame, MeterArt::frameForLevel (-20.0f, 140));
+
+    EXPECT_EQ (recorder->wholeCount, 0) << "a needle move never repaints the whole meter";
+    ASSERT_FALSE (recorder->areas.isEmpty());
+    const auto& dial = MeterArt::needleArea;
+    const auto dialBox = juce::Rectangle<float> (dial.x, dial.y, dial.w, dial.h).getSmallestIntegerContainer();
+    juce::int64 repaintedPixels = 0;
+    for (const auto& r : recorder->areas)
+        repaintedPixels += (juce::int64) r.getWidth() * r.getHeight();
+    EXPECT_LT (repaintedPixels, (juce::int64) dialBox.getWidth() * dialBox.getHeight() * 3 / 4)
+        << "only the boxes around the needle's old and new places, not the dial";
+
+    // What the screen holds after repainting just those areas equals a full picture of the
+    // meter now: nothing of the old needle stays behind.
+    for (const auto& r : recorder->areas)
+    {
+        onScreen.clear (r);
+        juce::Graphics g (onScreen);
+        g.reduceClipRegion (r);
+        m.meter.paintEntireComponent (g, true);
+    }
+    const auto fresh = PanelTestSupport::render (m.meter);
+    int differing = 0;
+    for (int y = 0; y < fresh.getHeight(); ++y)
+        for (int x = 0; x < fresh.getWidth(); ++x)
+        {
+            const auto a = onScreen.getPixelAt (x, y), b = fresh.getPixelAt (x, y);
+            differing += std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue()) > 6 ? 1 : 0;
+        }
+    EXPECT_EQ (differing, 0);
 }

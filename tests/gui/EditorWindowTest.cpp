@@ -51,16 +51,9 @@ namespace
     }
 }
 
-class EditorInWindow : public EditorTest::EditorFixture
+class EditorInWindow : public EditorTest::DesktopEditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (! GuiHarness::isAvailable())
-            GTEST_SKIP() << "no display: run under tools/with-display.sh";
-        EditorFixture::SetUp();
-        useDesktop = true;
-    }
 
     /** Opens the menu with a real click on its button. */
     void openMenu (PluginEditor& editor)

@@ -1,11 +1,13 @@
-// The main panel in a real window on the display, driven by real X pointer and key events:
-// what the user does with the mouse must reach the parameters, and audio must move the meters.
+// The main panel inside the editor window on the display, driven by real X pointer and key
+// events: what the user does with the mouse must reach the parameters, and audio must move the
+// meters.
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "editor/CustomMeter.h"
 #include "editor/HLVSGUI.h"
 #include "editor/IOMeter.h"
 #include "support/ComponentSearch.h"
+#include "support/EditorTestSupport.h"
 #include "support/GuiHarness.h"
 #include "support/TestHelpers.h"
 
@@ -58,25 +60,27 @@ namespace
         std::thread thread;
     };
 
-    class PanelWindow : public ::testing::Test
+    class PanelWindow : public EditorTest::DesktopEditorFixture
     {
     protected:
         void SetUp() override
         {
-            if (! GuiHarness::isAvailable())
-                GTEST_SKIP() << "no display: run under tools/with-display.sh";
-            processor = TestHelpers::makeProcessor();
-            panel = std::make_unique<HLVSGUI> (*processor);
-            panel->setSize (570, 1154);
-            window = std::make_unique<GuiHarness::DesktopWindow> (*panel);
+            DesktopEditorFixture::SetUp();
+            if (IsSkipped())
+                return;
+            setStoredWidth ("570");
+            editor = openEditor();
+            panel = &editor->panel;
+            window = std::make_unique<GuiHarness::DesktopWindow> (*editor);
             ASSERT_TRUE (window->isReady());
+            ASSERT_EQ (panel->getBounds(), juce::Rectangle<int> (0, 0, 570, 1154));
         }
 
         void TearDown() override
         {
             window.reset();
-            panel.reset();
-            processor.reset();
+            editor.reset();
+            EditorFixture::TearDown();
         }
 
         juce::Component& control (const juce::String& name)
@@ -89,8 +93,8 @@ namespace
 
         float value (const juce::String& id) { return TestHelpers::plain (*processor, id); }
 
-        std::unique_ptr<PluginProcessor> processor;
-        std::unique_ptr<HLVSGUI> panel;
+        std::unique_ptr<PluginEditor> editor;
+        HLVSGUI* panel = nullptr;
         std::unique_ptr<GuiHarness::DesktopWindow> window;
         GuiHarness::XInput input;
     };

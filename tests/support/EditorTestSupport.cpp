@@ -4,6 +4,7 @@
 #include "core/storage/BankFolder.h"
 #include "core/storage/GlobalSettings.h"
 #include "platform/DefaultOpener.h"
+#include "support/GuiHarness.h"
 #include "support/TestHelpers.h"
 
 namespace EditorTest
@@ -33,6 +34,14 @@ void EditorFixture::TearDown()
     processor.reset();
     storage::setTooltipMode (1);
     CleanStorage::TearDown();
+}
+
+void DesktopEditorFixture::SetUp()
+{
+    if (! GuiHarness::isAvailable())
+        GTEST_SKIP() << "no display: run under tools/with-display.sh";
+    EditorFixture::SetUp();
+    useDesktop = true;
 }
 
 std::unique_ptr<PluginEditor> EditorFixture::openEditor (bool withBank)

@@ -69,6 +69,14 @@ namespace EditorTest
         FakeBar* bar = nullptr;
     };
 
+    /** The fixture for editors shown on the display in a window of their own: skipped without
+        a display, sized against the desktop's own displays. */
+    class DesktopEditorFixture : public EditorFixture
+    {
+    protected:
+        void SetUp() override;
+    };
+
     /** A left press at a position of the component, as the editor's mouse listener hears it. */
     juce::MouseEvent makePress (juce::Component& component, juce::Point<int> position);
 }
