@@ -1,14 +1,14 @@
 #include "editor/BankComponents.h"
 
-// The preset browser and the preset bar are not part of this build yet: the editor keeps their
-// places empty.
+#include "bank/VXBankBar.h"
+#include "bank/VXBankBrowser.h"
 
-std::unique_ptr<BankBrowserBase> createBankBrowser (PluginProcessor&)
+std::unique_ptr<BankBrowserBase> createBankBrowser (PluginProcessor& processor)
 {
-    return nullptr;
+    return std::make_unique<VXBankBrowser> (processor);
 }
 
-std::unique_ptr<BankBarBase> createBankBar (PluginProcessor&, BankBrowserBase*)
+std::unique_ptr<BankBarBase> createBankBar (PluginProcessor& processor, BankBrowserBase* browser)
 {
-    return nullptr;
+    return std::make_unique<VXBankBar> (processor, dynamic_cast<VXBankBrowser*> (browser));
 }

@@ -1,5 +1,14 @@
 #include "bank/GlyphFitLAF.h"
 
+#include "bank/BankColours.h"
+
+GlyphFitLAF::GlyphFitLAF()
+{
+    // The button's outline is drawn from this look-and-feel: keep it the browser's, not the
+    // framework's default grey.
+    setColour (juce::ComboBox::outlineColourId, BankColours::get (BankColours::outline));
+}
+
 juce::Path GlyphFitLAF::makeStar (float width, float height)
 {
     const auto outer = outerRadiusScale * juce::jmin (width, height);

@@ -7,7 +7,7 @@
 class GlyphFitLAF : public juce::LookAndFeel_V4
 {
 public:
-    GlyphFitLAF() = default;
+    GlyphFitLAF();
 
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
 

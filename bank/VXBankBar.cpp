@@ -32,22 +32,6 @@ VXBankBar::~VXBankBar()
     stopTimer();
 }
 
-void VXBankBar::setPresetName (const juce::String& name)
-{
-    if (name == presetName)
-        return;
-    presetName = name;
-    repaint();
-}
-
-void VXBankBar::setModified (bool isModified)
-{
-    if (isModified == modified)
-        return;
-    modified = isModified;
-    repaint();
-}
-
 void VXBankBar::mouseDown (const juce::MouseEvent& e)
 {
     const auto p = e.getPosition();

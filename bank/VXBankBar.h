@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/BankComponents.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -10,7 +12,7 @@ class VXBankBrowser;
 /** The strip above the panel that names the loaded preset: the name between a left and a right
     arrow, a dot while the sound differs from the preset, and " (deleted)" once the preset's
     file is gone. It only reports clicks; the editor decides what they do. Message thread. */
-class VXBankBar : public juce::Component,
+class VXBankBar : public BankBarBase,
                   public juce::Timer
 {
 public:
@@ -25,18 +27,9 @@ public:
         at once when the browser deleted the loaded preset. */
     void timerCallback() override;
 
-    /** Store and repaint, only on a change. */
-    void setPresetName (const juce::String& name);
-    void setModified (bool isModified);
-
-    /** -1 for the left arrow, +1 for the right one. */
-    std::function<void (int)> onStep;
-    std::function<void()> onOpenBrowser;
-
+    // onStep, onOpenBrowser, presetName, modified and their setters: BankBarBase.
     PluginProcessor* processor = nullptr;
     VXBankBrowser* browser = nullptr;
-    juce::String presetName { "INIT" };
-    bool modified = false;
     bool deleted = false;
     juce::Rectangle<int> leftArrowArea, nameArea, rightArrowArea;
 

@@ -19,6 +19,7 @@
 #include "bank/StepRules.h"
 #include "bank/TagsMenu.h"
 #include "bank/WarningInlinePanel.h"
+#include "editor/BankComponents.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,7 +48,7 @@ struct BankDragSource;
 
     Message thread only. The processor's state is read through copies taken under its lock;
     no file is touched under it. */
-class VXBankBrowser : public juce::Component,
+class VXBankBrowser : public BankBrowserBase,
                       public juce::DragAndDropContainer,
                       public juce::Timer,
                       public juce::ListBoxModel,
@@ -59,9 +60,9 @@ public:
 
     //==============================================================================
     // Frame (BrowserFrame.cpp, BrowserLayout.cpp)
-    void setShown (bool shouldShow);
+    void setShown (bool shouldShow) override;
     void closeBrowser();
-    void closeSavePanel();
+    void closeSavePanel() override;
     std::array<juce::TextButton*, 6> getFooterButtons();
     /** The description strip as paint draws it; its pointer handling tests the same area. */
     juce::Rectangle<int> getStripArea (juce::Rectangle<int> bounds, float scale) const;
@@ -211,7 +212,7 @@ public:
     //==============================================================================
     // Loading and stepping (BrowserLoading.cpp)
     void loadPresetAtRow (int row, bool closeAfter);
-    void stepPreset (int delta);
+    void stepPreset (int delta) override;
     void walkBank (int delta);
     void rememberNeighbours (int row);
     juce::String getStepContextKey() const;
@@ -289,9 +290,7 @@ public:
 
     //==============================================================================
     // Members, in construction order.
-    std::function<void (const juce::String&)> onPresetLoaded;
-    std::function<void (const juce::String&)> onPresetRenamed;
-    std::function<void (const juce::String&)> onMessage;
+    // onPresetLoaded, onPresetRenamed, onMessage and currentName: BankBrowserBase.
 
     BrowserLAF browserLaf;
     PluginProcessor* processor = nullptr;
@@ -311,7 +310,6 @@ public:
     juce::String previousNeighbour, nextNeighbour;
     juce::String neighbourKey;
     const juce::Array<juce::File>* walkList = nullptr;
-    juce::String currentName { "INIT" };
     juce::String detailsText;
     juce::String statusText;
     /** Millisecond-counter time the status expires; 0 = no status. */

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 /** A state-variable high-pass band whose output gain wanders: a timer redraws it at random, by
@@ -95,6 +96,47 @@ public:
         const auto lp = g * bp + z2;
         z2 = lp + g * bp;
         return outputGain * hp;
+    }
+
+    /** Audio thread: processSample over n samples of each channel, in place; two channels of
+        doubles run side by side in one register pair, each lane as its own loop would. */
+    void processChannels (SampleType* const* channels, int numChannels, int n) noexcept
+    {
+        if (! enabled)
+            return;
+        const auto count = juce::jmin (numChannels, (int) s1.size());
+        int ch = 0;
+        if constexpr (std::is_same_v<SampleType, double>)
+        {
+            if (count >= 2)
+            {
+                using Pair = double __attribute__ ((vector_size (16)));
+                const Pair gk { g + k, g + k }, gg { g, g }, a { a1, a1 }, gain { outputGain, outputGain };
+                Pair z1 { s1[0], s1[1] }, z2 { s2[0], s2[1] };
+                auto* left = channels[0];
+                auto* right = channels[1];
+                for (int i = 0; i < n; ++i)
+                {
+                    const Pair x { left[i], right[i] };
+                    const auto hp = (x - gk * z1 - z2) * a;
+                    const auto bp = gg * hp + z1;
+                    z1 = bp + gg * hp;
+                    const auto lp = gg * bp + z2;
+                    z2 = lp + gg * bp;
+                    const auto out = gain * hp;
+                    left[i] = out[0];
+                    right[i] = out[1];
+                }
+                s1[0] = z1[0];
+                s1[1] = z1[1];
+                s2[0] = z2[0];
+                s2[1] = z2[1];
+                ch = 2;
+            }
+        }
+        for (; ch < count; ++ch)
+            for (int i = 0; i < n; ++i)
+                channels[ch][i] = processSample (ch, channels[ch][i]);
     }
 
     /** Audio thread: zeroes the filter's memory. */

@@ -96,14 +96,14 @@ float CompressorCore::curveDbForLevel (double level) const noexcept
     return GainCurve::gainDb (GainCurve::toDecibelsForCurve (level), thresholdDb, kneeDb, ratio);
 }
 
-CompressorCore::ChannelGain CompressorCore::gainForCurve (float curveDb, bool& atFloor) noexcept
+CompressorCore::ChannelGain CompressorCore::gainForCurve (float curveDb, float powered, bool& atFloor) noexcept
 {
     // The gain is carried in both forms from here on: taking it back to dB and out again
     // would only give the same figures to within rounding, at a logarithm and a power per
     // sample and channel.
     const float gain = curveDb == 0.0f ? 1.0f
                      : curveDb <= (float) GainCurve::silenceDb ? 0.0f
-                     : std::pow (10.0f, curveDb / 20.0f);
+                     : powered;
     const auto gainDb = gain > 0.0f ? juce::jmax ((double) curveDb, GainCurve::silenceDb) : GainCurve::silenceDb;
 
     atFloor = gainDb < -rangeDb;
@@ -114,7 +114,10 @@ CompressorCore::ChannelGain CompressorCore::gainForCurve (float curveDb, bool& a
 
 CompressorCore::ChannelGain CompressorCore::computeGain (int channel, double key) noexcept
 {
-    return gainForCurve (curveDbForLevel (getDetector (channel).processSample (channel, key)), floorReached);
+    const auto curveDb = curveDbForLevel (getDetector (channel).processSample (channel, key));
+    float powered = 0.0f;
+    VectorMath::decibelsToGains (&curveDb, &powered, 1);
+    return gainForCurve (curveDb, powered, floorReached);
 }
 
 double CompressorCore::computeChannelGain (int channel, double key) noexcept
@@ -158,13 +161,18 @@ void CompressorCore::processRun (double* a0, double* a1, const double* k0, const
     // Passes: the detectors' recursions on their own, then the curve (which no sample waits
     // for), then the gains. Every value comes out of the same operations, in the same order,
     // as when one sample went through all of it before the next.
-    double levels[runLength], logs[runLength];
+    double levelsOf[2][runLength], logs[runLength];
     float curves[2][runLength];
     const auto* c0 = curves[0];
     const auto* c1 = curves[1];
+    if (stereo)
+        LevelDetector::processBlocks (detectors[0], k0, levelsOf[0], detectors[1], k1, levelsOf[1], n);
+    else
+        detectors[0].processBlock (0, k0, levelsOf[0], n);
+
     for (int ch = 0; ch < (stereo ? 2 : 1); ++ch)
     {
-        getDetector (ch).processBlock (ch, ch == 0 ? k0 : k1, levels, n);
+        const auto* levels = levelsOf[ch];
         if (*std::max_element (levels, levels + n) < belowKneeLevel)
         {
             std::fill (curves[ch], curves[ch] + n, 0.0f); // quiet: not one logarithm needed
@@ -182,10 +190,15 @@ void CompressorCore::processRun (double* a0, double* a1, const double* k0, const
     {
         // One gain for both channels: fully linked it is the larger reduction, which is the
         // smaller curve value, since the gain only grows with the curve.
+        float curveDb[runLength], powered[runLength];
+        for (int i = 0; i < n; ++i)
+            curveDb[i] = stereo ? juce::jmin (c0[i], c1[i]) : c0[i];
+        VectorMath::decibelsToGains (curveDb, powered, n);
+
         double linear[runLength], dB[runLength];
         for (int i = 0; i < n; ++i)
         {
-            const auto g = gainForCurve (stereo ? juce::jmin (c0[i], c1[i]) : c0[i], floorReached);
+            const auto g = gainForCurve (curveDb[i], powered[i], floorReached);
             linear[i] = g.linear;
             dB[i] = g.dB;
         }
@@ -206,13 +219,19 @@ void CompressorCore::processRun (double* a0, double* a1, const double* k0, const
         return;
     }
 
+    float powered[2][runLength];
+    VectorMath::decibelsToGains (c0, powered[0], n);
+    VectorMath::decibelsToGains (c1, powered[1], n);
+
     double dB[2][runLength];
     for (int i = 0; i < n; ++i)
     {
         const auto link = linkRamp.getNextValue();
         if (link >= 1.0)
         {
-            const auto both = gainForCurve (juce::jmin (c0[i], c1[i]), floorReached);
+            // The smaller curve value's gain, as juce::jmin picks it.
+            const auto second = c1[i] < c0[i];
+            const auto both = gainForCurve (second ? c1[i] : c0[i], powered[second ? 1 : 0][i], floorReached);
             floorReached = c1[i] < (float) -rangeDb;
             a0[i] *= both.linear;
             a1[i] *= both.linear;
@@ -220,8 +239,8 @@ void CompressorCore::processRun (double* a0, double* a1, const double* k0, const
         }
         else
         {
-            const auto g0 = gainForCurve (c0[i], floorReached);
-            const auto g1 = gainForCurve (c1[i], floorReached);
+            const auto g0 = gainForCurve (c0[i], powered[0][i], floorReached);
+            const auto g1 = gainForCurve (c1[i], powered[1][i], floorReached);
             const auto factor0 = linkedGain (g0, g1, link);
             const auto factor1 = linkedGain (g1, g0, link);
             a0[i] *= factor0.linear;

@@ -58,9 +58,10 @@ private:
     ChannelGain computeGain (int channel, double key) noexcept;
     /** The curve's gain in dB for one detector level; 0 below the knee. */
     float curveDbForLevel (double level) const noexcept;
-    /** A curve value as a gain in both forms, with the silence and range floors; atFloor tells
-        whether the range floor was hit. */
-    static ChannelGain gainForCurve (float curveDb, bool& atFloor) noexcept;
+    /** A curve value as a gain in both forms, with the silence and range floors; powered is
+        10^(curveDb / 20) from VectorMath::decibelsToGains; atFloor tells whether the range
+        floor was hit. */
+    static ChannelGain gainForCurve (float curveDb, float powered, bool& atFloor) noexcept;
     static ChannelGain linkedGain (const ChannelGain& own, const ChannelGain& other, double link) noexcept;
 
     /** Samples processRun works through at a time (its scratch lives on the stack). */

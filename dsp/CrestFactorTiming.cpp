@@ -20,11 +20,8 @@ void CrestFactorTiming::reset() noexcept
     inverseCrestFactors.clear();
 }
 
-void CrestFactorTiming::process (const double* samples, int numSamples) noexcept
+void CrestFactorTiming::seed (const double* samples) noexcept
 {
-    if (samples == nullptr || numSamples < 1)
-        return;
-
     // Both followers track x², so an empty state is seeded with the first sample's power.
     // Seeding with the raw sample would let a negative first sample drive the mean square
     // below zero and collapse both times to 0 for up to a second.
@@ -33,32 +30,84 @@ void CrestFactorTiming::process (const double* samples, int numSamples) noexcept
         peakState = firstPower;
     if (rmsState == 0.0)
         rmsState = firstPower;
+}
 
-    for (int start = 0; start < numSamples; start += runLength)
-        processRun (samples + start, juce::jmin (runLength, numSamples - start));
-
+void CrestFactorTiming::takeAverages() noexcept
+{
     const auto meanInverse = inverseCrestFactors.average();
     averageAttackSeconds = 2.0 * maximumAttackSeconds * meanInverse;
     averageReleaseSeconds = (2.0 * maximumReleaseSeconds - 2.0 * maximumAttackSeconds) * meanInverse;
 }
 
-void CrestFactorTiming::processRun (const double* samples, int n) noexcept
+void CrestFactorTiming::process (const double* samples, int numSamples) noexcept
 {
-    // The followers' recursions alone first; then one division per sample, which no sample
-    // waits for, two at a time; then the window.
-    alignas (16) double peaks[runLength], means[runLength], inverses[runLength];
+    if (samples == nullptr || numSamples < 1)
+        return;
 
-    auto peak = peakState, rms = rmsState;
-    for (int i = 0; i < n; ++i)
+    seed (samples);
+    alignas (16) double peaks[runLength + 1], means[runLength + 1];
+    for (int start = 0; start < numSamples; start += runLength)
     {
-        const auto power = samples[i] * samples[i];
-        rms = a1 * rms + b1 * power;
-        peak = juce::jmax (a1 * peak + b1 * power, power);
-        peaks[i] = peak;
-        means[i] = rms;
+        const auto n = juce::jmin (runLength, numSamples - start);
+        auto peak = peakState, rms = rmsState;
+        for (int i = 0; i < n; ++i)
+        {
+            const auto power = samples[start + i] * samples[start + i];
+            rms = a1 * rms + b1 * power;
+            peak = juce::jmax (a1 * peak + b1 * power, power);
+            peaks[i] = peak;
+            means[i] = rms;
+        }
+        peakState = peak;
+        rmsState = rms;
+        finishRun (peaks, means, n);
     }
-    peakState = peak;
-    rmsState = rms;
+    takeAverages();
+}
+
+void CrestFactorTiming::processPair (CrestFactorTiming& a, const double* xa, CrestFactorTiming& b, const double* xb, int numSamples) noexcept
+{
+    if (xa == nullptr || xb == nullptr || numSamples < 1)
+        return;
+
+    a.seed (xa);
+    b.seed (xb);
+
+    // The two timings' followers in one register pair, each lane as its own loop would run.
+    using Pair = double __attribute__ ((vector_size (16)));
+    const Pair a1 { a.a1, b.a1 }, b1 { a.b1, b.b1 };
+    alignas (16) double peaksA[runLength + 1], meansA[runLength + 1], peaksB[runLength + 1], meansB[runLength + 1];
+    for (int start = 0; start < numSamples; start += runLength)
+    {
+        const auto n = juce::jmin (runLength, numSamples - start);
+        Pair peak { a.peakState, b.peakState }, rms { a.rmsState, b.rmsState };
+        for (int i = 0; i < n; ++i)
+        {
+            const Pair power { xa[start + i] * xa[start + i], xb[start + i] * xb[start + i] };
+            rms = a1 * rms + b1 * power;
+            const Pair followed = a1 * peak + b1 * power;
+            peak = followed < power ? power : followed;
+            peaksA[i] = peak[0];
+            meansA[i] = rms[0];
+            peaksB[i] = peak[1];
+            meansB[i] = rms[1];
+        }
+        a.peakState = peak[0];
+        a.rmsState = rms[0];
+        b.peakState = peak[1];
+        b.rmsState = rms[1];
+        a.finishRun (peaksA, meansA, n);
+        b.finishRun (peaksB, meansB, n);
+    }
+    a.takeAverages();
+    b.takeAverages();
+}
+
+void CrestFactorTiming::finishRun (double* peaks, double* means, int n) noexcept
+{
+    // After the followers' recursions: one division per sample, which no sample waits for, two
+    // at a time; then the window.
+    alignas (16) double inverses[runLength + 1];
     if (n % 2 != 0)
     {
         peaks[n] = 1.0; // the unused lane of the last pair
@@ -84,7 +133,6 @@ void CrestFactorTiming::processRun (const double* samples, int n) noexcept
 
     takeLastTimes (peaks, means, n);
 }
-
 void CrestFactorTiming::takeLastTimes (const double* peaks, const double* means, int n) noexcept
 {
     for (int i = n; --i >= 0;)

@@ -22,6 +22,11 @@ public:
     /** Audio thread: runs the followers over n samples; then the averages are the results. */
     void process (const double* samples, int numSamples) noexcept;
 
+    /** Audio thread: process of two timings, each on its own samples, side by side, with the
+        same results as one after the other. */
+    static void processPair (CrestFactorTiming& a, const double* samplesA,
+                             CrestFactorTiming& b, const double* samplesB, int numSamples) noexcept;
+
     double getAttackSeconds() const noexcept          { return attackSeconds; }
     double getReleaseSeconds() const noexcept         { return releaseSeconds; }
     double getAverageAttackSeconds() const noexcept   { return averageAttackSeconds; }
@@ -35,7 +40,10 @@ public:
 private:
     /** Samples the passes of process work through at a time (their scratch lives on the stack). */
     static constexpr int runLength = 64;
-    void processRun (const double* samples, int numSamples) noexcept;
+    void seed (const double* samples) noexcept;
+    /** The run's divisions and window after its followers (peaks and means hold runLength + 1). */
+    void finishRun (double* peaks, double* means, int n) noexcept;
+    void takeAverages() noexcept;
     /** The last sample's crest factor, and the times of the last sample of a run that had one. */
     void takeLastTimes (const double* peaks, const double* means, int n) noexcept;
 

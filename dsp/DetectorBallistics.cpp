@@ -39,6 +39,28 @@ void DetectorBallistics::updateProgramDependentTimes (const double* samples, int
         return;
 
     timing.process (samples, numSamples);
+    takeProgramDependentTimes();
+}
+
+void DetectorBallistics::updateProgramDependentTimes (DetectorBallistics& a, const double* samplesA,
+                                                      DetectorBallistics& b, const double* samplesB, int numSamples) noexcept
+{
+    const auto aRuns = a.autoAttack || a.autoRelease;
+    const auto bRuns = b.autoAttack || b.autoRelease;
+    if (! (aRuns && bRuns))
+    {
+        a.updateProgramDependentTimes (samplesA, numSamples);
+        b.updateProgramDependentTimes (samplesB, numSamples);
+        return;
+    }
+
+    CrestFactorTiming::processPair (a.timing, samplesA, b.timing, samplesB, numSamples);
+    a.takeProgramDependentTimes();
+    b.takeProgramDependentTimes();
+}
+
+void DetectorBallistics::takeProgramDependentTimes() noexcept
+{
     const auto averageAttackSeconds = attackAverage.process (timing.getAverageAttackSeconds());
     const auto averageReleaseSeconds = releaseAverage.process (timing.getAverageReleaseSeconds());
 

@@ -33,6 +33,9 @@ public:
     /** Audio thread, once per block before the detector runs: derives the attack and release
         from the block's crest factor when auto attack or auto release is on. */
     void updateProgramDependentTimes (const double* samples, int numSamples) noexcept;
+    /** The same for two detectors' ballistics, each on its own samples, side by side. */
+    static void updateProgramDependentTimes (DetectorBallistics& a, const double* samplesA,
+                                             DetectorBallistics& b, const double* samplesB, int numSamples) noexcept;
 
     /** The follower step with the coefficients of the moment, for a run of samples. */
     struct Follower
@@ -59,6 +62,8 @@ public:
     static constexpr double shortestTimeMs = 0.001;
 
 private:
+    /** The times and coefficients from the timing's averages, after it has run. */
+    void takeProgramDependentTimes() noexcept;
     double coefficientFor (double timeMs) const noexcept;
 
     /** y = a*y + b*x, seeded by its first input; with a = 0, b = 1 it passes values through. */

@@ -67,6 +67,12 @@ public:
         states[(size_t) channel] = y;
     }
 
+    /** Audio thread: processBlock of two detectors side by side, the first on its channel 0,
+        the second on its channel 1 (as the compressor core pairs them), with the same levels as
+        one after the other. */
+    static void processBlocks (LevelDetector& first, const double* x0, double* levels0,
+                               LevelDetector& second, const double* x1, double* levels1, int n) noexcept;
+
     static constexpr float defaultTimeScale = 100.0f;
 
 private:

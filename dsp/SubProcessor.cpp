@@ -172,12 +172,7 @@ void SubProcessor::process (juce::AudioBuffer<double>& P, juce::AudioBuffer<doub
     applySettings();
 
     driftHighPass.applyNewDraw();
-    for (int ch = 0; ch < P.getNumChannels(); ++ch)
-    {
-        auto* data = P.getWritePointer (ch);
-        for (int i = 0; i < n; ++i)
-            data[i] = driftHighPass.processSample (ch, data[i]);
-    }
+    driftHighPass.processChannels (P.getArrayOfWritePointers(), P.getNumChannels(), n);
     driftHighPass.flushTinyStates();
 
     applyRatioDrift();
@@ -205,9 +200,11 @@ void SubProcessor::processOversampled (juce::dsp::AudioBlock<double>& P, juce::d
 
     // The timing follows the audio, not the key: the release opens up on dense material.
     const auto n = (int) P.getNumSamples();
-    core.getDetector (0).updateProgramDependentTimes (P.getChannelPointer (0), n);
     if (channelCount > 1 && P.getNumChannels() > 1)
-        core.getDetector (1).updateProgramDependentTimes (P.getChannelPointer (1), n);
+        DetectorBallistics::updateProgramDependentTimes (core.getDetector (0).getBallistics(), P.getChannelPointer (0),
+                                                         core.getDetector (1).getBallistics(), P.getChannelPointer (1), n);
+    else
+        core.getDetector (0).updateProgramDependentTimes (P.getChannelPointer (0), n);
 
     const auto reductions = core.processLinked (P, S);
     meters.update (reductions.first, channelCount > 1 ? reductions.second : reductions.first, n);

@@ -1,6 +1,7 @@
 #include "dsp/VectorMath.h"
 #include "dsp/VectorMathWide.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -23,15 +24,12 @@ namespace
     // 'b' takes two doubles in an SSE register, 'd' four in an AVX2 register. The four-lane
     // ones are called from VectorMathWide.cpp, which alone is compiled for AVX2.
     using Pair = __m128d (*) (__m128d);
-    using PairOfTwo = __m128d (*) (__m128d, __m128d);
+    using Quad = void*; // called through VectorMathWide.cpp only
 
     struct Library
     {
-        Pair tanh2 = nullptr, log2_2 = nullptr;
-        void* tanh4 = nullptr;
-        void* log2_4 = nullptr;
-        PairOfTwo pow2 = nullptr;
-        void* pow4 = nullptr;
+        Pair tanh2 = nullptr, log2_2 = nullptr, exp10_2 = nullptr;
+        Quad tanh4 = nullptr, log2_4 = nullptr, exp10_4 = nullptr;
         bool avx2 = false;
     };
 
@@ -49,14 +47,14 @@ namespace
         library.log2_2 = reinterpret_cast<Pair> (find ("_ZGVbN2v_log2"));
         library.tanh4 = find ("_ZGVdN4v_tanh");
         library.log2_4 = find ("_ZGVdN4v_log2");
-        library.pow2 = reinterpret_cast<PairOfTwo> (find ("_ZGVbN2vv_pow"));
-        library.pow4 = find ("_ZGVdN4vv_pow");
+        library.exp10_2 = reinterpret_cast<Pair> (find ("_ZGVbN2v_exp10"));
+        library.exp10_4 = find ("_ZGVdN4v_exp10");
 
         __builtin_cpu_init();
         // The CPU test covers the system's saving of the wide registers as well.
         library.avx2 = Wide::isBuilt() && __builtin_cpu_supports ("avx2") != 0 && library.tanh4 != nullptr && library.log2_4 != nullptr
-                    && library.pow4 != nullptr;
-        if (library.tanh2 == nullptr || library.log2_2 == nullptr || library.pow2 == nullptr)
+                    && library.exp10_4 != nullptr;
+        if (library.tanh2 == nullptr || library.log2_2 == nullptr || library.exp10_2 == nullptr)
             library = {};
         return library;
     }
@@ -83,21 +81,6 @@ namespace
         }
     }
 
-    constexpr double powerBase = 10.0;
-
-    void tenToThePairs (PairOfTwo f, const double* in, double* out, int n) noexcept
-    {
-        const auto base = _mm_set1_pd (powerBase);
-        int i = 0;
-        for (; i + 2 <= n; i += 2)
-            _mm_storeu_pd (out + i, f (base, _mm_loadu_pd (in + i)));
-        if (i < n)
-        {
-            alignas (16) double last[2] { in[i], padding };
-            _mm_store_pd (last, f (base, _mm_load_pd (last)));
-            out[i] = last[0];
-        }
-    }
    #endif
 
     Kind fastestOf (Kind wanted) noexcept
@@ -179,12 +162,36 @@ void tenToThe (const double* in, double* out, int n) noexcept
 {
    #if HALVESSA_LIBMVEC
     const auto kind = active();
+    // exp10 rather than pow with a base of 10: one argument and less work, to the same accuracy.
     if (kind == Kind::avx2)
-        return Wide::mapWithBase (library().pow4, powerBase, in, out, n);
+        return Wide::map (library().exp10_4, in, out, n);
     if (kind == Kind::sse2)
-        return tenToThePairs (library().pow2, in, out, n);
+        return mapPairs (library().exp10_2, in, out, n);
    #endif
     for (int i = 0; i < n; ++i)
         out[i] = std::pow (10.0, in[i]);
+}
+
+void decibelsToGains (const float* decibels, float* gains, int n) noexcept
+{
+    constexpr float decibelsPerDecade = 20.0f;
+    if (active() == Kind::scalar)
+    {
+        for (int i = 0; i < n; ++i)
+            gains[i] = std::pow (10.0f, decibels[i] / decibelsPerDecade);
+        return;
+    }
+
+    constexpr int batch = 64;
+    double powers[batch];
+    for (int start = 0; start < n; start += batch)
+    {
+        const auto count = std::min (batch, n - start);
+        for (int i = 0; i < count; ++i)
+            powers[i] = (double) (decibels[start + i] / decibelsPerDecade);
+        tenToThe (powers, powers, count);
+        for (int i = 0; i < count; ++i)
+            gains[start + i] = (float) powers[i];
+    }
 }
 }

@@ -39,4 +39,8 @@ namespace VectorMath
     void log2 (const double* in, double* out, int n) noexcept;
     /** out[i] = pow (10, in[i]) for i < n; in and out may be the same array. */
     void tenToThe (const double* in, double* out, int n) noexcept;
+    /** gains[i] = 10^(decibels[i] / 20) in single precision: the plain kind with the float
+        power, the vector kinds with the double one rounded to float (the two differ by at most
+        one unit of a float). */
+    void decibelsToGains (const float* decibels, float* gains, int n) noexcept;
 }

@@ -12,7 +12,6 @@ namespace VectorMath::Wide
 namespace
 {
     using Quad = __m256d (*) (__m256d);
-    using QuadOfTwo = __m256d (*) (__m256d, __m256d);
 
     /** Lanes past the end of an array are filled with 1, which every function takes quietly. */
     constexpr double padding = 1.0;
@@ -36,29 +35,11 @@ void map (void* function, const double* in, double* out, int n) noexcept
     }
     _mm256_zeroupper(); // the caller's SSE code runs on at full speed
 }
-
-void mapWithBase (void* function, double base, const double* in, double* out, int n) noexcept
-{
-    const auto f = reinterpret_cast<QuadOfTwo> (function);
-    const auto bases = _mm256_set1_pd (base);
-    int i = 0;
-    for (; i + lanes <= n; i += lanes)
-        _mm256_storeu_pd (out + i, f (bases, _mm256_loadu_pd (in + i)));
-    if (i < n)
-    {
-        alignas (32) double last[lanes] { padding, padding, padding, padding };
-        std::memcpy (last, in + i, sizeof (double) * (size_t) (n - i));
-        _mm256_store_pd (last, f (bases, _mm256_load_pd (last)));
-        std::memcpy (out + i, last, sizeof (double) * (size_t) (n - i));
-    }
-    _mm256_zeroupper();
-}
 }
 #else
 namespace VectorMath::Wide
 {
 bool isBuilt() noexcept { return false; }
 void map (void*, const double*, double*, int) noexcept {}
-void mapWithBase (void*, double, const double*, double*, int) noexcept {}
 }
 #endif

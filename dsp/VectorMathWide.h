@@ -15,6 +15,4 @@ namespace VectorMath::Wide
 
     /** out[i] = f (in[i]), f taking and returning four doubles. */
     void map (void* function, const double* in, double* out, int n) noexcept;
-    /** out[i] = f (base, in[i]), f taking two sets of four doubles. */
-    void mapWithBase (void* function, double base, const double* in, double* out, int n) noexcept;
 }

@@ -82,6 +82,18 @@ public:
     void showStatusMessage (const juce::String& text);
 
     //==============================================================================
+    // The preset bar, the A/B slots and the modified mark (PluginEditorBank.cpp).
+    /** After a load or a save, and when the state changed elsewhere: the bar shows the name,
+        and the sound as it is now becomes what the modified mark compares with. */
+    void presetLoaded (const juce::String& name);
+    /** The panel's A/B button: 0 for A, 1 for B. */
+    void switchABSlot (int slot);
+    /** Sets the bar's modified mark: does any parameter differ from the reference values? */
+    void checkModified();
+    /** Shows the theme and texts the state now holds, after a load or a restore. */
+    void syncThemeFromState();
+
+    //==============================================================================
     // Editor menu and its actions (PluginEditorMenu.cpp).
     void handleMenuResult (int id);
     void buildUserGuidePaths();
@@ -153,6 +165,8 @@ private:
     void takeReferenceValuesAtOpening();
     void takeParameterSnapshot();
     void followStateGeneration();
+    /** The active slot's index, limited to the slots there are. */
+    int getActiveSlot() const;
     void showPendingMessage();
     void releaseBankComponents();
     void syncState();

@@ -63,8 +63,10 @@ void PluginEditor::wireBankComponents()
                 bankBrowser->stepPreset (delta);
         };
     }
+    panel.onABSwitch = [this] (int slot) { switchABSlot (slot); };
     if (bankBrowser != nullptr)
     {
+        bankBrowser->onPresetLoaded = [this] (const juce::String& name) { presetLoaded (name); };
         bankBrowser->onPresetRenamed = [this] (const juce::String& name) {
             if (bankBar != nullptr)
                 bankBar->setPresetName (name);
@@ -93,13 +95,16 @@ void PluginEditor::showInitialPresetName()
 
 void PluginEditor::takeReferenceValuesAtOpening()
 {
-    const juce::ScopedLock sl (pluginProcessor.stateLock);
-    const auto& stored = pluginProcessor.slotBank.referenceValues[(size_t) activeSlot (pluginProcessor.slotBank)];
-    if (! stored.empty())
-        parameterSnapshot = stored;
-    else
-        takeParameterSnapshot();
-    stateGenerationSeen = pluginProcessor.stateGeneration.load();
+    {
+        const juce::ScopedLock sl (pluginProcessor.stateLock);
+        const auto& stored = pluginProcessor.slotBank.referenceValues[(size_t) activeSlot (pluginProcessor.slotBank)];
+        if (! stored.empty())
+            parameterSnapshot = stored;
+        else
+            takeParameterSnapshot();
+        stateGenerationSeen = pluginProcessor.stateGeneration.load();
+    }
+    checkModified();
 }
 
 void PluginEditor::takeParameterSnapshot()
@@ -112,10 +117,112 @@ void PluginEditor::followStateGeneration()
 {
     const auto generation = pluginProcessor.stateGeneration.load();
     if (generation == stateGenerationSeen)
+    {
+        checkModified();
         return;
+    }
+
+    // A session restore, or another editor of this instance, changed the state.
     stateGenerationSeen = generation;
     if (bankBrowser != nullptr)
         bankBrowser->closeSavePanel();
+    juce::String name;
+    {
+        const juce::ScopedLock sl (pluginProcessor.stateLock);
+        name = pluginProcessor.loadedPresetName;
+    }
+    presetLoaded (name);
+}
+
+int PluginEditor::getActiveSlot() const
+{
+    return activeSlot (pluginProcessor.slotBank);
+}
+
+void PluginEditor::presetLoaded (const juce::String& name)
+{
+    if (bankBar != nullptr)
+        bankBar->setPresetName (name);
+    if (bankBrowser != nullptr)
+        bankBrowser->currentName = name;
+
+    takeParameterSnapshot();
+    {
+        const juce::ScopedLock sl (pluginProcessor.stateLock);
+        pluginProcessor.slotBank.referenceValues[(size_t) getActiveSlot()] = parameterSnapshot;
+    }
+
+    // Re-theming repaints and writes the width: after the lock, never under it.
+    if (bankBar != nullptr)
+        bankBar->setModified (false);
+    syncThemeFromState();
+}
+
+void PluginEditor::syncThemeFromState()
+{
+    panel.refreshTimeKnobText();
+    storeEditorWidth();
+    applyTheme();
+    panel.repaint();
+}
+
+void PluginEditor::checkModified()
+{
+    if (bankBar == nullptr || parameterSnapshot.empty())
+        return;
+
+    bool modified = false;
+    for (const auto& [id, reference] : parameterSnapshot)
+    {
+        // Read the way the reference values were taken, so an untouched value compares equal.
+        const auto* value = pluginProcessor.parameterState.getRawParameterValue (id);
+        if (value == nullptr)
+            continue;
+        // NaN never equals anything, so a NaN on either side counts as a change.
+        if (! (value->load() == reference))
+        {
+            modified = true;
+            break;
+        }
+    }
+    bankBar->setModified (modified);
+}
+
+void PluginEditor::switchABSlot (int slot)
+{
+    auto& slots = pluginProcessor.slotBank;
+    if (bankBar == nullptr || slot == slots.current)
+    {
+        checkModified();
+        return;
+    }
+
+    {
+        const juce::ScopedLock sl (pluginProcessor.stateLock);
+        const auto left = (size_t) getActiveSlot();
+        slots.names[left] = bankBar->presetName;
+        slots.referenceValues[left] = parameterSnapshot;
+    }
+
+    // Applying the other slot sets parameters, whose listeners must not run under the lock.
+    const auto result = (slot == 0 || slot == 1) ? slots.switchTo (slot) : 0;
+
+    constexpr int storedStateApplied = 2; // SlotBank::switchTo's answer when the target was filled
+    if (result == storedStateApplied)
+    {
+        juce::String name;
+        {
+            const juce::ScopedLock sl (pluginProcessor.stateLock);
+            const auto target = (size_t) getActiveSlot();
+            name = slots.names[target];
+            parameterSnapshot = slots.referenceValues[target];
+        }
+        bankBar->setPresetName (name);
+        if (bankBrowser != nullptr)
+            bankBrowser->currentName = name;
+    }
+
+    checkModified();
 }
 
 void PluginEditor::showPendingMessage()

@@ -182,17 +182,30 @@ TEST_F (LongPress, MovingReleasingARightPressOrTheScrollBarDoNotArm)
 }
 
 //==============================================================================
-using OutsideClick = BrowserTest::Fixture;
+namespace
+{
+    /** A browser shown in the expanded editor's place, inside a stand-in for the editor. */
+    class OutsideClick : public BrowserTest::Fixture
+    {
+    protected:
+        VXBankBrowser& shownInEditor()
+        {
+            editor.setSize (720, 577);
+            auto& b = makeBrowser();
+            editor.addAndMakeVisible (b);
+            b.setBounds (14, 56, 600, 400);
+            b.setShown (true);
+            return b;
+        }
+
+        juce::Component editor;
+    };
+}
 
 TEST_F (OutsideClick, ClosesTheBrowserAndSwallowsClicksFor400ms)
 {
     TestHelpers::FakeClock clock;
-    juce::Component editor;
-    editor.setSize (720, 577);
-    auto& b = makeBrowser();
-    editor.addAndMakeVisible (b);
-    b.setBounds (14, 56, 600, 400);
-    b.setShown (true);
+    auto& b = shownInEditor();
 
     auto& catcher = b.outsideCatcher;
     ASSERT_EQ (catcher.getParentComponent(), &editor);
@@ -215,12 +228,7 @@ TEST_F (OutsideClick, ClosesTheBrowserAndSwallowsClicksFor400ms)
 
 TEST_F (OutsideClick, OpenPanelsKeepTheBrowserAndMenusGetTheirClicks)
 {
-    juce::Component editor;
-    editor.setSize (720, 577);
-    auto& b = makeBrowser();
-    editor.addAndMakeVisible (b);
-    b.setBounds (14, 56, 600, 400);
-    b.setShown (true);
+    auto& b = shownInEditor();
 
     b.savePanel.setVisible (true);
     b.outsideCatcher.mouseDown (BrowserTest::makeMouseEvent (b.outsideCatcher, { 5, 5 }));

@@ -245,3 +245,31 @@ TEST_P (CrestFactorTimingRuns, GiveTheDefinitionsTimes)
 INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, CrestFactorTimingRuns, ::testing::Combine (
     ::testing::Values (48000.0, 352800.0, 384000.0),
     ::testing::Values (1, 2, 63, 64, 65, 256, 1001)));
+
+// The compressor runs its two detectors' timings side by side: each must give what it gives on
+// its own, to the bit.
+TEST (CrestFactorTiming, TwoSideBySideGiveWhatEachGivesAlone)
+{
+    constexpr double sampleRate = 384000.0;
+    CrestFactorTiming pairedA, pairedB, aloneA, aloneB;
+    for (auto* t : { &pairedA, &pairedB, &aloneA, &aloneB })
+        t->prepare (sampleRate);
+
+    const auto a = varyingSignal (sampleRate);
+    auto b = DspTestSupport::sine (440.0, sampleRate, (int) a.size(), 0.3);
+    std::fill (b.begin(), b.begin() + 1000, 0.0); // one timing starts later than the other
+    for (size_t start = 0; start < a.size(); start += 97)
+    {
+        const auto n = (int) std::min<size_t> (97, a.size() - start);
+        CrestFactorTiming::processPair (pairedA, a.data() + start, pairedB, b.data() + start, n);
+        aloneA.process (a.data() + start, n);
+        aloneB.process (b.data() + start, n);
+        for (auto [paired, alone] : { std::pair { &pairedA, &aloneA }, std::pair { &pairedB, &aloneB } })
+        {
+            ASSERT_EQ (paired->getAverageAttackSeconds(), alone->getAverageAttackSeconds()) << "at sample " << start;
+            ASSERT_EQ (paired->getAverageReleaseSeconds(), alone->getAverageReleaseSeconds()) << "at sample " << start;
+            ASSERT_EQ (paired->getAttackSeconds(), alone->getAttackSeconds()) << "at sample " << start;
+            ASSERT_EQ (paired->getSquaredCrestFactor(), alone->getSquaredCrestFactor()) << "at sample " << start;
+        }
+    }
+}

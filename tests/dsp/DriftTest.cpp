@@ -135,3 +135,33 @@ TEST (RatioDrift, SurvivesTheMillisecondCounterWrapping)
     EXPECT_FALSE (drift.update (20, 2.0, ratio));
     EXPECT_TRUE (drift.update (30, 2.0, ratio));
 }
+
+// Both channels of the wet signal run through the drift high-pass side by side: each must come
+// out as the one-channel, one-sample-at-a-time filter gives it, drawn gain included.
+TEST (DriftingHighPass, StereoBlocksGiveEachChannelsSamplesAlone)
+{
+    FrozenRandom middle (0.5);
+    constexpr double rate = 48000.0;
+    API5500<double> stereo, alone;
+    setUpAsSubsonic (stereo, rate);
+    setUpAsSubsonic (alone, rate);
+    stereo.drawNow();
+    alone.drawNow();
+    stereo.applyNewDraw();
+    alone.applyNewDraw();
+
+    juce::Random random (6);
+    juce::AudioBuffer<double> block (2, 97);
+    for (int b = 0; b < 200; ++b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                block.setSample (ch, i, (ch == 0 ? 1.0 : 0.01) * (random.nextDouble() - 0.5) + 0.2);
+        const auto input = block;
+        stereo.processChannels (block.getArrayOfWritePointers(), 2, block.getNumSamples());
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                ASSERT_EQ (block.getSample (ch, i), alone.processSample (ch, input.getSample (ch, i)))
+                    << "block " << b << " channel " << ch << " sample " << i;
+    }
+}

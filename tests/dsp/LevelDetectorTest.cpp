@@ -187,3 +187,48 @@ TEST (GainComputer, GainsAreTheCurvesExactlyAcrossTheKnee)
         }
     }
 }
+
+namespace
+{
+    class DetectorPairs : public ::testing::TestWithParam<bool> {};
+}
+
+// The compressor core runs its two detectors side by side in one register pair: each must give
+// the levels it gives alone, to the bit, with its own times.
+TEST_P (DetectorPairs, GiveEachDetectorsOwnLevels)
+{
+    const auto rms = GetParam();
+    LevelDetector pairedFirst, pairedSecond, aloneFirst, aloneSecond;
+    const auto attacks = { 0.3, 0.3, 2.0, 2.0 };
+    auto attack = attacks.begin();
+    for (auto* d : { &pairedFirst, &aloneFirst, &pairedSecond, &aloneSecond })
+    {
+        d->prepare ({ 384000.0, 256, 2 });
+        d->setRmsMode (rms);
+        d->getBallistics().setAttackMs (*attack++);
+        d->getBallistics().setReleaseMs (40.0);
+        d->updateCoefficients();
+    }
+
+    juce::Random random (8);
+    std::vector<double> x0 (300), x1 (300), paired0 (300), paired1 (300), alone0 (300), alone1 (300);
+    for (int block = 0; block < 50; ++block)
+    {
+        for (size_t i = 0; i < x0.size(); ++i)
+        {
+            x0[i] = (random.nextDouble() - 0.5) * std::exp (-0.01 * (double) i);
+            x1[i] = block % 7 == 0 ? 0.0 : random.nextDouble() - 0.5;
+        }
+        const auto n = 1 + block * 37 % 300;
+        LevelDetector::processBlocks (pairedFirst, x0.data(), paired0.data(), pairedSecond, x1.data(), paired1.data(), n);
+        aloneFirst.processBlock (0, x0.data(), alone0.data(), n);
+        aloneSecond.processBlock (1, x1.data(), alone1.data(), n);
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_EQ (paired0[(size_t) i], alone0[(size_t) i]) << "block " << block << " sample " << i;
+            ASSERT_EQ (paired1[(size_t) i], alone1[(size_t) i]) << "block " << block << " sample " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (PeakAndRms, DetectorPairs, ::testing::Values (false, true));

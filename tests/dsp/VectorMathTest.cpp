@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <tuple>
@@ -85,11 +86,11 @@ TEST_P (VectorFunctions, StayWithinFourUnitsOfTheLibraryFunctionWhereverAValueSi
     if (which == 1)
         for (auto& x : in)
             x = std::abs (x); // a level: never negative
+    if (which == 2)
+        for (auto& x : in)
+            x = std::isnan (x) ? x : juce::jlimit (-300.0, 300.0, x); // results stay normal numbers
     const auto apply = which == 0 ? &VectorMath::tanh : which == 1 ? &VectorMath::log2 : &VectorMath::tenToThe;
-    const auto reference = [which] (double x)
-    {
-        return which == 0 ? std::tanh (x) : which == 1 ? std::log2 (x) : std::pow (10.0, x);
-    };
+    const auto reference = [which] (double x) { return which == 0 ? std::tanh (x) : which == 1 ? std::log2 (x) : std::pow (10.0, x); };
 
     std::vector<double> out (in.size());
     apply (in.data(), out.data(), (int) in.size());
@@ -115,6 +116,45 @@ INSTANTIATE_TEST_SUITE_P (KindsAndFunctions, VectorFunctions,
                               const auto which = std::get<1> (caseInfo.param);
                               return std::string (nameOf (std::get<0> (caseInfo.param))) + (which == 0 ? "_tanh" : which == 1 ? "_log2" : "_tenToThe");
                           });
+
+// The core's gains: the vector kinds take the double power and round it to float, which may
+// land one float unit from the float power, and on no other value.
+TEST (VectorMath, DecibelsToGainsStayWithinOneFloatUnitOfTheFloatPowerWhereverAValueSits)
+{
+    std::vector<float> decibels { 0.0f, -0.0f, -1e-6f, -0.5f, -6.0f, -19.06f, -96.0f, -144.0f, -200.0f, -745.0f };
+    juce::Random random (11);
+    for (int i = 0; i < 20001; ++i)
+        decibels.push_back ((float) (-random.nextDouble() * 150.0));
+
+    const auto floatUnitsApart = [] (float a, float b)
+    {
+        std::int32_t x, y;
+        std::memcpy (&x, &a, sizeof (x));
+        std::memcpy (&y, &b, sizeof (y));
+        return std::abs ((std::int64_t) x - (std::int64_t) y); // gains are never negative
+    };
+
+    for (auto kind : availableKinds())
+    {
+        const UsingKind using_ (kind);
+        std::vector<float> gains (decibels.size());
+        VectorMath::decibelsToGains (decibels.data(), gains.data(), (int) decibels.size());
+        int moved = 0;
+        for (size_t i = 0; i < decibels.size(); ++i)
+        {
+            const auto plain = std::pow (10.0f, decibels[i] / 20.0f);
+            const auto apart = floatUnitsApart (gains[i], plain);
+            ASSERT_LE (apart, 1) << nameOf (kind) << ": " << decibels[i] << " dB";
+            moved += apart > 0 ? 1 : 0;
+
+            float alone = 0.0f;
+            VectorMath::decibelsToGains (&decibels[i], &alone, 1);
+            ASSERT_EQ (floatUnitsApart (alone, gains[i]), 0) << nameOf (kind) << ": " << decibels[i] << " dB";
+        }
+        if (kind == Kind::scalar)
+            EXPECT_EQ (moved, 0);
+    }
+}
 
 TEST (VectorMath, UsesTheFastestKindUnlessToldOtherwise)
 {

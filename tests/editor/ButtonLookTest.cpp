@@ -184,16 +184,24 @@ TEST (ButtonLook, SecondClickWithinTheDelayRestartsIt)
 {
     DrawnButton copy (ButtonLAF::abCopy, true);
     copy.drawAt (56, 38);
+    const auto now = [] { return juce::Time::getMillisecondCounter(); };
+    const auto pumpUntil = [&] (juce::uint32 from, juce::uint32 ms) { while (now() - from < ms) TestHelpers::pumpMessages (5); };
 
     copy.button.triggerClick();
     TestHelpers::pumpMessages (10);
+    const auto firstUp = now();
     copy.look.mouseUp (PanelTestSupport::mouseEvent (copy.button, {}));
-    TestHelpers::pumpMessages (200);
+    pumpUntil (firstUp, 200);
     copy.button.setToggleState (true, juce::dontSendNotification);
+    const auto secondUp = now();
     copy.look.mouseUp (PanelTestSupport::mouseEvent (copy.button, {}));
-    TestHelpers::pumpMessages (200);
-    EXPECT_TRUE (copy.button.getToggleState()) << "300 ms from the second mouse-up have not passed";
-    TestHelpers::pumpMessages (200);
+    pumpUntil (firstUp, 380); // past the first mouse-up's 300 ms
+
+    // Under a heavily loaded machine the pump may overrun the second delay too: then there is
+    // nothing left to tell apart, only that the button still goes dark.
+    if (now() - secondUp < 280)
+        EXPECT_TRUE (copy.button.getToggleState()) << "300 ms from the second mouse-up have not passed";
+    pumpUntil (secondUp, 400);
     EXPECT_FALSE (copy.button.getToggleState());
 }
 

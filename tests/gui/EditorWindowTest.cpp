@@ -234,8 +234,12 @@ TEST_P (EditorScreenshots, PanelMenuAndAboutWindow)
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->versionWindow.isVisible(); }));
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "editor-about-" + name).existsAsFile());
 
+    // The blurred snapshot behind the window is taken on the message thread: let it finish
+    // before the press, as a user's hand would.
+    GuiHarness::settle();
     ASSERT_TRUE (input.click (*editor, { 4, 4 }));
-    EXPECT_TRUE (GuiHarness::waitFor ([&] { return ! editor->versionWindow.isVisible() && editor->panel.isVisible(); }));
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return ! editor->versionWindow.isVisible() && editor->panel.isVisible(); }))
+        << "requested " << editor->versionWindow.showRequested << ", shown " << editor->versionWindow.shownState;
 }
 
 INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, EditorScreenshots, ::testing::Values (

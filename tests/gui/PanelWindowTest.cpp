@@ -113,6 +113,32 @@ TEST_F (PanelWindow, DraggingAKnobUpRaisesItsParameter)
     EXPECT_TRUE (GuiHarness::waitFor ([&] { return value (ParameterIds::release) < -5.0f; }));
 }
 
+TEST_F (PanelWindow, AClickedKnobOrStripAnswersTheArrowKeys)
+{
+    // A click gives the control the keyboard; the arrows then move it a step at a time.
+    const auto mixBefore = value (ParameterIds::mix);
+    auto& mix = control (ParameterIds::mix);
+    ASSERT_TRUE (input.click (mix, nearCentre (mix)));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return mix.hasKeyboardFocus (false); }));
+    const auto mixClicked = value (ParameterIds::mix);
+    const bool mixAtBottom = mixClicked <= 0.0f;
+    ASSERT_TRUE (input.key (mixAtBottom ? "Up" : "Down"));
+    ASSERT_TRUE (input.key (mixAtBottom ? "Up" : "Down"));
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return mixAtBottom ? value (ParameterIds::mix) > mixClicked
+                                                               : value (ParameterIds::mix) < mixClicked; }))
+        << "Mix was " << mixBefore << ", " << mixClicked << " after the click, now " << value (ParameterIds::mix);
+
+    const auto ratioBefore = value (ParameterIds::ratio);
+    auto& ratio = control (ParameterIds::ratio);
+    ASSERT_TRUE (input.click (ratio, { 4, ratio.getHeight() / 2 }));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return ratio.hasKeyboardFocus (false); }));
+    const auto ratioClicked = value (ParameterIds::ratio);
+    const bool atBottom = ratioClicked <= 0.0f;
+    ASSERT_TRUE (input.key (atBottom ? "Right" : "Left"));
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return value (ParameterIds::ratio) == ratioClicked + (atBottom ? 1.0f : -1.0f); }))
+        << "Ratio was " << ratioBefore << ", " << ratioClicked << " after the click, now " << value (ParameterIds::ratio);
+}
+
 TEST_F (PanelWindow, StepLabelsUnderBothStripsSelectTheirStep)
 {
     ASSERT_TRUE (input.click (control ("ratio5btn")));

@@ -44,7 +44,7 @@ void DesktopEditorFixture::SetUp()
     useDesktop = true;
 }
 
-std::unique_ptr<PluginEditor> EditorFixture::openEditor (bool withBank)
+EditorServices EditorFixture::makeServices()
 {
     EditorServices services;
     if (! useDesktop)
@@ -52,6 +52,19 @@ std::unique_ptr<PluginEditor> EditorFixture::openEditor (bool withBank)
         services.findDisplayArea = [this] (const juce::Component&) { return display; };
         services.showMissingFileWarning = [this] { ++missingFileWarnings; };
     }
+    return services;
+}
+
+std::unique_ptr<PluginEditor> EditorFixture::openEditorWithBank()
+{
+    browser = nullptr;
+    bar = nullptr;
+    return std::make_unique<PluginEditor> (*processor, makeServices());
+}
+
+std::unique_ptr<PluginEditor> EditorFixture::openEditor (bool withBank)
+{
+    auto services = makeServices();
     browser = nullptr;
     bar = nullptr;
     if (withBank)

@@ -52,10 +52,15 @@ namespace EditorTest
         /** An editor for the processor, on the fixture's display, with or without the bank's
             stand-ins. */
         std::unique_ptr<PluginEditor> openEditor (bool withBank = false);
+        /** An editor with the product's own preset browser and bar. */
+        std::unique_ptr<PluginEditor> openEditorWithBank();
 
         /** The width kept in the session, as text ("" when none). */
         juce::String storedWidth();
         void setStoredWidth (const juce::String& width);
+
+        /** The display and the dialog the fixture stands in with. */
+        EditorServices makeServices();
 
         /** Runs one tick of an editor timer. */
         static void tick (PluginEditor& editor, int timerId) { editor.timerCallback (timerId); }

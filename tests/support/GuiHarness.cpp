@@ -1,5 +1,7 @@
 #include "support/GuiHarness.h"
 
+#include <dlfcn.h>
+
 namespace GuiHarness
 {
 namespace
@@ -8,6 +10,27 @@ namespace
     constexpr int settleMs = 60;          // lets JUCE read and dispatch the X events just sent
     constexpr int showTimeoutMs = 5000;
     constexpr int dragSteps = 6;
+
+    /** A host installs an X error handler of its own; JUCE installs one only in a standalone
+        app. Without one, Xlib's default handler ends the test process on the harmless BadWindow
+        a query gets when the window manager drops a frame (a dialog closing) at that moment. */
+    void tolerateXErrorsAsAHostDoes()
+    {
+        static const bool installed = []
+        {
+            using Handler = int (*) (void*, void*);
+            using SetHandler = Handler (*) (Handler);
+            auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+            if (x11 == nullptr)
+                return false;
+            auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler"));
+            if (set != nullptr)
+                set ([] (void*, void*) { return 0; });
+            dlclose (x11);
+            return set != nullptr;
+        }();
+        juce::ignoreUnused (installed);
+    }
 
     juce::File findOnPath (const juce::String& program)
     {
@@ -98,6 +121,7 @@ DesktopWindow::DesktopWindow (juce::Component& contentToShow, juce::Point<int> t
     content.setTopLeftPosition (topLeft);
     content.setVisible (false);
     content.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    tolerateXErrorsAsAHostDoes(); // JUCE has loaded Xlib by now
 
     // The window manager of the test display (matchbox) fills the screen with every normal
     // window; a dialog keeps the size it asks for, as a desktop's window manager would. The
@@ -106,9 +130,12 @@ DesktopWindow::DesktopWindow (juce::Component& contentToShow, juce::Point<int> t
     const bool typed = runProgram ("xprop", { "-id", juce::String (getWindowId()), "-f", "_NET_WM_WINDOW_TYPE", "32a",
                                               "-set", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG" },
                                    showTimeoutMs, ignored);
+    // The pointer stays where the previous test left it: parked in the display's far corner, it
+    // cannot hover a control of the new window before the test moves it on purpose.
+    XInput input;
+    input.run ({ "mousemove", "1919", "1299" });
     content.setVisible (true);
 
-    XInput input;
     ready = typed && waitFor ([this] { return content.isShowing() && content.getPeer() != nullptr; }, showTimeoutMs)
          && input.run ({ "windowactivate", "--sync", juce::String (getWindowId()) })
          && input.focus (*this);

@@ -1,7 +1,7 @@
 // Side-by-side CPU comparison: renders the same 60 s, 48 kHz stereo file through Halvessa (HD and
 // ECO) and through LSP Limiter Stereo at x8 oversampling, all through JUCE's LV2 hosting in this
 // one process, and prints the CPU ratio. Needs tools/install-bench-deps.sh.
-//   halvessa_cpucompare [--runs 5] [--input file.wav] [--halvessa-lv2 folder] [--lsp-lv2 folder]
+//   halvessa_cpucompare [--runs 9] [--input file.wav] [--halvessa-lv2 folder] [--lsp-lv2 folder]
 #include "CpuCompare.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 namespace
 {
     constexpr int osModeIdleWaitMs = 200; // Halvessa switches OS Mode at once after this much quiet
-    constexpr double hdGoal = 3.0, ecoGoal = 1.5, silenceGoal = 1.2;
+    constexpr double hdGoal = 2.0, ecoGoal = 1.0, silenceGoal = 1.2;
 
     juce::String argument (const juce::StringArray& args, const juce::String& name, const juce::String& fallback)
     {
@@ -53,6 +53,25 @@ namespace
         std::sort (v.begin(), v.end());
         return v.empty() ? 0.0 : (v.size() % 2 == 1 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]));
     }
+
+    /** a[r] / b[r] for every round: a round's contenders ran one right after the other, so a
+        machine that was busier in one round than in another moves both alike. */
+    std::vector<double> roundRatios (const std::vector<double>& a, const std::vector<double>& b)
+    {
+        std::vector<double> ratios;
+        for (size_t r = 0; r < std::min (a.size(), b.size()); ++r)
+            ratios.push_back (b[r] > 0.0 ? a[r] / b[r] : 0.0);
+        return ratios;
+    }
+
+    /** "2.01x (1.87-2.30)": the median of the rounds' ratios and their range. */
+    juce::String describe (std::vector<double> ratios, double goal)
+    {
+        std::sort (ratios.begin(), ratios.end());
+        const auto m = median (ratios);
+        return juce::String (m, 2) + "x (" + juce::String (ratios.front(), 2) + "-" + juce::String (ratios.back(), 2)
+             + ", goal <= " + juce::String (goal, 1) + ") " + (m <= goal ? "met" : "MISSED");
+    }
 }
 
 int main (int argc, char** argv)
@@ -62,7 +81,7 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args.add (argv[i]);
 
-    const auto runs = juce::jmax (1, argument (args, "--runs", "5").getIntValue());
+    const auto runs = juce::jmax (1, argument (args, "--runs", "9").getIntValue());
     const juce::File inputFile (argument (args, "--input", "/tmp/halvessa-cpucompare-48k.wav"));
     const auto halvessaFolder = argument (args, "--halvessa-lv2", findHalvessaLv2());
     const auto lspFolder = argument (args, "--lsp-lv2", "/usr/lib/lv2");
@@ -109,19 +128,15 @@ int main (int argc, char** argv)
         std::printf ("%-32s %10.3f %10.3f %12.2f %14.1f\n", c.label.toRawUTF8(), l, s, s / l, seconds / l);
     }
 
-    const auto hd = median (loudCpu["Halvessa HD"]), eco = median (loudCpu["Halvessa ECO"]);
-    std::printf ("\n");
+    std::printf ("\nmedian of the rounds' ratios (range):\n");
     for (auto mode : { "Full x8(2L)", "Full x8(3L)" })
     {
-        const auto reference = median (loudCpu[juce::String ("LSP Limiter Stereo ") + mode]);
-        std::printf ("against LSP %s: HD %.2fx (goal <= %.1f) %s, ECO %.2fx (goal <= %.1f) %s\n", mode,
-                     hd / reference, hdGoal, hd / reference <= hdGoal ? "met" : "MISSED",
-                     eco / reference, ecoGoal, eco / reference <= ecoGoal ? "met" : "MISSED");
+        const auto& reference = loudCpu[juce::String ("LSP Limiter Stereo ") + mode];
+        std::printf ("against LSP %s: HD %s, ECO %s\n", mode,
+                     describe (roundRatios (loudCpu["Halvessa HD"], reference), hdGoal).toRawUTF8(),
+                     describe (roundRatios (loudCpu["Halvessa ECO"], reference), ecoGoal).toRawUTF8());
     }
     for (auto label : { "Halvessa HD", "Halvessa ECO" })
-    {
-        const auto ratio = median (silentCpu[label]) / median (loudCpu[label]);
-        std::printf ("%s silence/loud %.2f (goal <= %.1f) %s\n", label, ratio, silenceGoal, ratio <= silenceGoal ? "met" : "MISSED");
-    }
+        std::printf ("%s silence/loud %s\n", label, describe (roundRatios (silentCpu[label], loudCpu[label]), silenceGoal).toRawUTF8());
     return 0;
 }

@@ -1,0 +1,186 @@
+// The editor's wiring of the preset bar, the browser and the A/B slots, with the product's own
+// bank components: what the bar shows and what the processor's parameters hold.
+#include <gtest/gtest.h>
+
+#include "bank/VXBankBar.h"
+#include "bank/VXBankBrowser.h"
+#include "core/ParameterIds.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/PresetFile.h"
+#include "support/EditorTestSupport.h"
+#include "support/TestHelpers.h"
+
+namespace
+{
+    class PresetWiring : public EditorTest::EditorFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            EditorFixture::SetUp();
+            PresetSnapshot warm;
+            warm.values[ParameterIds::ratio] = 5.0f;
+            warm.description = "Round and slow.";
+            storage::writePresetFile (storage::getBankRoot().getChildFile ("Warm.HalvessaPreset"), warm, nullptr);
+        }
+
+        std::unique_ptr<PluginEditor> open()
+        {
+            auto editor = openEditorWithBank();
+            browser = dynamic_cast<VXBankBrowser*> (editor->bankBrowser.get());
+            bar = dynamic_cast<VXBankBar*> (editor->bankBar.get());
+            return editor;
+        }
+
+        /** Loads Warm through the browser, as a click on its row does. */
+        void loadWarm()
+        {
+            browser->rebuildFolderList (0);
+            browser->loadPresetAtRow (browser->presetPaths.indexOf (storage::getBankRoot().getChildFile ("Warm.HalvessaPreset")), false);
+        }
+
+        float ratio() const { return TestHelpers::plain (*processor, ParameterIds::ratio); }
+        void turnRatio (float value) { TestHelpers::setPlain (*processor, ParameterIds::ratio, value); }
+
+        VXBankBrowser* browser = nullptr;
+        VXBankBar* bar = nullptr;
+    };
+}
+
+TEST_F (PresetWiring, ALoadNamesTheBarAndClearsTheMarkAndItsDescriptionReachesTheHelpBar)
+{
+    auto editor = open();
+    ASSERT_NE (browser, nullptr);
+    ASSERT_NE (bar, nullptr);
+    EXPECT_EQ (bar->getName(), "chrome.preset");
+
+    turnRatio (1.0f);
+    tick (*editor, PluginEditor::stateTimerId);
+    EXPECT_TRUE (bar->modified);
+
+    loadWarm();
+    EXPECT_EQ (bar->presetName, "Warm");
+    EXPECT_EQ (browser->currentName, "Warm");
+    EXPECT_FALSE (bar->modified);
+    EXPECT_EQ (editor->helpText, "Round and slow.");
+    tick (*editor, PluginEditor::stateTimerId);
+    EXPECT_FALSE (bar->modified) << "the loaded values are the new reference";
+}
+
+TEST_F (PresetWiring, ABComparesTheTurnedKnobWithTheLoadedPreset)
+{
+    auto editor = open();
+    loadWarm();
+    turnRatio (2.0f);
+    tick (*editor, PluginEditor::stateTimerId);
+    ASSERT_TRUE (bar->modified);
+
+    editor->switchABSlot (1);
+    EXPECT_EQ (ratio(), 5.0f) << "B holds Warm as loaded";
+    EXPECT_FALSE (bar->modified);
+    EXPECT_EQ (bar->presetName, "Warm");
+
+    editor->switchABSlot (0);
+    EXPECT_EQ (ratio(), 2.0f) << "A brings the turned knob back";
+    EXPECT_TRUE (bar->modified);
+    EXPECT_EQ (bar->presetName, "Warm");
+
+    editor->switchABSlot (0);
+    EXPECT_EQ (ratio(), 2.0f) << "the slot that is already active changes nothing";
+    EXPECT_EQ (processor->slotBank.current, 0);
+    EXPECT_TRUE (bar->modified);
+}
+
+TEST_F (PresetWiring, TheABButtonOfThePanelSwitchesSlots)
+{
+    auto editor = open();
+    loadWarm();
+    turnRatio (2.0f);
+    ASSERT_TRUE (editor->panel.onABSwitch);
+    editor->panel.onABSwitch (1);
+    EXPECT_EQ (processor->slotBank.current, 1);
+    EXPECT_EQ (ratio(), 5.0f);
+}
+
+TEST_F (PresetWiring, ANaNOnEitherSideCountsAsModified)
+{
+    auto editor = open();
+    loadWarm();
+    editor->parameterSnapshot[ParameterIds::ratio] = std::numeric_limits<float>::quiet_NaN();
+    editor->checkModified();
+    EXPECT_TRUE (bar->modified);
+
+    editor->parameterSnapshot.erase (ParameterIds::ratio);
+    editor->parameterSnapshot["vx_halvesa_no_such_parameter"] = 1.0f;
+    editor->checkModified();
+    EXPECT_FALSE (bar->modified) << "a parameter the tree does not hold is skipped";
+}
+
+TEST_F (PresetWiring, ASessionRestoreShowsTheRestoredNameWithinATick)
+{
+    auto editor = open();
+    loadWarm();
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+
+    turnRatio (1.0f);
+    {
+        auto other = TestHelpers::makeProcessor();
+        other->setStateInformation (state.getData(), (int) state.getSize());
+        processor->setLoadedPreset ({}, "Somewhere Else");
+    }
+    browser->savePanel.setVisible (true);
+    tick (*editor, PluginEditor::stateTimerId);
+    ASSERT_TRUE (bar->modified);
+
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    tick (*editor, PluginEditor::stateTimerId);
+    EXPECT_EQ (bar->presetName, "Warm");
+    EXPECT_EQ (ratio(), 5.0f);
+    EXPECT_FALSE (bar->modified);
+    EXPECT_FALSE (browser->savePanel.isVisible());
+}
+
+TEST_F (PresetWiring, ReopeningTheEditorKeepsTheNameAndTheMark)
+{
+    {
+        auto editor = open();
+        loadWarm();
+        turnRatio (2.0f);
+        tick (*editor, PluginEditor::stateTimerId);
+        ASSERT_TRUE (bar->modified);
+    }
+    auto editor = open();
+    EXPECT_EQ (bar->presetName, "Warm");
+    EXPECT_EQ (browser->currentName, "Warm");
+    EXPECT_TRUE (bar->modified);
+}
+
+TEST_F (PresetWiring, MessagesOfTheHiddenBrowserGoToTheHelpBar)
+{
+    auto editor = open();
+    browser->rebuildFavouritesList();
+    bar->onStep (1);
+    EXPECT_EQ (editor->helpText, "Favorites is empty. Pick a folder.");
+
+    editor->showHoverHelp ("hover text");
+    EXPECT_EQ (editor->helpText, "Favorites is empty. Pick a folder.") << "held against hover help";
+}
+
+TEST_F (PresetWiring, TheNameBoxOpensAndClosesTheBrowserInTheWidenedWindow)
+{
+    auto editor = open();
+    const auto narrow = editor->getWidth();
+    bar->onOpenBrowser();
+    EXPECT_TRUE (browser->isVisible());
+    EXPECT_TRUE (editor->browserExpanded);
+    EXPECT_GT (editor->getWidth(), narrow);
+    EXPECT_EQ (browser->getBounds(), juce::Rectangle<int> (juce::roundToInt (14 * editor->getHeight() / 1154.0),
+                                                          juce::roundToInt (56 * editor->getHeight() / 1154.0),
+                                                          browser->getWidth(), browser->getHeight()));
+
+    bar->onOpenBrowser();
+    EXPECT_FALSE (browser->isVisible());
+    tick (*editor, PluginEditor::stateTimerId);
+    EXPECT_EQ (editor->getWidth(), narrow);
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+// The real editor with the product's own preset browser and bar, in a top-level window on the
+// test display, over a small bank: Default (written by the processor) and Warm in the root, Kick
+// and Snare in Drums. A build whose editor has no browser skips these tests.
+#include <gtest/gtest.h>
+
+#include "bank/VXBankBar.h"
+#include "bank/VXBankBrowser.h"
+#include "core/ParameterIds.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/PresetFile.h"
+#include "editor/BankComponents.h"
+#include "editor/InlineMenu.h"
+#include "support/EditorTestSupport.h"
+#include "support/GuiHarness.h"
+#include "support/TestHelpers.h"
+
+#include <memory>
+
+inline juce::File writeBrowserTestPreset (const juce::String& relativePath, float ratio)
+{
+    PresetSnapshot snapshot;
+    snapshot.values[ParameterIds::ratio] = ratio;
+    const auto file = storage::getBankRoot().getChildFile (relativePath);
+    storage::writePresetFile (file, snapshot, nullptr);
+    return file;
+}
+
+/** The centre of a list row, right of the star square. */
+inline juce::Point<int> rowPoint (juce::ListBox& list, int row)
+{
+    return list.getRowPosition (row, true).getCentre().withX (list.getWidth() / 2);
+}
+
+class BrowserWindowFixture : public EditorTest::EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (! GuiHarness::isAvailable())
+            GTEST_SKIP() << "no display: run under tools/with-display.sh";
+        EditorFixture::SetUp();
+        useDesktop = true;
+        if (dynamic_cast<VXBankBrowser*> (createBankBrowser (*processor).get()) == nullptr)
+            GTEST_SKIP() << "this build's editor has no preset browser";
+
+        writeBrowserTestPreset ("Warm.HalvessaPreset", 5.0f);
+        writeBrowserTestPreset ("Drums/Kick.HalvessaPreset", 3.0f);
+        writeBrowserTestPreset ("Drums/Snare.HalvessaPreset", 4.0f);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        editor.reset();
+        EditorFixture::TearDown();
+    }
+
+    /** The editor as a host opens it: with the bank's components the product makes. */
+    void open (int width = 285)
+    {
+        setStoredWidth (juce::String (width));
+        editor = std::make_unique<PluginEditor> (*processor, EditorServices());
+        browser = dynamic_cast<VXBankBrowser*> (editor->bankBrowser.get());
+        bar = dynamic_cast<VXBankBar*> (editor->bankBar.get());
+        ASSERT_NE (browser, nullptr);
+        ASSERT_NE (bar, nullptr);
+        window = std::make_unique<GuiHarness::DesktopWindow> (*editor);
+        ASSERT_TRUE (window->isReady());
+        ASSERT_TRUE (waitForWindowSize());
+    }
+
+    /** Until the X window has the editor's size and the message loop answers on time: a click
+        sent while the window manager still handles a resize may land beside its target. */
+    bool waitForWindowSize()
+    {
+        const bool sized = GuiHarness::waitFor ([&] {
+            const auto onScreen = window->getXGeometry();
+            return onScreen.getWidth() == editor->getWidth() && onScreen.getHeight() == editor->getHeight();
+        }, 5000);
+        GuiHarness::settle();
+        return sized;
+    }
+
+    /** A real click on the bar's name box, until the browser shows in the widened window. */
+    void openBrowser()
+    {
+        const auto narrowWidth = editor->getWidth();
+        ASSERT_TRUE (input.click (*bar, bar->nameArea.getCentre())) << input.lastOutput;
+        ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->isShowing() && editor->getWidth() > narrowWidth; }));
+        ASSERT_TRUE (waitForWindowSize());
+    }
+
+    /** The editor's in-panel menu, which the browser's menus open in. */
+    InlineMenu* findInlineMenu() const
+    {
+        for (auto* child : editor->getChildren())
+            if (auto* menu = dynamic_cast<InlineMenu*> (child))
+                return menu;
+        return nullptr;
+    }
+
+    juce::String loadedName() const { return processor->getLoadedPresetName(); }
+
+    std::unique_ptr<PluginEditor> editor;
+    std::unique_ptr<GuiHarness::DesktopWindow> window;
+    VXBankBrowser* browser = nullptr;
+    VXBankBar* bar = nullptr;
+    GuiHarness::XInput input;
+};

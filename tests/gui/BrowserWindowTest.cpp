@@ -1,0 +1,290 @@
+// The preset browser and the preset bar inside the real editor, in a top-level window on the
+// test display, driven with real X pointer and key events; what they do is checked in the
+// processor (its parameters and loaded-preset record) and on the bar.
+#include <gtest/gtest.h>
+
+#include "bank/VXBankBar.h"
+#include "bank/VXBankBrowser.h"
+#include "core/ParameterIds.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/GlobalSettings.h"
+#include "core/storage/PresetFile.h"
+#include "support/ComponentSearch.h"
+#include "support/EditorTestSupport.h"
+#include "support/GuiHarness.h"
+#include "support/TestHelpers.h"
+
+namespace
+{
+    juce::File writePreset (const juce::String& relativePath, float ratio)
+    {
+        PresetSnapshot snapshot;
+        snapshot.values[ParameterIds::ratio] = ratio;
+        const auto file = storage::getBankRoot().getChildFile (relativePath);
+        storage::writePresetFile (file, snapshot, nullptr);
+        return file;
+    }
+
+    /** The centre of a list row, right of the star square. */
+    juce::Point<int> rowPoint (juce::ListBox& list, int row)
+    {
+        return list.getRowPosition (row, true).getCentre().withX (list.getWidth() / 2);
+    }
+}
+
+class BrowserInWindow : public EditorTest::EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (! GuiHarness::isAvailable())
+            GTEST_SKIP() << "no display: run under tools/with-display.sh";
+        EditorFixture::SetUp();
+        useDesktop = true;
+
+        // Root: Default (written by the processor), Warm; then Drums: Kick, Snare.
+        writePreset ("Warm.HalvessaPreset", 5.0f);
+        writePreset ("Drums/Kick.HalvessaPreset", 3.0f);
+        writePreset ("Drums/Snare.HalvessaPreset", 4.0f);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        editor.reset();
+        EditorFixture::TearDown();
+    }
+
+    void open (int width = 285)
+    {
+        setStoredWidth (juce::String (width));
+        editor = openEditorWithBank();
+        window = std::make_unique<GuiHarness::DesktopWindow> (*editor);
+        ASSERT_TRUE (window->isReady());
+        browser = dynamic_cast<VXBankBrowser*> (editor->bankBrowser.get());
+        bar = dynamic_cast<VXBankBar*> (editor->bankBar.get());
+        ASSERT_NE (browser, nullptr);
+        ASSERT_NE (bar, nullptr);
+        ASSERT_TRUE (waitForWindowSize());
+    }
+
+    /** Until the X window has the editor's size and the message loop answers on time: a click
+        sent while the window manager still handles the resize may land beside its target. */
+    bool waitForWindowSize()
+    {
+        const bool sized = GuiHarness::waitFor ([&] {
+            const auto onScreen = window->getXGeometry();
+            return onScreen.getWidth() == editor->getWidth() && onScreen.getHeight() == editor->getHeight();
+        }, 5000);
+        GuiHarness::settle();
+        return sized;
+    }
+
+    /** A real click on the bar's name box, until the browser shows in the widened window. */
+    void openBrowser()
+    {
+        const auto narrowWidth = editor->getWidth();
+        ASSERT_TRUE (input.click (*bar, bar->nameArea.getCentre())) << input.lastOutput;
+        ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->isShowing() && editor->getWidth() > narrowWidth; }));
+        EXPECT_NEAR (editor->getWidth(), editor->getHeight() * 720.0 / 577.0, 1.0) << "the expanded 720:577 window";
+        ASSERT_TRUE (waitForWindowSize()) << window->getXGeometry().toString() << " " << editor->getScreenBounds().toString();
+    }
+
+    juce::String loadedName() const { return processor->getLoadedPresetName(); }
+    float ratio() const { return TestHelpers::plain (*processor, ParameterIds::ratio); }
+
+    std::unique_ptr<PluginEditor> editor;
+    std::unique_ptr<GuiHarness::DesktopWindow> window;
+    VXBankBrowser* browser = nullptr;
+    VXBankBar* bar = nullptr;
+    GuiHarness::XInput input;
+};
+
+TEST_F (BrowserInWindow, AClickedPresetLoadsIntoTheProcessorAndNamesTheBar)
+{
+    open();
+    openBrowser();
+    ASSERT_EQ (browser->presetPaths.size(), 2) << "the root: Default and Warm";
+
+    ASSERT_TRUE (input.click (browser->presetList, rowPoint (browser->presetList, 1)));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return loadedName() == "Warm"; }));
+    EXPECT_EQ (ratio(), 5.0f);
+    EXPECT_EQ (bar->presetName, "Warm");
+    EXPECT_FALSE (bar->modified);
+    EXPECT_TRUE (browser->isVisible()) << "one click keeps the browser open";
+
+    ASSERT_TRUE (input.click (browser->folderList, rowPoint (browser->folderList, 3)));  // Drums
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->presetPaths.size() == 2 && browser->selectedFolderIndex == 1; }));
+    const auto p = rowPoint (browser->presetList, 1);
+    ASSERT_TRUE (input.moveTo (browser->presetList, p));
+    ASSERT_TRUE (input.run ({ "click", "--repeat", "2", "--delay", "80", "1" }));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return loadedName() == "Snare" && ! browser->isVisible(); }))
+        << "a double click loads and closes";
+    EXPECT_EQ (ratio(), 4.0f);
+    EXPECT_EQ (bar->presetName, "Snare");
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return editor->getWidth() < editor->getHeight(); })) << "back to 285:577";
+}
+
+TEST_F (BrowserInWindow, TheBarsArrowsStepThroughTheBankWithTheBrowserClosed)
+{
+    open();
+    ASSERT_TRUE (input.click (*bar, bar->rightArrowArea.getCentre()));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return bar->presetName == "Warm"; })) << "Default, then Warm; the bar shows " << bar->presetName << ", status " << browser->statusText << ", help " << editor->helpText;
+    EXPECT_EQ (ratio(), 5.0f);
+
+    ASSERT_TRUE (input.click (*bar, bar->rightArrowArea.getCentre()));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return bar->presetName == "Kick"; })) << "on into the next folder";
+    EXPECT_EQ (ratio(), 3.0f);
+
+    ASSERT_TRUE (input.click (*bar, bar->leftArrowArea.getCentre()));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return bar->presetName == "Warm"; }));
+    ASSERT_TRUE (input.click (*bar, bar->leftArrowArea.getCentre()));
+    ASSERT_TRUE (input.click (*bar, bar->leftArrowArea.getCentre()));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return bar->presetName == "Snare"; })) << "back past the first wraps to the last";
+    EXPECT_EQ (loadedName(), "Snare");
+    EXPECT_FALSE (browser->isVisible());
+}
+
+TEST_F (BrowserInWindow, TheModifiedDotFollowsTheSoundAndTheDeletedFile)
+{
+    open();
+    ASSERT_TRUE (input.click (*bar, bar->rightArrowArea.getCentre()));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return bar->presetName == "Warm"; }));
+    EXPECT_FALSE (bar->modified);
+
+    TestHelpers::setPlain (*processor, ParameterIds::ratio, 1.0f);
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return bar->modified; })) << "within the editor's 30 ms tick";
+    TestHelpers::setPlain (*processor, ParameterIds::ratio, 5.0f);
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return ! bar->modified; }));
+
+    storage::getBankRoot().getChildFile ("Warm.HalvessaPreset").deleteFile();
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return bar->deleted; }, 2500)) << "the bar checks the file every second";
+}
+
+TEST_F (BrowserInWindow, ALongPressBecomesTheRowsMenuClickButADragDoesNot)
+{
+    open();
+    openBrowser();
+    std::vector<juce::Point<int>> menuClicks;
+    auto deliver = browser->presetHold.callback;
+    browser->presetHold.callback = [&] (const juce::MouseEvent& e)
+    {
+        menuClicks.push_back (e.getEventRelativeTo (&browser->presetList).getPosition());
+        deliver (e);
+    };
+
+    const auto row = rowPoint (browser->presetList, 1);
+    ASSERT_TRUE (input.click (browser->presetList, row));               // select (and load) Warm first
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return loadedName() == "Warm"; }));
+    processor->setLoadedPreset ({}, "Other");
+
+    const auto at = browser->presetList.localPointToGlobal (row);
+    ASSERT_TRUE (input.run ({ "mousemove", juce::String (at.x), juce::String (at.y), "mousedown", "1", "sleep", "1.3", "mouseup", "1" }));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return menuClicks.size() == 1; }));
+    EXPECT_EQ (browser->presetList.getRowContainingPosition (menuClicks[0].x, menuClicks[0].y), 1);
+    EXPECT_EQ (browser->presetList.getSelectedRow(), 1) << "the row the menu is for";
+    EXPECT_EQ (loadedName(), "Other") << "the release that ended the long press loads nothing";
+
+    ASSERT_TRUE (input.run ({ "mousemove", juce::String (at.x), juce::String (at.y), "mousedown", "1",
+                              "mousemove", juce::String (at.x + 20), juce::String (at.y), "sleep", "1.3",
+                              "mousemove", juce::String (at.x), juce::String (at.y), "mouseup", "1" }));
+    GuiHarness::pump (200);
+    EXPECT_EQ (menuClicks.size(), 1u) << "moving away disarms the long press";
+}
+
+TEST_F (BrowserInWindow, AClickOutsideClosesTheBrowserAndTheGuardSwallowsTheSecond)
+{
+    open();
+    openBrowser();
+    auto* bypass = ComponentSearch::findChild (editor->panel, ParameterIds::bypass);
+    ASSERT_NE (bypass, nullptr);
+    ASSERT_FALSE (browser->getBounds().contains (bypass->getBounds().getCentre())) << "the button lies outside the browser";
+    const auto bypassBefore = TestHelpers::plain (*processor, ParameterIds::bypass);
+
+    ASSERT_TRUE (input.moveTo (*bypass));
+    ASSERT_TRUE (input.run ({ "click", "--repeat", "2", "--delay", "100", "1" }));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! browser->isVisible(); }));
+    GuiHarness::pump (500);
+    EXPECT_EQ (TestHelpers::plain (*processor, ParameterIds::bypass), bypassBefore)
+        << "neither the closing click nor the quick second one reached the button";
+
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->getWidth() < editor->getHeight(); }));
+    ASSERT_TRUE (waitForWindowSize()) << "the window is narrow again before the next click";
+    ASSERT_TRUE (input.click (*bypass));
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return TestHelpers::plain (*processor, ParameterIds::bypass) != bypassBefore; }))
+        << "once the guard has passed the button answers again";
+}
+
+TEST_F (BrowserInWindow, TheListsAnswerTheKeyboard)
+{
+    open();
+    openBrowser();
+    ASSERT_TRUE (input.focus (*window));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->presetList.hasKeyboardFocus (true); }))
+        << "the preset list takes the keys when the browser opens";
+
+    ASSERT_TRUE (input.key ("Down"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->presetList.getSelectedRow() >= 0; }));
+    ASSERT_TRUE (input.key ("Down"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return loadedName() == "Warm"; })) << "moving the selection loads";
+    EXPECT_EQ (ratio(), 5.0f);
+
+    ASSERT_TRUE (input.key ("Left"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->folderList.hasKeyboardFocus (true); }));
+    ASSERT_TRUE (input.key ("Down"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->selectedFolderIndex == 1; })) << "Drums";
+    ASSERT_TRUE (input.key ("Right"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return loadedName() == "Kick"; })) << "into the list, loading its first row";
+
+    ASSERT_TRUE (input.key ("Down"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return loadedName() == "Snare"; }));
+    ASSERT_TRUE (input.key ("Escape"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! browser->isVisible(); }));
+    EXPECT_EQ (bar->presetName, "Snare");
+}
+
+//==============================================================================
+struct BrowserShot
+{
+    const char* themeName;
+    int globalTheme;
+    int width;
+
+    friend void PrintTo (const BrowserShot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
+};
+
+class BrowserScreenshots : public BrowserInWindow, public ::testing::WithParamInterface<BrowserShot>
+{
+};
+
+TEST_P (BrowserScreenshots, TheOpenBrowser)
+{
+    const auto c = GetParam();
+    storage::setGlobalTheme (c.globalTheme);
+    writePreset ("Drums/Toms/Floor Tom.HalvessaPreset", 2.0f);
+    writePreset ("Vocals/Lead Vocal Bright.HalvessaPreset", 3.0f);
+    open (c.width);
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == c.globalTheme; }));
+    openBrowser();
+
+    ASSERT_TRUE (input.click (browser->folderList, rowPoint (browser->folderList, 3)));   // Drums
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->selectedFolderIndex == 1; }));
+    ASSERT_TRUE (input.click (browser->presetList, rowPoint (browser->presetList, 1)));   // Snare
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return bar->presetName == "Snare"; }));
+    TestHelpers::setPlain (*processor, ParameterIds::ratio, 6.0f);
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return bar->modified; }));
+    ASSERT_TRUE (input.moveTo (browser->presetList, rowPoint (browser->presetList, 1)));
+    GuiHarness::pump (300);
+
+    const auto name = juce::String ("browser-") + c.themeName + "-" + juce::String (editor->getWidth()) + "x"
+                    + juce::String (editor->getHeight());
+    const auto shot = GuiHarness::writeScreenshot (*editor, name);
+    ASSERT_TRUE (shot.existsAsFile());
+    EXPECT_EQ (juce::ImageFileFormat::loadFrom (shot).getWidth(), editor->getWidth());
+}
+
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, BrowserScreenshots, ::testing::Values (
+    BrowserShot { "sand-dune", 1, 285 }, BrowserShot { "sand-dune", 1, 570 },
+    BrowserShot { "black-sand", 0, 285 }, BrowserShot { "black-sand", 0, 570 }),
+    [] (const auto& testCase) { return juce::String (testCase.param.themeName).removeCharacters ("-").toStdString()
+                                       + std::to_string (testCase.param.width); });
