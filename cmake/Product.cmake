@@ -23,6 +23,13 @@ juce_add_plugin(Halvessa
     COPY_PLUGIN_AFTER_BUILD FALSE
     FORMATS ${HALVESSA_FORMATS})
 
+# After JUCE's own LV2 step (added by juce_add_plugin above, so it runs first).
+if(TARGET Halvessa_LV2)
+    add_custom_command(TARGET Halvessa_LV2 POST_BUILD
+        COMMAND ${CMAKE_COMMAND} "-DTTL=$<TARGET_FILE_DIR:Halvessa_LV2>/dsp.ttl" -P ${CMAKE_SOURCE_DIR}/cmake/Lv2MailboxFix.cmake
+        VERBATIM)
+endif()
+
 file(GLOB_RECURSE HALVESSA_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/core/*.cpp
     ${CMAKE_SOURCE_DIR}/dsp/*.cpp
@@ -30,6 +37,13 @@ file(GLOB_RECURSE HALVESSA_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/bank/*.cpp
     ${CMAKE_SOURCE_DIR}/platform/*.cpp)
 target_sources(Halvessa PRIVATE ${HALVESSA_SOURCES})
+# The calls into libmvec's four-lane functions: the whole file is compiled for AVX2, so every
+# compiler passes their vectors in registers (dsp/VectorMathWide.h). FMA stays off.
+set(HALVESSA_WIDE_MATH_FLAGS "")
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64")
+    set(HALVESSA_WIDE_MATH_FLAGS -mavx2 -mno-fma)
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/dsp/VectorMathWide.cpp PROPERTIES COMPILE_OPTIONS "${HALVESSA_WIDE_MATH_FLAGS}")
+endif()
 target_include_directories(Halvessa PUBLIC ${CMAKE_SOURCE_DIR})
 
 set(HALVESSA_JUCE_DEFINITIONS

@@ -80,6 +80,13 @@ add_test(NAME include_check_cases
          COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/tools/check_includes_test.py)
 set_tests_properties(include_directions include_check_cases PROPERTIES LABELS layout TIMEOUT 60)
 
+# The vector functions, built with each compiler on the machine (the product is built with one):
+# how the vectors reach glibc's vector library is up to the compiler.
+string(REPLACE ";" " " wide_math_flags "${HALVESSA_WIDE_MATH_FLAGS}")
+add_test(NAME vector_math_every_compiler
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/vector_math_compilers.sh ${CMAKE_SOURCE_DIR} "${wide_math_flags}")
+set_tests_properties(vector_math_every_compiler PROPERTIES LABELS dsp TIMEOUT 120 SKIP_RETURN_CODE 77)
+
 # Host-level tests load the built plug-in bundles back through JUCE's own hosting, so they
 # see exactly what a DAW sees; they run only where the formats are built.
 if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR}/tests/host)

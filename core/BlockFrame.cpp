@@ -45,34 +45,49 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, j
 
 namespace
 {
-    /** Copies a float chunk into the double scratch without reallocating; false when the scratch
-        was never sized for it (a block before preparation), in which case audio passes untouched. */
-    bool copyIntoScratch (juce::AudioBuffer<double>& scratch, const juce::AudioBuffer<float>& chunk)
+    /** A view of the first chunk.getNumSamples() samples of the double scratch holding the float
+        chunk. The scratch keeps its prepared size: shrinking it to one short chunk would leave
+        every longer chunk after it without room. Empty when the scratch was never sized for the
+        chunk (a block before preparation); the caller then leaves the audio as it is. */
+    juce::AudioBuffer<double> copyIntoScratch (juce::AudioBuffer<double>& scratch, const juce::AudioBuffer<float>& chunk)
     {
-        if (chunk.getNumChannels() > scratch.getNumChannels() || chunk.getNumSamples() > scratch.getNumSamples()
-            || scratch.getNumSamples() == 0)
-            return false;
+        const auto channels = chunk.getNumChannels();
+        const auto samples = chunk.getNumSamples();
+        if (channels > scratch.getNumChannels() || samples > scratch.getNumSamples())
+            return {};
 
-        scratch.setSize (chunk.getNumChannels(), chunk.getNumSamples(), false, false, true);
-        for (int ch = 0; ch < chunk.getNumChannels(); ++ch)
+        juce::AudioBuffer<double> view (scratch.getArrayOfWritePointers(), channels, samples);
+        for (int ch = 0; ch < channels; ++ch)
         {
-            auto* dst = scratch.getWritePointer (ch);
+            auto* dst = view.getWritePointer (ch);
             const auto* src = chunk.getReadPointer (ch);
-            for (int i = 0; i < chunk.getNumSamples(); ++i)
+            for (int i = 0; i < samples; ++i)
                 dst[i] = (double) src[i];
         }
-        return true;
+        return view;
     }
 
-    void copyFromScratch (juce::AudioBuffer<float>& chunk, const juce::AudioBuffer<double>& scratch)
+    void copyFromScratch (juce::AudioBuffer<float>& chunk, const juce::AudioBuffer<double>& view)
     {
         for (int ch = 0; ch < chunk.getNumChannels(); ++ch)
         {
             auto* dst = chunk.getWritePointer (ch);
-            const auto* src = scratch.getReadPointer (ch);
+            const auto* src = view.getReadPointer (ch);
             for (int i = 0; i < chunk.getNumSamples(); ++i)
                 dst[i] = (float) src[i];
         }
+    }
+
+    /** Runs a double-precision chunk routine on a float chunk through the double scratch. */
+    void runInDoubleScratch (PluginProcessor& p, juce::AudioBuffer<float>& chunk, PluginProcessor::ChunkRoutine<double> routine)
+    {
+        if (chunk.getNumSamples() == 0 || p.maximumBlockSize == 0)
+            return;
+        auto view = copyIntoScratch (p.doubleScratch, chunk);
+        if (view.getNumSamples() == 0)
+            return;
+        routine (p, view);
+        copyFromScratch (chunk, view);
     }
 }
 
@@ -84,11 +99,7 @@ void PluginProcessor::processDoubleChunk (PluginProcessor& p, juce::AudioBuffer<
 
 void PluginProcessor::processFloatChunk (PluginProcessor& p, juce::AudioBuffer<float>& chunk)
 {
-    if (chunk.getNumSamples() > 0 && p.maximumBlockSize > 0 && copyIntoScratch (p.doubleScratch, chunk))
-    {
-        p.processCore (p.doubleScratch);
-        copyFromScratch (chunk, p.doubleScratch);
-    }
+    runInDoubleScratch (p, chunk, &processDoubleChunk);
 }
 
 void PluginProcessor::processBypassedDoubleChunk (PluginProcessor& p, juce::AudioBuffer<double>& chunk)
@@ -103,9 +114,5 @@ void PluginProcessor::processBypassedDoubleChunk (PluginProcessor& p, juce::Audi
 
 void PluginProcessor::processBypassedFloatChunk (PluginProcessor& p, juce::AudioBuffer<float>& chunk)
 {
-    if (chunk.getNumSamples() == 0 || p.maximumBlockSize == 0 || ! copyIntoScratch (p.doubleScratch, chunk))
-        return;
-    processBypassedDoubleChunk (p, p.doubleScratch);
-    copyFromScratch (chunk, p.doubleScratch);
+    runInDoubleScratch (p, chunk, &processBypassedDoubleChunk);
 }
-

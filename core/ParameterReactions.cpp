@@ -27,6 +27,12 @@ namespace
 
 void PluginProcessor::parameterChanged (const juce::String& id, float v)
 {
+    // JUCE's parameters clamp what a host sends into their range, but a NaN passes the clamp.
+    // Handed on, it would stick in the detector states for good (a NaN state never decays);
+    // ignored, the path keeps the last good value until the host sends the next one.
+    if (! std::isfinite (v))
+        return;
+
     using namespace ParameterIds;
     auto& m = mirrors;
     if (id == bypass)

@@ -84,6 +84,12 @@ void PluginProcessor::waitForMessageThreadCallbacks()
     if (messageManager == nullptr || messageManager->isThisTheMessageThread())
         return;
 
+    // A thread that holds the message manager lock (JUCE's VST3 wrapper on Linux releases the
+    // processor under it) has the message thread parked in the lock, between two callbacks: none
+    // is running, and a posted message could only run after the wait had timed out.
+    if (messageManager->currentThreadHasLockedMessageManager())
+        return;
+
     // The message thread runs one message at a time: once it reaches this one, the callback it
     // was in the middle of has returned. Bounded, so a stalled message thread cannot hang the host.
     constexpr int maximumWaitMs = 2000;

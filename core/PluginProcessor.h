@@ -46,7 +46,9 @@ public:
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
-    int getNumPrograms() override { return 1; }
+    /** One nameless program, except under LV2: JUCE's LV2 wrapper lists every program as a host
+        preset, and hosts would offer one without a name that changes nothing. */
+    int getNumPrograms() override { return wrapperType == wrapperType_LV2 ? 0 : 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
     const juce::String getProgramName (int) override { return {}; }

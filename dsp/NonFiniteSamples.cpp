@@ -15,16 +15,38 @@ bool allSamplesFinite (const juce::AudioBuffer<double>& buffer) noexcept
     return std::isfinite (sum);
 }
 
+namespace
+{
+    // A NaN fails both comparisons, so it needs no test of its own.
+    inline bool isInRange (double x) noexcept
+    {
+        const auto magnitude = std::abs (x);
+        return magnitude <= largestInputSample && (magnitude >= smallestInputSample || magnitude == 0.0);
+    }
+
+    bool allSamplesInRange (const juce::AudioBuffer<double>& buffer) noexcept
+    {
+        bool inRange = true;
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        {
+            const auto* s = buffer.getReadPointer (ch);
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                inRange &= isInRange (s[i]);
+        }
+        return inRange;
+    }
+}
+
 void zeroNonFiniteSamples (juce::AudioBuffer<double>& buffer) noexcept
 {
-    if (allSamplesFinite (buffer))
+    if (allSamplesInRange (buffer))
         return;
 
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
     {
         auto* s = buffer.getWritePointer (ch);
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (s[i]))
+            if (! isInRange (s[i]))
                 s[i] = 0.0;
     }
 }

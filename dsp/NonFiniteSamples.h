@@ -2,8 +2,25 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-/** Sets every NaN or infinite sample to 0. A buffer whose samples are all finite (the usual
-    case, found by one pass that sums sample x 0) is left untouched. */
+#include <limits>
+
+/** The largest input sample the chain takes as audio: +40 dBFS. Full scale is where every
+    converter and meter ends; a mix carries peaks a few dB over it, a hot float bus perhaps
+    +20 dB, and nothing real gets to 40 dB above it. Beyond it there is only what a failing
+    plug-in or a runaway feedback loop upstream sends (1e30 and the like), which would set the
+    level followers remembering it for seconds (or overflow them): such a sample counts as
+    missing, the same as NaN or infinity. */
+inline constexpr double largestInputSample = 100.0;
+
+/** The smallest input sample magnitude other than 0 the chain takes as audio: the smallest
+    normal single-precision number, about -758 dBFS. Anything smaller is no signal at all, and
+    where the audio only passes through (bypassed, or on its dry path) it would leave the plug-in
+    as a subnormal float, which stalls whatever processes it next. */
+inline constexpr double smallestInputSample = (double) std::numeric_limits<float>::min();
+
+/** Sets every NaN or infinite sample, and every one beyond largestInputSample or (other than 0)
+    below smallestInputSample in magnitude, to 0. A buffer whose samples are all in range (the
+    usual case, found by one read-only pass) is left untouched. */
 void zeroNonFiniteSamples (juce::AudioBuffer<double>& buffer) noexcept;
 
 /** True when every sample of the buffer is finite. */

@@ -1,9 +1,9 @@
 #include "dsp/VectorMath.h"
+#include "dsp/VectorMathWide.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 
 #if defined (__x86_64__) && defined (__GLIBC__)
  #include <dlfcn.h>
@@ -21,9 +21,10 @@ namespace
 
    #if HALVESSA_LIBMVEC
     // Entry points of glibc's vector library by their vector-ABI names (glibc 2.35 and later):
-    // 'b' takes two doubles in an SSE register, 'd' four in an AVX2 register.
+    // 'b' takes two doubles in an SSE register, 'd' four in an AVX2 register. The four-lane
+    // ones are called from VectorMathWide.cpp, which alone is compiled for AVX2.
     using Pair = __m128d (*) (__m128d);
-    using Quad = __m256d (*) (__m256d);
+    using Quad = void*; // called through VectorMathWide.cpp only
 
     struct Library
     {
@@ -44,14 +45,14 @@ namespace
         const auto find = [handle] (const char* name) { return dlsym (handle, name); };
         library.tanh2 = reinterpret_cast<Pair> (find ("_ZGVbN2v_tanh"));
         library.log2_2 = reinterpret_cast<Pair> (find ("_ZGVbN2v_log2"));
-        library.tanh4 = reinterpret_cast<Quad> (find ("_ZGVdN4v_tanh"));
-        library.log2_4 = reinterpret_cast<Quad> (find ("_ZGVdN4v_log2"));
+        library.tanh4 = find ("_ZGVdN4v_tanh");
+        library.log2_4 = find ("_ZGVdN4v_log2");
         library.exp10_2 = reinterpret_cast<Pair> (find ("_ZGVbN2v_exp10"));
-        library.exp10_4 = reinterpret_cast<Quad> (find ("_ZGVdN4v_exp10"));
+        library.exp10_4 = find ("_ZGVdN4v_exp10");
 
         __builtin_cpu_init();
         // The CPU test covers the system's saving of the wide registers as well.
-        library.avx2 = __builtin_cpu_supports ("avx2") != 0 && library.tanh4 != nullptr && library.log2_4 != nullptr
+        library.avx2 = Wide::isBuilt() && __builtin_cpu_supports ("avx2") != 0 && library.tanh4 != nullptr && library.log2_4 != nullptr
                     && library.exp10_4 != nullptr;
         if (library.tanh2 == nullptr || library.log2_2 == nullptr || library.exp10_2 == nullptr)
             library = {};
@@ -78,23 +79,6 @@ namespace
             _mm_store_pd (last, f (_mm_load_pd (last)));
             out[i] = last[0];
         }
-    }
-
-    // Only the calls and the moves are compiled for AVX2 (and without FMA): the arithmetic
-    // around them stays in the baseline code.
-    __attribute__ ((target ("avx2"))) void mapQuads (Quad f, const double* in, double* out, int n) noexcept
-    {
-        int i = 0;
-        for (; i + 4 <= n; i += 4)
-            _mm256_storeu_pd (out + i, f (_mm256_loadu_pd (in + i)));
-        if (i < n)
-        {
-            alignas (32) double last[4] { padding, padding, padding, padding };
-            std::memcpy (last, in + i, sizeof (double) * (size_t) (n - i));
-            _mm256_store_pd (last, f (_mm256_load_pd (last)));
-            std::memcpy (out + i, last, sizeof (double) * (size_t) (n - i));
-        }
-        _mm256_zeroupper(); // the caller's SSE code runs on at full speed
     }
 
    #endif
@@ -153,7 +137,7 @@ void tanh (const double* in, double* out, int n) noexcept
    #if HALVESSA_LIBMVEC
     const auto kind = active();
     if (kind == Kind::avx2)
-        return mapQuads (library().tanh4, in, out, n);
+        return Wide::map (library().tanh4, in, out, n);
     if (kind == Kind::sse2)
         return mapPairs (library().tanh2, in, out, n);
    #endif
@@ -166,7 +150,7 @@ void log2 (const double* in, double* out, int n) noexcept
    #if HALVESSA_LIBMVEC
     const auto kind = active();
     if (kind == Kind::avx2)
-        return mapQuads (library().log2_4, in, out, n);
+        return Wide::map (library().log2_4, in, out, n);
     if (kind == Kind::sse2)
         return mapPairs (library().log2_2, in, out, n);
    #endif
@@ -180,7 +164,7 @@ void tenToThe (const double* in, double* out, int n) noexcept
     const auto kind = active();
     // exp10 rather than pow with a base of 10: one argument and less work, to the same accuracy.
     if (kind == Kind::avx2)
-        return mapQuads (library().exp10_4, in, out, n);
+        return Wide::map (library().exp10_4, in, out, n);
     if (kind == Kind::sse2)
         return mapPairs (library().exp10_2, in, out, n);
    #endif

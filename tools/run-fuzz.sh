@@ -33,5 +33,9 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # -timeout: an input that takes more than 10 s (a parser that never ends) is a finding too.
 dict=()
 [ -f "$root/tests/fuzz/${target}Fuzz.dict" ] && dict=(-dict="$root/tests/fuzz/${target}Fuzz.dict")
+# tests/fuzz/<TARGET>Fuzz.options: libFuzzer flags of the target's own, one a line ('#' starts
+# a comment); they come last, so they override the ones above.
+options=()
+[ -f "$root/tests/fuzz/${target}Fuzz.options" ] && mapfile -t options < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$root/tests/fuzz/${target}Fuzz.options")
 "$build/${target}Fuzz" "$work" "$seeds" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-  -artifact_prefix="$artifacts/" -print_final_stats=1
+  -artifact_prefix="$artifacts/" -print_final_stats=1 "${options[@]}"

@@ -2,9 +2,12 @@
 
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
+#include "dsp/DspTestSupport.h"
 #include "support/TestHelpers.h"
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 using WrapperType = juce::AudioProcessor::WrapperType;
 using TestHelpers::FakeClock;
@@ -155,6 +158,69 @@ TEST_F (OsModeChangeWhilePlaying, FadesToSilenceSwitchesOnTheMessageThreadAndCom
         magnitude = runBlock();
     EXPECT_GT (magnitude, 0.01f);
 }
+
+//==============================================================================
+/** A host sends NaN for one parameter (VST3 normalised values and LV2 patch:Set messages pass
+    it through JUCE's range clamp), then a valid value. */
+struct NamedParameter { const char* name; const juce::String* id; };
+void PrintTo (const NamedParameter& p, std::ostream* os) { *os << p.name; }
+
+class NaNFromTheHost : public ::testing::TestWithParam<NamedParameter>
+{
+protected:
+    /** Noise in 512-sample blocks; between the first and the second block the parameter gets
+        NaN (when sendNaN), after 0.25 s its valid value, then 0.5 s more. */
+    std::vector<float> render (bool sendNaN)
+    {
+        auto p = TestHelpers::makeProcessor();
+        p->prepareToPlay (sampleRate, blockSize);
+        auto* parameter = p->parameterState.getParameter (*GetParam().id);
+        juce::AudioBuffer<float> buffer (4, blockSize);
+        juce::MidiBuffer midi;
+        std::vector<float> out;
+        constexpr int blocks = 72; // 0.77 s
+        constexpr int validValueAtBlock = 24;
+        constexpr float validValue = 0.8f; // normalised; Ratio 5, IN and Out +14.4 dB, Bypass on
+        for (int b = 0; b < blocks; ++b)
+        {
+            if (b == 1 && sendNaN)
+                parameter->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+            if (b == validValueAtBlock)
+            {
+                FakeClock::advance (PluginProcessor::osModeIdleMs); // as if the host had stopped: OS Mode switches at once
+                parameter->setValueNotifyingHost (validValue);
+            }
+            TestHelpers::fillNoise (buffer, 0.3f, b);
+            p->processBlock (buffer, midi);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+        }
+        return out;
+    }
+
+    FakeClock clock; // the drifts draw the same values at the same times in both renders
+    DspTestSupport::FrozenRandom random { 0.5 };
+};
+
+TEST_P (NaNFromTheHost, IsIgnoredAndTheNextValidValueTakesFullEffect)
+{
+    // Ignored, the NaN leaves no trace: the output is that of a host that never sent it.
+    const auto withNaN = render (true);
+    const auto without = render (false);
+    ASSERT_EQ (withNaN.size(), without.size());
+    for (size_t i = 0; i < withNaN.size(); ++i)
+        ASSERT_EQ (withNaN[i], without[i]) << "sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryParameter, NaNFromTheHost, ::testing::Values (
+    NamedParameter { "InfoDump", &ParameterIds::infoDump }, NamedParameter { "Bypass", &ParameterIds::bypass },
+    NamedParameter { "PhaseFlip", &ParameterIds::phaseFlip }, NamedParameter { "OsMode", &ParameterIds::osMode },
+    NamedParameter { "ScSw", &ParameterIds::scSwitch }, NamedParameter { "Attack", &ParameterIds::attack },
+    NamedParameter { "Release", &ParameterIds::release }, NamedParameter { "Ratio", &ParameterIds::ratio },
+    NamedParameter { "In", &ParameterIds::in }, NamedParameter { "Out", &ParameterIds::out },
+    NamedParameter { "Mix", &ParameterIds::mix }, NamedParameter { "Link", &ParameterIds::stereoLink },
+    NamedParameter { "ScHpf", &ParameterIds::scHpf }, NamedParameter { "HammerSw", &ParameterIds::hammer },
+    NamedParameter { "Match", &ParameterIds::match }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
 TEST (MixReaction, SectionSwitchedOffCountsMixAsZero)

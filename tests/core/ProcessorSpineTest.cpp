@@ -5,6 +5,8 @@
 #include "dsp/DspTestSupport.h"
 #include "support/TestHelpers.h"
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace
@@ -185,6 +187,8 @@ TEST (ProcessorIdentity, AnswersTheFixedQuestions)
     EXPECT_FALSE (p->acceptsMidi() || p->producesMidi() || p->isMidiEffect());
     EXPECT_EQ (p->getNumPrograms(), 1);
     EXPECT_EQ (p->getProgramName (0), juce::String());
+    // JUCE's LV2 wrapper lists every program as a host preset: none, rather than a nameless one.
+    EXPECT_EQ (TestHelpers::makeProcessor (juce::AudioProcessor::wrapperType_LV2)->getNumPrograms(), 0);
     EXPECT_EQ (p->getBusCount (true), 2);
     EXPECT_EQ (p->getBus (true, 1)->getName(), "sidechain");
     EXPECT_EQ (p->getBus (true, 0)->getName(), "Input");
@@ -236,3 +240,88 @@ TEST (EditorAccessors, AudioCountsAsArrivingFor250msAfterTheLastBlock)
     p->processBlock (buffer, midi);
     EXPECT_TRUE (p->isPlayingAudio());
 }
+
+TEST (ProcessorLifecycle, AHostThreadHoldingTheMessageManagerLockDestroysItWithoutAStall)
+{
+    auto p = TestHelpers::makeProcessor();
+    p->prepareToPlay (48000.0, 512);
+
+    // JUCE's VST3 wrapper on Linux releases the processor on the host's thread under the message
+    // manager lock; the message thread then sits in the lock and runs nothing until it is freed.
+    std::atomic<bool> released { false };
+    double destructionMs = 0.0;
+    std::thread host ([&]
+    {
+        const juce::MessageManagerLock lock;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        p.reset();
+        destructionMs = juce::Time::getMillisecondCounterHiRes() - start;
+        released = true;
+    });
+    while (! released.load())
+        TestHelpers::pumpMessages (10);
+    host.join();
+
+    // Waiting for the message thread there could only end at the wait's 2 s limit: a host that
+    // removes plug-ins would stall that long for each one.
+    constexpr double wellBelowTheWaitLimitMs = 1000.0;
+    EXPECT_LT (destructionMs, wellBelowTheWaitLimitMs);
+}
+
+//==============================================================================
+// Every accepted layout must compress the main bus alike: the sidechain bus's channels sit
+// between the main ones and the work channels in the host's buffer, which is easy to mix up.
+struct LayoutLevelCase { juce::AudioChannelSet main, sidechain; };
+
+class LayoutLevel : public ::testing::TestWithParam<LayoutLevelCase> {};
+
+namespace
+{
+    double mainLevelAfterASecondOfNoise (PluginProcessor& p, double rate)
+    {
+        constexpr int block = 512;
+        const auto channels = juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels());
+        const auto mainChannels = p.getMainBusNumInputChannels();
+        juce::AudioBuffer<float> buffer (channels, block);
+        juce::MidiBuffer midi;
+        juce::Random noise (11);
+        double sum = 0.0;
+        long counted = 0;
+        const auto settle = (int) rate, window = (int) (rate / 4);
+        for (int done = 0; done < settle + window; done += block)
+        {
+            buffer.clear();
+            for (int ch = 0; ch < mainChannels; ++ch)
+                for (int i = 0; i < block; ++i)
+                    buffer.setSample (ch, i, noise.nextFloat() * 2.0f - 1.0f);
+            p.processBlock (buffer, midi);
+            if (done >= settle)
+                for (int ch = 0; ch < mainChannels; ++ch)
+                    for (int i = 0; i < block; ++i, ++counted)
+                        sum += (double) buffer.getSample (ch, i) * buffer.getSample (ch, i);
+        }
+        return 10.0 * std::log10 (juce::jmax (1.0e-30, sum / (double) counted));
+    }
+}
+
+TEST_P (LayoutLevel, FullScaleNoiseComesOutAtTheStereoLevel)
+{
+    const auto& c = GetParam();
+    auto reference = TestHelpers::makeProcessor();
+    reference->prepareToPlay (44100.0, 512);
+    const auto expected = mainLevelAfterASecondOfNoise (*reference, 44100.0);
+
+    auto p = TestHelpers::makeProcessor();
+    auto layout = p->getBusesLayout();
+    layout.getChannelSet (true, 0) = c.main;
+    layout.getChannelSet (false, 0) = c.main;
+    layout.getChannelSet (true, 1) = c.sidechain;
+    ASSERT_TRUE (p->setBusesLayout (layout));
+    p->prepareToPlay (44100.0, 512);
+    EXPECT_NEAR (mainLevelAfterASecondOfNoise (*p, 44100.0), expected, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Layouts, LayoutLevel, ::testing::Values (
+    LayoutLevelCase { CS::stereo(), CS::disabled() }, LayoutLevelCase { CS::stereo(), CS::mono() },
+    LayoutLevelCase { CS::stereo(), CS::stereo() }, LayoutLevelCase { CS::mono(), CS::disabled() },
+    LayoutLevelCase { CS::mono(), CS::mono() }, LayoutLevelCase { CS::mono(), CS::stereo() }));

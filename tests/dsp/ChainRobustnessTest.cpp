@@ -16,7 +16,7 @@ struct BadInput { const char* name; double value; float inDb; };
 
 class NonFiniteInput : public ::testing::TestWithParam<BadInput> {};
 
-TEST_P (NonFiniteInput, IsSurvivedAndTheOutputRecovers)
+TEST_P (NonFiniteInput, CountsAsSilence)
 {
     const auto c = GetParam();
     TestHelpers::FakeClock clock;
@@ -39,32 +39,47 @@ TEST_P (NonFiniteInput, IsSurvivedAndTheOutputRecovers)
     const auto out = render (*p, input, 64);
     const auto expected = render (*reference, cleanInput, 64);
 
+    // Nothing of the bad samples reaches a filter or a level follower: the output is, sample
+    // for sample, what it would have been had they been silence.
     EXPECT_TRUE (TestHelpers::isCleanAudio (out));
-    // A second later the output is what it would have been had the bad samples been silence
-    // (within -60 dB: a reset restarts the colour stage's slow drive glide).
     for (int ch = 0; ch < 2; ++ch)
-        for (int i = 48000 + 1010; i < 96000; ++i)
-            ASSERT_NEAR (out.getSample (ch, i), expected.getSample (ch, i), 1.0e-3) << ch << " " << i;
+        for (int i = 0; i < 96000; ++i)
+            ASSERT_EQ (out.getSample (ch, i), expected.getSample (ch, i)) << ch << " " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P (Values, NonFiniteInput, ::testing::Values (
     BadInput { "NaN", std::numeric_limits<double>::quiet_NaN(), 0.0f },
     BadInput { "Inf", std::numeric_limits<double>::infinity(), 0.0f },
     BadInput { "Huge", 1.0e200, 0.0f },
+    BadInput { "FarBeyondAnyRealSignal", 1.0e30, 0.0f },
+    BadInput { "JustBeyondTheLargestSample", largestInputSample * 1.01, 24.0f },
     BadInput { "OverflowingGain", 1.0e308, 6.0f }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
-TEST (ZeroNonFiniteSamples, ReplacesOnlyTheBadSamples)
+TEST (ZeroNonFiniteSamples, ReplacesOnlyTheSamplesNoRealSignalHolds)
 {
-    juce::AudioBuffer<double> b (2, 4);
-    b.clear();
-    b.setSample (0, 1, std::numeric_limits<double>::quiet_NaN());
-    b.setSample (1, 2, -std::numeric_limits<double>::infinity());
-    b.setSample (1, 3, 0.25);
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const auto inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> bad { nan, inf, -inf, 1.0e30, -1.0e30, largestInputSample * 1.01,
+                                    std::numeric_limits<double>::denorm_min(), -1.0e-40 }; // -1e-40: a subnormal float
+    const std::vector<double> kept { 0.25, -largestInputSample, largestInputSample, -smallestInputSample, 0.0 };
+
+    // Good and bad samples on both channels, so neither channel is zeroed wholesale.
+    juce::AudioBuffer<double> b (2, (int) (bad.size() + kept.size()));
+    for (size_t i = 0; i < bad.size(); ++i)
+        b.setSample ((int) i % 2, (int) i, bad[i]);
+    for (size_t i = 0; i < kept.size(); ++i)
+        b.setSample ((int) i % 2, (int) (bad.size() + i), kept[i]);
+    for (int i = 0; i < b.getNumSamples(); ++i)
+        b.setSample (1 - i % 2, i, 0.5);
     zeroNonFiniteSamples (b);
-    EXPECT_EQ (b.getSample (0, 1), 0.0);
-    EXPECT_EQ (b.getSample (1, 2), 0.0);
-    EXPECT_EQ (b.getSample (1, 3), 0.25);
+
+    for (size_t i = 0; i < bad.size(); ++i)
+        EXPECT_EQ (b.getSample ((int) i % 2, (int) i), 0.0) << bad[i];
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ (b.getSample ((int) i % 2, (int) (bad.size() + i)), kept[i]);
+    for (int i = 0; i < b.getNumSamples(); ++i)
+        EXPECT_EQ (b.getSample (1 - i % 2, i), 0.5);
 }
 
 class AudioThread : public ::testing::TestWithParam<Layout> {};

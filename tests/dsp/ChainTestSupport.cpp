@@ -73,6 +73,17 @@ juce::AudioBuffer<float> renderFloat (PluginProcessor& p, const juce::AudioBuffe
     return renderAny (p, input, blockSize, hostBypassed);
 }
 
+template <typename T>
+juce::AudioBuffer<T> renderInBlocks (PluginProcessor& p, const juce::AudioBuffer<T>& input, const std::vector<int>& blockSizes)
+{
+    juce::AudioBuffer<T> out (input);
+    TestHelpers::processInBlocks (p, out, blockSizes);
+    return out;
+}
+
+template juce::AudioBuffer<float> renderInBlocks (PluginProcessor&, const juce::AudioBuffer<float>&, const std::vector<int>&);
+template juce::AudioBuffer<double> renderInBlocks (PluginProcessor&, const juce::AudioBuffer<double>&, const std::vector<int>&);
+
 juce::AudioBuffer<double> noise (const PluginProcessor& p, int numSamples, float level, juce::int64 seed)
 {
     juce::AudioBuffer<double> b (bufferChannels (p), numSamples);

@@ -3,6 +3,7 @@
 #include "core/PluginProcessor.h"
 
 #include <memory>
+#include <vector>
 
 /** Set-up shared by the process-chain tests: a processor in a given layout, parameters set by
     their plain values, and whole signals rendered through it in host blocks of a given size. */
@@ -24,6 +25,11 @@ namespace ChainTest
     /** Runs the signal through processBlock (or processBlockBypassed) in blocks of blockSize. */
     juce::AudioBuffer<double> render (PluginProcessor& p, const juce::AudioBuffer<double>& input, int blockSize, bool hostBypassed = false);
     juce::AudioBuffer<float> renderFloat (PluginProcessor& p, const juce::AudioBuffer<float>& input, int blockSize, bool hostBypassed = false);
+
+    /** Runs the signal through processBlock in blocks of the given sizes in turn; the last size
+        repeats until the signal ends. */
+    template <typename T>
+    juce::AudioBuffer<T> renderInBlocks (PluginProcessor& p, const juce::AudioBuffer<T>& input, const std::vector<int>& blockSizes);
 
     /** A noise signal with the processor's buffer channel count. */
     juce::AudioBuffer<double> noise (const PluginProcessor& p, int numSamples, float level, juce::int64 seed = 1);

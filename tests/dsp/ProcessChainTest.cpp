@@ -5,6 +5,8 @@
 #include "core/ParameterIds.h"
 #include "support/TestHelpers.h"
 
+#include <algorithm>
+
 using namespace ChainTest;
 namespace Id = ParameterIds;
 
@@ -22,37 +24,89 @@ namespace
     }
 }
 
-class HostBlockSize : public ::testing::TestWithParam<int> {};
+/** Host block sizes in the order a host hands them over; the last one repeats. */
+struct BlockSequence { const char* name; std::vector<int> sizes; bool floatPath; };
 
-TEST_P (HostBlockSize, GivesBitIdenticalOutput)
+std::vector<int> randomBlockSizes (int largest, juce::int64 seed)
+{
+    juce::Random random (seed);
+    std::vector<int> sizes;
+    for (int total = 0; total < signalLength; total += sizes.back())
+        sizes.push_back (random.nextInt ({ 1, largest + 1 }));
+    return sizes;
+}
+
+void PrintTo (const BlockSequence& c, std::ostream* os)
+{
+    *os << (c.floatPath ? "float" : "double") << " blocks of " << c.sizes.front() << (c.sizes.size() > 1 ? ", ..." : "");
+}
+
+class HostBlockSize : public ::testing::TestWithParam<BlockSequence> {};
+
+TEST_P (HostBlockSize, GivesTheSameOutputAsChunkSizedBlocks)
 {
     TestHelpers::FakeClock clock; // the drifts are frozen: same time, same random draws
     DspTestSupport::FrozenRandom random (0.5);
     const std::initializer_list<std::pair<juce::String, float>> settings { { Id::mix, 30.0f }, { Id::in, 3.0f }, { Id::out, -2.0f } };
+    const auto& sizes = GetParam().sizes;
+    const auto largest = *std::max_element (sizes.begin(), sizes.end());
 
     auto reference = makePrepared (48000.0, 32, Layout::stereoWithSidechain, settings);
-    const auto input = noise (*reference, signalLength, 0.5f);
+    auto input = noise (*reference, signalLength, 0.5f);
+    for (int ch = 0; ch < input.getNumChannels(); ++ch)
+        for (int i = 0; i < signalLength; ++i)
+            input.setSample (ch, i, (double) (float) input.getSample (ch, i)); // the same audio in either precision
     const auto expected = render (*reference, input, 32);
 
-    auto p = makePrepared (48000.0, GetParam(), Layout::stereoWithSidechain, settings);
-    const auto actual = render (*p, input, GetParam());
+    auto p = makePrepared (48000.0, largest, Layout::stereoWithSidechain, settings);
+    juce::AudioBuffer<double> actual;
+    if (GetParam().floatPath)
+    {
+        juce::AudioBuffer<float> floatInput;
+        floatInput.makeCopyOf (input);
+        actual.makeCopyOf (renderInBlocks (*p, floatInput, sizes));
+    }
+    else
+    {
+        actual = renderInBlocks (*p, input, sizes);
+    }
 
-    // Host blocks on the 32-sample grid give the same chunks, hence the same bits. Other sizes
-    // cut extra chunk boundaries, where per-chunk work (tiny-state flushing, chunk-rate gain
-    // timing, colour and meter updates) happens at other moments: the output may move, but only
-    // far below the signal (here under -54 dB against noise peaking at -6 dBFS).
-    const bool sameChunks = GetParam() % 32 == 0;
+    // Host blocks on the 32-sample grid give the same chunks, hence the same bits (up to the
+    // final rounding of the float path). Other sizes cut extra chunk boundaries, where
+    // per-chunk work (tiny-state flushing, chunk-rate gain timing, colour and meter updates)
+    // happens at other moments: the output may move, but only far below the signal (here under
+    // -54 dB against noise peaking at -6 dBFS).
+    const bool sameChunks = std::all_of (sizes.begin(), sizes.end(), [] (int n) { return n % 32 == 0; });
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < signalLength; ++i)
         {
+            const auto want = GetParam().floatPath ? (double) (float) expected.getSample (ch, i) : expected.getSample (ch, i);
             if (sameChunks)
-                ASSERT_EQ (actual.getSample (ch, i), expected.getSample (ch, i)) << "channel " << ch << " sample " << i;
+                ASSERT_EQ (actual.getSample (ch, i), want) << "channel " << ch << " sample " << i;
             else
-                ASSERT_NEAR (actual.getSample (ch, i), expected.getSample (ch, i), 1.0e-3) << "channel " << ch << " sample " << i;
+                ASSERT_NEAR (actual.getSample (ch, i), want, 1.0e-3) << "channel " << ch << " sample " << i;
         }
 }
 
-INSTANTIATE_TEST_SUITE_P (Sizes, HostBlockSize, ::testing::Values (1, 7, 31, 32, 33, 100, 512, 4096));
+std::vector<BlockSequence> blockSequences()
+{
+    std::vector<BlockSequence> cases;
+    for (bool floatPath : { false, true })
+    {
+        for (int n : { 1, 7, 31, 32, 33, 100, 512, 1000, 2049, 4096 })
+            cases.push_back ({ "", { n }, floatPath });
+        cases.push_back ({ "OneShortBlockAmongLongOnes", { 512, 512, 100, 512 }, floatPath });
+        cases.push_back ({ "RandomSizes", randomBlockSizes (2049, 11), floatPath });
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, HostBlockSize, ::testing::ValuesIn (blockSequences()), [] (const auto& info)
+{
+    const auto& c = info.param;
+    const std::string name = std::string (c.name).empty() ? "Blocks" + std::to_string (c.sizes.front()) : c.name;
+    return name + (c.floatPath ? "Float" : "Double");
+});
 
 struct LatencyCase { double rate; int latency; };
 

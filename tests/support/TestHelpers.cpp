@@ -74,6 +74,28 @@ float defaultOf (PluginProcessor& p, const juce::String& id)
     return param->convertFrom0to1 (param->getDefaultValue());
 }
 
+template <typename T>
+void processInBlocks (juce::AudioProcessor& processor, juce::AudioBuffer<T>& audio, const std::vector<int>& blockSizes,
+                      const std::function<void (int)>& beforeBlock)
+{
+    jassert (! blockSizes.empty());
+    juce::MidiBuffer midi;
+    size_t next = 0;
+    for (int start = 0; start < audio.getNumSamples();)
+    {
+        const auto n = juce::jmin (blockSizes[next], audio.getNumSamples() - start);
+        next = juce::jmin (next + 1, blockSizes.size() - 1);
+        if (beforeBlock)
+            beforeBlock (start);
+        juce::AudioBuffer<T> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, n);
+        processor.processBlock (block, midi);
+        start += n;
+    }
+}
+
+template void processInBlocks<float> (juce::AudioProcessor&, juce::AudioBuffer<float>&, const std::vector<int>&, const std::function<void (int)>&);
+template void processInBlocks<double> (juce::AudioProcessor&, juce::AudioBuffer<double>&, const std::vector<int>&, const std::function<void (int)>&);
+
 void pumpMessages (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);

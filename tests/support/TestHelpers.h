@@ -2,7 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class PluginProcessor;
 
@@ -37,4 +39,11 @@ namespace TestHelpers
 
     /** Runs the message loop for the given time, so timers and async updates fire. */
     void pumpMessages (int milliseconds);
+
+    /** Plays the audio through the processor in place, as a host hands it over: in blocks of
+        blockSizes in turn (all positive; the last size repeats until the audio ends), calling
+        beforeBlock, when given, with the index of each block's first sample. */
+    template <typename T>
+    void processInBlocks (juce::AudioProcessor& processor, juce::AudioBuffer<T>& audio, const std::vector<int>& blockSizes,
+                          const std::function<void (int firstSample)>& beforeBlock = {});
 }

@@ -1,0 +1,64 @@
+// What an LV2 host shows of the built bundle before it loads any code: read with lilv, the
+// library hosts use to read LV2 descriptions (JUCE carries a copy of it for its own LV2 hosting).
+#include <gtest/gtest.h>
+
+#include <juce_core/juce_core.h>
+#include <lilv/lilv.h>
+
+#include <memory>
+
+namespace
+{
+    constexpr const char* pluginUri = "https://corvath.audio/plugins/halvessa";
+    constexpr const char* presetClassUri = "http://lv2plug.in/ns/ext/presets#Preset";
+
+    struct WorldDeleter { void operator() (LilvWorld* w) const { lilv_world_free (w); } };
+    struct NodeDeleter { void operator() (LilvNode* n) const { lilv_node_free (n); } };
+    struct NodesDeleter { void operator() (LilvNodes* n) const { lilv_nodes_free (n); } };
+    using Node = std::unique_ptr<LilvNode, NodeDeleter>;
+    using Nodes = std::unique_ptr<LilvNodes, NodesDeleter>;
+
+    juce::String text (const LilvNode* node) { return node != nullptr ? juce::String::fromUTF8 (lilv_node_as_string (node)) : juce::String(); }
+}
+
+class BuiltLv2Description : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto bundlePath = juce::File (HALVESSA_LV2_FOLDER).getChildFile ("Halvessa.lv2").getFullPathName() + "/";
+        Node bundle (lilv_new_file_uri (world.get(), nullptr, bundlePath.toRawUTF8()));
+        lilv_world_load_bundle (world.get(), bundle.get());
+        Node uri (lilv_new_uri (world.get(), pluginUri));
+        plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world.get()), uri.get());
+        ASSERT_NE (plugin, nullptr) << "no " << pluginUri << " in " << bundlePath;
+    }
+
+    std::unique_ptr<LilvWorld, WorldDeleter> world { lilv_world_new() };
+    const LilvPlugin* plugin = nullptr;
+};
+
+TEST_F (BuiltLv2Description, NamesTheMakerWithoutAMailLinkToALocalFile)
+{
+    EXPECT_EQ (text (Node (lilv_plugin_get_author_name (plugin)).get()), "Corvath");
+    EXPECT_EQ (text (Node (lilv_plugin_get_author_homepage (plugin)).get()), "https://corvath.audio");
+    // An empty mailbox "<>" is a relative link that resolves to the description file itself.
+    const Node mail (lilv_plugin_get_author_email (plugin));
+    if (mail != nullptr)
+        EXPECT_TRUE (text (mail.get()).startsWith ("mailto:")) << text (mail.get());
+}
+
+TEST_F (BuiltLv2Description, ListsNoPresetWithoutAName)
+{
+    Node presetClass (lilv_new_uri (world.get(), presetClassUri));
+    Node label (lilv_new_uri (world.get(), LILV_NS_RDFS "label"));
+    Nodes presets (lilv_plugin_get_related (plugin, presetClass.get()));
+    LILV_FOREACH (nodes, i, presets.get())
+    {
+        const auto* preset = lilv_nodes_get (presets.get(), i);
+        lilv_world_load_resource (world.get(), preset);
+        Nodes labels (lilv_world_find_nodes (world.get(), preset, label.get(), nullptr));
+        const auto* first = labels != nullptr ? lilv_nodes_get_first (labels.get()) : nullptr;
+        EXPECT_TRUE (text (first).trim().isNotEmpty()) << "preset " << text (preset);
+    }
+}
