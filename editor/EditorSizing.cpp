@@ -1,5 +1,6 @@
 #include "editor/EditorSizing.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace EditorSizing
@@ -114,5 +115,21 @@ std::optional<juce::Point<int>> fittedSize (juce::Point<int> current, bool expan
 juce::Point<int> sizeForLayout (int height, bool expanded) noexcept
 {
     return { (int) std::lround (height * widthUnits (expanded) / designHeight), height };
+}
+
+int layoutHeightFor (juce::Point<int> window, bool expanded) noexcept
+{
+    if (window.x <= 0 || window.y <= 0)
+        return std::max (0, window.y);
+
+    const auto fits = [&] (int height) { return sizeForLayout (height, expanded).x <= window.x; };
+    if (fits (window.y))
+        return window.y;
+
+    // The width rounds to the nearest pixel, so start just above the exact quotient and step down.
+    auto height = std::min (window.y, (int) std::ceil ((window.x + 0.5) * designHeight / widthUnits (expanded)));
+    while (height > 0 && ! fits (height))
+        --height;
+    return height;
 }
 }

@@ -59,4 +59,10 @@ namespace EditorSizing
     /** The window size after the browser opened or closed: the height kept, the width in the
         new aspect ratio. */
     juce::Point<int> sizeForLayout (int height, bool expanded) noexcept;
+
+    /** The height the layout takes in a window of any shape: hosts size the window themselves
+        (a toolbar wider than the panel, a window that stays wide after the browser closed), so
+        the layout keeps its aspect ratio at the largest height whose width fits, anchored top
+        left. A window of the layout's own shape gets its whole height. */
+    int layoutHeightFor (juce::Point<int> window, bool expanded) noexcept;
 }

@@ -117,13 +117,14 @@ void PluginEditor::setupMenuButton()
 
 void PluginEditor::setBoundsScaled (int x, int y, int w, int h, juce::Component& component)
 {
-    const auto f = getHeight() / (2.0 * pluginProcessor.designHeight);
+    const auto f = getLayoutHeight() / (2.0 * pluginProcessor.designHeight);
     component.setBounds (juce::roundToInt (x * f), juce::roundToInt (y * f), juce::roundToInt (w * f), juce::roundToInt (h * f));
 }
 
 juce::Rectangle<int> PluginEditor::canvasToWindow (juce::Rectangle<float> canvasArea) const
 {
-    const auto sx = getWidth() / normalCanvasWidth, sy = getHeight() / (2.0 * EditorSizing::designHeight);
+    const auto height = getLayoutHeight();
+    const auto sx = EditorSizing::panelWidthForHeight (height) / normalCanvasWidth, sy = height / (2.0 * EditorSizing::designHeight);
     return { juce::roundToInt (canvasArea.getX() * sx), juce::roundToInt (canvasArea.getY() * sy),
              juce::roundToInt (canvasArea.getWidth() * sx), juce::roundToInt (canvasArea.getHeight() * sy) };
 }
@@ -132,12 +133,14 @@ void PluginEditor::resized()
 {
     layoutHelpBar();
 
-    const auto panelWidth = EditorSizing::panelWidthForHeight (getHeight());
+    const auto layoutHeight = getLayoutHeight();
+    const auto panelWidth = EditorSizing::panelWidthForHeight (layoutHeight);
     scale = (float) panelWidth / (float) EditorSizing::normalWidthUnits;
     if (inlineMenu.isVisible())
         applyMenuTransform();
 
-    panel.setBounds (0, 0, panelWidth, getHeight());
+    panel.setBounds (0, 0, panelWidth, layoutHeight);
+    placeResizeCorner();
 
     const auto place = [this] (juce::Rectangle<int> canvas, juce::Component& c) {
         setBoundsScaled (canvas.getX(), canvas.getY(), canvas.getWidth(), canvas.getHeight(), c);
@@ -158,17 +161,18 @@ void PluginEditor::resized()
     }
 
     storeEditorWidth();
+    embeddedWindow.refreshHints();
 }
 
 //==============================================================================
 void PluginEditor::paint (juce::Graphics& g)
 {
+    // Beside the panel (the browser's side while it is open, or whatever more a host gave the
+    // window) and below it (a host's taller window): the theme's side colour, never bare black.
     const auto panelWidth = panel.getWidth();
-    if (browserExpanded)
-    {
-        g.setColour (ThemePalette::forTheme (pluginProcessor.currentTheme)[sideFillEntry]);
-        g.fillRect (panelWidth, 0, getWidth() - panelWidth, getHeight());
-    }
+    g.setColour (ThemePalette::forTheme (pluginProcessor.currentTheme)[sideFillEntry]);
+    g.fillRect (panelWidth, 0, getWidth() - panelWidth, getHeight());
+    g.fillRect (0, panel.getBottom(), panelWidth, getHeight() - panel.getBottom());
 
     if (versionWindow.showRequested != 0)
     {

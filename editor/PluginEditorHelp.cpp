@@ -26,7 +26,7 @@ namespace
 
 void PluginEditor::layoutHelpBar()
 {
-    const auto s = (float) EditorSizing::panelWidthForHeight (getHeight()) / (float) EditorSizing::normalWidthUnits;
+    const auto s = (float) EditorSizing::panelWidthForHeight (getLayoutHeight()) / (float) EditorSizing::normalWidthUnits;
     helpFont = helpFontOptions.withHeight (s * helpFontHeight);
 
     auto tallest = minTextHeight * s;
@@ -50,7 +50,7 @@ void PluginEditor::paintHelpBar (juce::Graphics& g)
     if (storage::getTooltipMode() != tooltipsOn || helpText.isEmpty())
         return;
 
-    const auto s = (float) EditorSizing::panelWidthForHeight (getHeight()) / (float) EditorSizing::normalWidthUnits;
+    const auto s = (float) EditorSizing::panelWidthForHeight (getLayoutHeight()) / (float) EditorSizing::normalWidthUnits;
     g.setColour (barColour);
     g.fillRoundedRectangle (getHelpBarArea(), cornerSize * s);
     TextFitting::drawTextShortenedToFit (g, helpText, helpFont, helpTextArea, textColour, juce::Justification::topLeft);

@@ -67,7 +67,7 @@ void PluginEditor::handleMenuResult (int id)
     }
     else if (id == defaultSize)
     {
-        storage::storeEditorWidthInDefault (EditorSizing::panelWidthForHeight (getHeight()));
+        storage::storeEditorWidthInDefault (EditorSizing::panelWidthForHeight (getLayoutHeight()));
         {
             const juce::ScopedLock sl (pluginProcessor.stateLock);
             pluginProcessor.setStateValue (juce::String (panel.getWidth()), StateKeys::width, StateKeys::extraChild);

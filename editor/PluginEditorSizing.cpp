@@ -3,17 +3,33 @@
 
 #include "editor/PluginEditor.h"
 
+#include "core/Clock.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "core/SafeNumberText.h"
 #include "core/storage/PresetFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
     /** A stored width beyond this is no width any screen shows; it counts as none. */
     constexpr double maxStoredWidth = 8192.0;
+
+    /** JUCE's own size for its resize corner. */
+    constexpr int cornerSize = 18;
+
+    /** Plug-in hosts size the window they embed the editor in (a toolbar sets the width, a
+        window stays as wide as the browser made it). JUCE's wrappers pass those sizes through the
+        editor's constrainer, which with a fixed aspect ratio answers with a size the host never
+        shows (cut off, or beside a black band): there the window takes any size and the layout
+        keeps its own shape inside it. Only the standalone app sizes its window after the editor. */
+    bool hostSizesTheWindow (const juce::AudioProcessor& processor)
+    {
+        return processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone
+            && processor.wrapperType != juce::AudioProcessor::wrapperType_Undefined;
+    }
 }
 
 EditorSizing::DisplayArea PluginEditor::findDisplayArea() const
@@ -24,11 +40,17 @@ EditorSizing::DisplayArea PluginEditor::findDisplayArea() const
 void PluginEditor::setInitialSize()
 {
     const auto designHeight = pluginProcessor.designHeight;
-    getConstrainer()->setFixedAspectRatio (designHeight > 0.0 ? EditorSizing::normalWidthUnits / designHeight : 0.0);
+    setAspectRatio (designHeight > 0.0 ? EditorSizing::normalWidthUnits / designHeight : 0.0);
 
     const auto width = getStoredWidth();
     setSizeForWidth (width);
-    setResizable (true, true);
+    // Resizable by the host; the corner is the editor's own, so that a drag keeps the shape even
+    // where the host's sizes do not have to.
+    setResizable (true, false);
+    cornerConstrainer.onOwnResize = [this] (juce::Rectangle<int> bounds) { noteOwnSize (bounds.getBottomRight() - bounds.getPosition()); };
+    addAndMakeVisible (resizeCorner);
+    resizeCorner.setAlwaysOnTop (true);
+    embeddedWindow.setEnabled (hostSizesTheWindow (pluginProcessor));
     fitToDisplay();
     addAndMakeVisible (panel, 0);
 
@@ -59,7 +81,7 @@ void PluginEditor::setSizeForWidth (double width)
     const auto previousDesignHeight = pluginProcessor.designHeight;
     pluginProcessor.designHeight = EditorSizing::designHeight;
     const auto size = EditorSizing::sizeForWidth (width, previousDesignHeight, findDisplayArea());
-    setSize (size.x, size.y);
+    setOwnSize (size);
     repaint();
 }
 
@@ -69,15 +91,22 @@ void PluginEditor::fitToDisplay()
     displayArea = area.value_or (juce::Rectangle<int>());
 
     const auto limits = EditorSizing::resizeLimits (browserExpanded, area);
+    cornerConstrainer.setSizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
+    // The layout's own size brought within the limits in its own shape: the constrainer hosts
+    // see keeps no shape, and would only cut a dimension off.
+    const auto ownSize = EditorSizing::sizeForLayout (getLayoutHeight(), browserExpanded);
+    if (getWidth() > 0 && getHeight() > 0)
+        cornerConstrainer.setBoundsForComponent (this, getBounds().withSize (ownSize.x, ownSize.y), false, false, false, false);
     setResizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
 
     if (const auto size = EditorSizing::fittedSize ({ getWidth(), getHeight() }, browserExpanded, limits, area))
-        setSize (size->x, size->y);
+        setOwnSize (*size);
+    embeddedWindow.refreshHints();
 }
 
 void PluginEditor::storeEditorWidth()
 {
-    const auto width = EditorSizing::panelWidthForHeight (getHeight());
+    const auto width = EditorSizing::panelWidthForHeight (getLayoutHeight());
     if (width <= 0)
         return;
     const juce::ScopedLock sl (pluginProcessor.stateLock);
@@ -89,18 +118,69 @@ void PluginEditor::setBrowserExpanded (bool expanded)
     if (expanded == browserExpanded)
         return;
 
+    const auto height = getLayoutHeight();
     browserExpanded = expanded;
-    getConstrainer()->setFixedAspectRatio (EditorSizing::widthUnits (expanded) / EditorSizing::designHeight);
+    setAspectRatio (EditorSizing::widthUnits (expanded) / EditorSizing::designHeight);
 
-    // The new shape first, at the height the window has: the limits below re-constrain the
+    // The new shape first, at the height the layout has: the limits below re-constrain the
     // current bounds, and a window still in its old shape would lose height to the new ratio.
-    const auto size = EditorSizing::sizeForLayout (getHeight(), expanded);
+    const auto size = EditorSizing::sizeForLayout (height, expanded);
     if (size == juce::Point<int> (getWidth(), getHeight()))
         resized();
     else
-        setSize (size.x, size.y);
+        setOwnSize (size);
 
     fitToDisplay();
+}
+
+int PluginEditor::getLayoutHeight() const
+{
+    return EditorSizing::layoutHeightFor ({ getWidth(), getHeight() }, browserExpanded);
+}
+
+void PluginEditor::setAspectRatio (double widthOverHeight)
+{
+    cornerConstrainer.setFixedAspectRatio (widthOverHeight);
+    getConstrainer()->setFixedAspectRatio (hostSizesTheWindow (pluginProcessor) ? 0.0 : widthOverHeight);
+}
+
+void PluginEditor::placeResizeCorner()
+{
+    resizeCorner.setBounds (getWidth() - cornerSize, getHeight() - cornerSize, cornerSize, cornerSize);
+}
+
+void PluginEditor::setOwnSize (juce::Point<int> size)
+{
+    noteOwnSize (size);
+    setSize (size.x, size.y);
+}
+
+void PluginEditor::noteOwnSize (juce::Point<int> size)
+{
+    // Only growth needs the host to follow, and only once the window shows (a host takes the
+    // size it first finds as the window's natural size); a smaller editor fits the window it is in.
+    if (isShowing() && (size.x > getWidth() || size.y > getHeight()))
+        ownResize.open (Clock::getMillisecondCounter());
+}
+
+EmbeddedWindow::Hints PluginEditor::getEmbeddedWindowHints()
+{
+    // GTK hosts (suil) grow their window to its minimum size, never to its natural size: right
+    // after the editor grew itself (the browser opened, the corner was dragged out) the minimum
+    // is the new size, so the host window follows; otherwise it is the layout's limit, so the
+    // host can make its window smaller and the panel stays whole inside it. A window the host
+    // leaves larger (GTK does not shrink one) shows the side fill. The minimum never exceeds the
+    // natural size.
+    const auto natural = EditorSizing::sizeForLayout (getLayoutHeight(), browserExpanded);
+    if (ownResize.contains (Clock::getMillisecondCounter()))
+        return { natural, natural };
+    const auto limits = EditorSizing::resizeLimits (browserExpanded, findDisplayArea());
+    return { { std::min (limits.minWidth, natural.x), std::min (limits.minHeight, natural.y) }, natural };
+}
+
+void PluginEditor::parentHierarchyChanged()
+{
+    embeddedWindow.update();
 }
 
 void PluginEditor::moved()
@@ -110,6 +190,8 @@ void PluginEditor::moved()
 
 void PluginEditor::checkDisplay()
 {
+    embeddedWindow.refreshHints(); // the minimum drops once the host had its chance to follow
+
     const auto area = findDisplayArea();
     if (area.has_value() && *area != displayArea)
         fitToDisplay();

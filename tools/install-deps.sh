@@ -11,6 +11,7 @@ PKGS=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter
   xvfb xauth matchbox-window-manager x11-utils xdotool
+  jalv jackd2 openbox
   clang libclang-rt-14-dev
   lv2-dev
 )

@@ -3,6 +3,8 @@
 #include "support/EditorTestSupport.h"
 
 #include "core/storage/PresetFile.h"
+#include "editor/ThemePalette.h"
+#include "support/TestHelpers.h"
 
 namespace
 {
@@ -115,4 +117,95 @@ TEST_F (EditorSizingFixture, AResizeIsKeptForTheNextEditor)
     }
     auto reopened = openEditor();
     EXPECT_EQ (juce::Point<int> (reopened->getWidth(), reopened->getHeight()), juce::Point<int> (400, 809));
+}
+
+namespace
+{
+    struct HostSizeCase
+    {
+        const char* name;
+        juce::AudioProcessor::WrapperType wrapper;
+        bool browserOpen;
+        juce::Point<int> given;        // what the host sizes the window to
+        juce::Point<int> window;       // what the editor then is
+        juce::Rectangle<int> panel;
+    };
+
+    std::ostream& operator<< (std::ostream& os, const HostSizeCase& c) { return os << c.name; }
+
+    using Wrapper = juce::AudioProcessor::WrapperType;
+}
+
+/** Hosts size the window they embed the editor in (JUCE's wrappers pass the size on through the
+    editor's constrainer): the panel keeps its shape at the largest size that fits, the rest of
+    the window shows the theme's side colour, and the session keeps the panel's width. */
+class HostSizedWindow : public EditorTest::EditorFixture, public ::testing::WithParamInterface<HostSizeCase>
+{
+};
+
+TEST_P (HostSizedWindow, KeepsThePanelWholeInItsShapeAndFillsTheRest)
+{
+    const auto& c = GetParam();
+    processor = TestHelpers::makeProcessor (c.wrapper);
+    setStoredWidth ("285");
+    auto editor = openEditor (true);
+    if (c.browserOpen)
+    {
+        bar->onOpenBrowser();
+        ASSERT_EQ (editor->getWidth(), 720);
+    }
+
+    editor->setBoundsConstrained ({ 0, 0, c.given.x, c.given.y });
+
+    EXPECT_EQ (juce::Point<int> (editor->getWidth(), editor->getHeight()), c.window);
+    EXPECT_EQ (editor->panel.getBounds(), c.panel);
+    EXPECT_TRUE (editor->getLocalBounds().contains (browser->getBounds())) << browser->getBounds().toString();
+    EXPECT_TRUE (c.panel.contains (editor->menuButton.getBounds()));
+    EXPECT_TRUE (c.panel.toFloat().contains (editor->getHelpBarArea())) << "the help bar stays on the panel";
+    EXPECT_EQ (storedWidth(), juce::String (c.panel.getWidth())) << "the session keeps the panel's width";
+
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+    const auto side = ThemePalette::forTheme (processor->currentTheme)[1];
+    const juce::Point<int> besidePanel { (c.panel.getRight() + c.window.x) / 2, c.panel.getCentreY() };
+    const juce::Point<int> belowPanel { c.panel.getCentreX(), (c.panel.getBottom() + c.window.y) / 2 };
+    if (c.window.x > c.panel.getRight() + 2 && ! c.browserOpen)
+        EXPECT_EQ (image.getPixelAt (besidePanel.x, besidePanel.y), side) << "beside the panel";
+    if (c.window.y > c.panel.getBottom() + 2)
+        EXPECT_EQ (image.getPixelAt (belowPanel.x, belowPanel.y), side) << "below the panel";
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, HostSizedWindow, ::testing::Values (
+    // Ardour's toolbar makes its plug-in windows wider than the panel.
+    HostSizeCase { "toolbarWideVst3", Wrapper::wrapperType_VST3, false, { 419, 577 }, { 419, 577 }, { 0, 0, 285, 577 } },
+    HostSizeCase { "toolbarWideLv2", Wrapper::wrapperType_LV2, false, { 419, 577 }, { 419, 577 }, { 0, 0, 285, 577 } },
+    // A window left at the browser's width after it closed.
+    HostSizeCase { "browserWidthAfterClosing", Wrapper::wrapperType_LV2, false, { 720, 577 }, { 720, 577 }, { 0, 0, 285, 577 } },
+    HostSizeCase { "taller", Wrapper::wrapperType_LV2, false, { 500, 1100 }, { 500, 1100 }, { 0, 0, 500, 1013 } },
+    HostSizeCase { "wideAndShort", Wrapper::wrapperType_VST3, false, { 1300, 700 }, { 1300, 700 }, { 0, 0, 346, 700 } },
+    // The browser open in a window the host would not widen: the wide layout, smaller.
+    HostSizeCase { "browserInANarrowWindow", Wrapper::wrapperType_LV2, true, { 419, 577 }, { 419, 577 }, { 0, 0, 166, 336 } },
+    // The standalone app's window follows the editor, which keeps its shape itself.
+    HostSizeCase { "standaloneKeepsItsShape", Wrapper::wrapperType_Standalone, false, { 419, 577 }, { 419, 848 }, { 0, 0, 419, 848 } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST_F (EditorSizingFixture, AHostReadsTheLayoutsOwnSizeAndAMinimumThatNeverExceedsIt)
+{
+    TestHelpers::FakeClock clock;
+    processor = TestHelpers::makeProcessor (juce::AudioProcessor::wrapperType_LV2);
+    setStoredWidth ("285");
+    auto editor = openEditor (true);
+    auto hints = editor->getEmbeddedWindowHints();
+    EXPECT_EQ (hints.natural, juce::Point<int> (285, 577));
+    EXPECT_EQ (hints.minimum, juce::Point<int> (142, 288));
+
+    editor->setBoundsConstrained ({ 0, 0, 720, 577 }); // a host window left wide
+    hints = editor->getEmbeddedWindowHints();
+    EXPECT_EQ (hints.natural, juce::Point<int> (285, 577)) << "the panel's own size, not the window's";
+    EXPECT_EQ (hints.minimum, juce::Point<int> (142, 288));
+
+    bar->onOpenBrowser();
+    hints = editor->getEmbeddedWindowHints();
+    EXPECT_EQ (hints.natural, juce::Point<int> (720, 577));
+    EXPECT_LE (hints.minimum.x, hints.natural.x);
+    EXPECT_LE (hints.minimum.y, hints.natural.y);
 }

@@ -253,15 +253,19 @@ juce::File getScreenshotFolder()
 
 juce::File writeScreenshot (juce::Component& component, const juce::String& name)
 {
+    return writeScreenshot (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), name);
+}
+
+juce::File writeScreenshot (const juce::Image& image, const juce::String& name)
+{
     const auto folder = getScreenshotFolder();
     folder.createDirectory();
     const auto file = folder.getChildFile (name + ".png");
 
-    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
     file.deleteFile();
     juce::FileOutputStream out (file);
     juce::PNGImageFormat png;
-    if (! out.openedOk() || ! png.writeImageToStream (image, out))
+    if (! image.isValid() || ! out.openedOk() || ! png.writeImageToStream (image, out))
         return {};
     return file;
 }

@@ -103,4 +103,7 @@ namespace GuiHarness
     /** Renders the component with its children (as it shows on screen) into
         <build>/screenshots/<name>.png and returns the file. */
     juce::File writeScreenshot (juce::Component& component, const juce::String& name);
+
+    /** Writes a picture taken otherwise (another program's window) the same way. */
+    juce::File writeScreenshot (const juce::Image& image, const juce::String& name);
 }

@@ -1,0 +1,179 @@
+// JUCE's own X11 connection and symbols, for the native window a host embeds. Must come before
+// the first JUCE include of this file (and keeps this file out of precompiled headers).
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
+#include "editor/EmbeddedWindow.h"
+
+#include <map>
+
+namespace
+{
+#if JUCE_LINUX || JUCE_BSD
+    ::Display* display()
+    {
+        auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+        return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    }
+
+    ::Window toXWindow (void* nativeWindow) { return (::Window) (juce::pointer_sized_uint) nativeWindow; }
+
+    void stopFocusEvents (void* nativeWindow)
+    {
+        auto* d = display();
+        if (d == nullptr || nativeWindow == nullptr)
+            return;
+
+        auto& x = *juce::X11Symbols::getInstance();
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        XWindowAttributes attributes {};
+        if (x.xGetWindowAttributes (d, toXWindow (nativeWindow), &attributes) != 0 && (attributes.your_event_mask & FocusChangeMask) != 0)
+            x.xSelectInput (d, toXWindow (nativeWindow), attributes.your_event_mask & ~FocusChangeMask);
+    }
+
+    /** JUCE writes a window's size hints afresh whenever it places the window (also when it
+        only redraws one it had stopped drawing), with no minimum and no base size. Every such
+        write to an embedded editor's window carries the editor's own hints too, so that a host
+        reading them at any moment sees sizes that agree. Message thread only, as JUCE's window
+        calls are. */
+    struct HintsRegistry
+    {
+        static HintsRegistry& get()
+        {
+            static HintsRegistry registry;
+            return registry;
+        }
+
+        void set (::Window window, const EmbeddedWindow::Hints& hints)
+        {
+            installOnce();
+            windows[window] = hints;
+        }
+
+        void remove (::Window window) { windows.erase (window); }
+
+        /** Writes the hints JUCE last wrote for the window, with the editor's added. */
+        void write (::Display* d, ::Window window)
+        {
+            XSizeHints sizeHints {};
+            const auto last = lastWritten.find (window);
+            if (last != lastWritten.end())
+                sizeHints = last->second;
+            juceSetHints (d, window, &sizeHints);
+        }
+
+        static void juceSetHints (::Display* d, ::Window window, XSizeHints* hints)
+        {
+            auto& registry = get();
+            const auto found = registry.windows.find (window);
+            if (hints == nullptr || found == registry.windows.end())
+            {
+                registry.original (d, window, hints);
+                return;
+            }
+
+            registry.lastWritten[window] = *hints;
+            auto merged = *hints;
+            // suil reads the base size as the window's natural size and the minimum as its
+            // minimum; no maximum, so the window fills whatever the host gives it.
+            merged.flags = (merged.flags & ~PMaxSize) | PMinSize | PBaseSize;
+            merged.min_width = found->second.minimum.x;
+            merged.min_height = found->second.minimum.y;
+            merged.base_width = found->second.natural.x;
+            merged.base_height = found->second.natural.y;
+            registry.original (d, window, &merged);
+        }
+
+    private:
+        void installOnce()
+        {
+            auto& x = *juce::X11Symbols::getInstance();
+            if (x.xSetWMNormalHints == &HintsRegistry::juceSetHints)
+                return;
+            original = x.xSetWMNormalHints;
+            x.xSetWMNormalHints = &HintsRegistry::juceSetHints;
+        }
+
+        juce::X11Symbols::XSetWMNormalHints original = nullptr;
+        std::map<::Window, EmbeddedWindow::Hints> windows;
+        std::map<::Window, XSizeHints> lastWritten;
+    };
+
+    void writeSizeHints (void* nativeWindow, const EmbeddedWindow::Hints& hints)
+    {
+        auto* d = display();
+        if (d == nullptr || nativeWindow == nullptr)
+            return;
+
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        auto& registry = HintsRegistry::get();
+        registry.set (toXWindow (nativeWindow), hints);
+        registry.write (d, toXWindow (nativeWindow));
+        juce::X11Symbols::getInstance()->xFlush (d);
+    }
+
+    void forgetSizeHints (void* nativeWindow)
+    {
+        if (nativeWindow != nullptr)
+            HintsRegistry::get().remove (toXWindow (nativeWindow));
+    }
+#else
+    void stopFocusEvents (void*) {}
+    void writeSizeHints (void*, const EmbeddedWindow::Hints&) {}
+    void forgetSizeHints (void*) {}
+#endif
+}
+
+EmbeddedWindow::EmbeddedWindow (juce::Component& editorToFollow, std::function<Hints()> hints)
+    : editor (editorToFollow), hintsSource (std::move (hints))
+{
+}
+
+EmbeddedWindow::~EmbeddedWindow()
+{
+    detach();
+}
+
+void EmbeddedWindow::setEnabled (bool shouldBeEnabled)
+{
+    enabled = shouldBeEnabled;
+    if (enabled)
+        update();
+    else
+        detach();
+}
+
+void EmbeddedWindow::update()
+{
+    if (! enabled)
+        return;
+
+    // A plug-in wrapper puts the editor into a component of its own, on the host's window; an
+    // editor alone on the desktop (a window of a test's own) has a window manager to deal with.
+    auto* peer = editor.getParentComponent() != nullptr ? editor.getPeer() : nullptr;
+    auto* window = peer != nullptr ? peer->getNativeHandle() : nullptr;
+    if (window != nativeWindow)
+    {
+        detach();
+        nativeWindow = window;
+        stopFocusEvents (nativeWindow);
+    }
+    refreshHints();
+}
+
+void EmbeddedWindow::refreshHints()
+{
+    if (! enabled || nativeWindow == nullptr || ! hintsSource)
+        return;
+    const auto hints = hintsSource();
+    if (hints.minimum == lastHints.minimum && hints.natural == lastHints.natural)
+        return;
+    lastHints = hints;
+    writeSizeHints (nativeWindow, lastHints);
+}
+
+void EmbeddedWindow::detach()
+{
+    forgetSizeHints (nativeWindow);
+    nativeWindow = nullptr;
+    lastHints = {};
+}
