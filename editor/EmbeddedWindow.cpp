@@ -31,10 +31,9 @@ namespace
     }
 
     /** JUCE writes a window's size hints afresh whenever it places the window (also when it
-        only redraws one it had stopped drawing), with no minimum and no base size. Every such
-        write to an embedded editor's window carries the editor's own hints too, so that a host
-        reading them at any moment sees sizes that agree. Message thread only, as JUCE's window
-        calls are. */
+        only redraws one it had stopped drawing), with no base size. Every such write to an
+        embedded editor's window carries the layout's size too, so that a host reading the hints
+        at any moment sees sizes that agree. Message thread only, as JUCE's window calls are. */
     struct HintsRegistry
     {
         static HintsRegistry& get()
@@ -43,13 +42,17 @@ namespace
             return registry;
         }
 
-        void set (::Window window, const EmbeddedWindow::Hints& hints)
+        void set (::Window window, juce::Point<int> naturalSize)
         {
             installOnce();
-            windows[window] = hints;
+            windows[window] = naturalSize;
         }
 
-        void remove (::Window window) { windows.erase (window); }
+        void remove (::Window window)
+        {
+            windows.erase (window);
+            lastWritten.erase (window);
+        }
 
         /** Writes the hints JUCE last wrote for the window, with the editor's added. */
         void write (::Display* d, ::Window window)
@@ -73,13 +76,11 @@ namespace
 
             registry.lastWritten[window] = *hints;
             auto merged = *hints;
-            // suil reads the base size as the window's natural size and the minimum as its
-            // minimum; no maximum, so the window fills whatever the host gives it.
-            merged.flags = (merged.flags & ~PMaxSize) | PMinSize | PBaseSize;
-            merged.min_width = found->second.minimum.x;
-            merged.min_height = found->second.minimum.y;
-            merged.base_width = found->second.natural.x;
-            merged.base_height = found->second.natural.y;
+            // The minimum and maximum JUCE gives a window it sizes itself would pin the window to
+            // its current size in suil: the window fills what the host gives it.
+            merged.flags = (merged.flags & ~(PMinSize | PMaxSize)) | PBaseSize;
+            merged.base_width = found->second.x;
+            merged.base_height = found->second.y;
             registry.original (d, window, &merged);
         }
 
@@ -94,11 +95,11 @@ namespace
         }
 
         juce::X11Symbols::XSetWMNormalHints original = nullptr;
-        std::map<::Window, EmbeddedWindow::Hints> windows;
+        std::map<::Window, juce::Point<int>> windows;
         std::map<::Window, XSizeHints> lastWritten;
     };
 
-    void writeSizeHints (void* nativeWindow, const EmbeddedWindow::Hints& hints)
+    void writeNaturalSize (void* nativeWindow, juce::Point<int> naturalSize)
     {
         auto* d = display();
         if (d == nullptr || nativeWindow == nullptr)
@@ -106,7 +107,7 @@ namespace
 
         juce::XWindowSystemUtilities::ScopedXLock xLock;
         auto& registry = HintsRegistry::get();
-        registry.set (toXWindow (nativeWindow), hints);
+        registry.set (toXWindow (nativeWindow), naturalSize);
         registry.write (d, toXWindow (nativeWindow));
         juce::X11Symbols::getInstance()->xFlush (d);
     }
@@ -118,13 +119,13 @@ namespace
     }
 #else
     void stopFocusEvents (void*) {}
-    void writeSizeHints (void*, const EmbeddedWindow::Hints&) {}
+    void writeNaturalSize (void*, juce::Point<int>) {}
     void forgetSizeHints (void*) {}
 #endif
 }
 
-EmbeddedWindow::EmbeddedWindow (juce::Component& editorToFollow, std::function<Hints()> hints)
-    : editor (editorToFollow), hintsSource (std::move (hints))
+EmbeddedWindow::EmbeddedWindow (juce::Component& editorToFollow, std::function<juce::Point<int>()> naturalSize)
+    : editor (editorToFollow), naturalSizeSource (std::move (naturalSize))
 {
 }
 
@@ -162,18 +163,18 @@ void EmbeddedWindow::update()
 
 void EmbeddedWindow::refreshHints()
 {
-    if (! enabled || nativeWindow == nullptr || ! hintsSource)
+    if (! enabled || nativeWindow == nullptr || ! naturalSizeSource)
         return;
-    const auto hints = hintsSource();
-    if (hints.minimum == lastHints.minimum && hints.natural == lastHints.natural)
+    const auto natural = naturalSizeSource();
+    if (natural == writtenNaturalSize)
         return;
-    lastHints = hints;
-    writeSizeHints (nativeWindow, lastHints);
+    writtenNaturalSize = natural;
+    writeNaturalSize (nativeWindow, natural);
 }
 
 void EmbeddedWindow::detach()
 {
     forgetSizeHints (nativeWindow);
     nativeWindow = nullptr;
-    lastHints = {};
+    writtenNaturalSize = {};
 }

@@ -8,11 +8,13 @@
     wrappers (jalv, Ardour's LV2 window) and Ardour's VST3 window. Two things JUCE 7.0.5 leaves
     wrong there are put right on that native window, and only there:
 
-    - Size hints. JUCE writes no minimum or natural size, so suil takes the natural size from the
-      window's first size and the minimum from the last resize request: once the browser had
-      opened, the minimum exceeded the natural size and the host window could not follow the
-      editor back. The window always carries the editor's minimum and its layout's own size,
-      also in every hint JUCE writes, so what the host reads never contradicts itself.
+    - The natural size. suil reads a window's natural size from its base size hint and, when
+      there is none, keeps the size the window first had; its minimum is the size last asked
+      for. JUCE writes no base size, so once the browser had opened the minimum exceeded the
+      natural size. The window always carries the layout's own size as its base size, also in
+      every hint JUCE writes, so the sizes a host reads agree. No minimum or maximum is written:
+      suil's GTK 2 wrapper would keep a window from growing to a minimum, and the window fills
+      whatever the host gives it.
     - Keyboard focus. A click into the window makes the window manager and the host's toolkit
       pass the X focus to the host window and back. JUCE answers the focus coming back by handing
       the keyboard to whatever had it before the click, so the field just clicked loses it and
@@ -24,35 +26,30 @@
 class EmbeddedWindow
 {
 public:
-    struct Hints
-    {
-        juce::Point<int> minimum, natural;
-    };
-
-    /** The hints come from the editor; nothing happens while disabled (the standalone app, a
-        window of a test's own). */
-    EmbeddedWindow (juce::Component& editor, std::function<Hints()> hints);
+    /** The natural size comes from the editor; nothing happens while disabled (the standalone
+        app, whose window is its own). */
+    EmbeddedWindow (juce::Component& editor, std::function<juce::Point<int>()> naturalSize);
     ~EmbeddedWindow();
 
     void setEnabled (bool shouldBeEnabled);
 
-    /** After the editor joined or left a window: follows its top-level component. */
+    /** After the editor joined or left a window: follows the window a plug-in wrapper put it in. */
     void update();
 
-    /** After the layout changed shape: writes the hints again. */
+    /** After the layout changed shape: writes the natural size again when it changed. */
     void refreshHints();
 
-    /** The hints last written, for tests; empty before the first. */
-    Hints getLastHints() const { return lastHints; }
+    /** The natural size last written, for tests; (0, 0) before the first. */
+    juce::Point<int> getWrittenNaturalSize() const { return writtenNaturalSize; }
 
 private:
     void detach();
 
     juce::Component& editor;
-    std::function<Hints()> hintsSource;
+    std::function<juce::Point<int>()> naturalSizeSource;
     bool enabled = false;
-    void* nativeWindow = nullptr; // the top-level's window: focus events off, hints kept
-    Hints lastHints;
+    void* nativeWindow = nullptr; // the wrapper's window: its focus events off, its hints kept
+    juce::Point<int> writtenNaturalSize;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EmbeddedWindow)
 };

@@ -63,9 +63,9 @@ public:
     /** The height the layout fills: the whole window height, unless the host made the window
         wider or taller than the layout's shape (EditorSizing::layoutHeightFor). */
     int getLayoutHeight() const;
-    /** What a host embedding the window reads: the layout's own size as the natural size, and a
-        minimum (EmbeddedWindow). */
-    EmbeddedWindow::Hints getEmbeddedWindowHints();
+    /** The layout's own size at its height: what a host embedding the window reads as its
+        natural size (EmbeddedWindow). */
+    juce::Point<int> getLayoutSize() const;
 
     //==============================================================================
     // About window over a blurred picture of the editor (PluginEditorOverlay.cpp).
@@ -126,9 +126,6 @@ public:
     static constexpr int displayTimerMs = 500, helpTimerMs = 100, stateTimerMs = 30;
     static constexpr juce::uint32 helpClickGapMs = 60;
     static constexpr juce::uint32 statusHoldMs = 4000;
-    /** How long a size the editor gave itself stays the minimum a host window may take: long
-        enough for the host to follow, then the host may shrink its window again. */
-    static constexpr juce::uint32 ownResizeMs = 400;
 
     //==============================================================================
     // Members, in construction order.
@@ -168,21 +165,9 @@ public:
     MillisecondWindow statusHold { statusHoldMs };
     bool labelsOnCache = true;
     bool labelsCacheValid = false;
-    /** The corner's limits and shape; a drag counts as the editor sizing itself. */
-    struct CornerConstrainer : juce::ComponentBoundsConstrainer
-    {
-        void applyBoundsToComponent (juce::Component& component, juce::Rectangle<int> bounds) override
-        {
-            if (onOwnResize)
-                onOwnResize (bounds);
-            juce::ComponentBoundsConstrainer::applyBoundsToComponent (component, bounds);
-        }
-        std::function<void (juce::Rectangle<int>)> onOwnResize;
-    };
-    CornerConstrainer cornerConstrainer;
+    juce::ComponentBoundsConstrainer cornerConstrainer; // the corner's limits, in the layout's shape
     juce::ResizableCornerComponent resizeCorner { this, &cornerConstrainer };
-    MillisecondWindow ownResize { ownResizeMs };
-    EmbeddedWindow embeddedWindow { *this, [this] { return getEmbeddedWindowHints(); } };
+    EmbeddedWindow embeddedWindow { *this, [this] { return getLayoutSize(); } };
 
 private:
     void setupMenuButton();
@@ -204,9 +189,6 @@ private:
     /** The layout's width over height, for the resize corner; hosts size the window freely. */
     void setAspectRatio (double widthOverHeight);
     void placeResizeCorner();
-    /** A size the editor gives itself (not one a host gave it). */
-    void setOwnSize (juce::Point<int> size);
-    void noteOwnSize (juce::Point<int> size);
     juce::Rectangle<int> canvasToWindow (juce::Rectangle<float> canvasArea) const;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PluginEditor)

@@ -3,7 +3,6 @@
 
 #include "editor/PluginEditor.h"
 
-#include "core/Clock.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "core/SafeNumberText.h"
@@ -47,7 +46,6 @@ void PluginEditor::setInitialSize()
     // Resizable by the host; the corner is the editor's own, so that a drag keeps the shape even
     // where the host's sizes do not have to.
     setResizable (true, false);
-    cornerConstrainer.onOwnResize = [this] (juce::Rectangle<int> bounds) { noteOwnSize (bounds.getBottomRight() - bounds.getPosition()); };
     addAndMakeVisible (resizeCorner);
     resizeCorner.setAlwaysOnTop (true);
     embeddedWindow.setEnabled (hostSizesTheWindow (pluginProcessor));
@@ -81,7 +79,7 @@ void PluginEditor::setSizeForWidth (double width)
     const auto previousDesignHeight = pluginProcessor.designHeight;
     pluginProcessor.designHeight = EditorSizing::designHeight;
     const auto size = EditorSizing::sizeForWidth (width, previousDesignHeight, findDisplayArea());
-    setOwnSize (size);
+    setSize (size.x, size.y);
     repaint();
 }
 
@@ -100,7 +98,7 @@ void PluginEditor::fitToDisplay()
     setResizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
 
     if (const auto size = EditorSizing::fittedSize ({ getWidth(), getHeight() }, browserExpanded, limits, area))
-        setOwnSize (*size);
+        setSize (size->x, size->y);
     embeddedWindow.refreshHints();
 }
 
@@ -128,7 +126,7 @@ void PluginEditor::setBrowserExpanded (bool expanded)
     if (size == juce::Point<int> (getWidth(), getHeight()))
         resized();
     else
-        setOwnSize (size);
+        setSize (size.x, size.y);
 
     fitToDisplay();
 }
@@ -149,33 +147,9 @@ void PluginEditor::placeResizeCorner()
     resizeCorner.setBounds (getWidth() - cornerSize, getHeight() - cornerSize, cornerSize, cornerSize);
 }
 
-void PluginEditor::setOwnSize (juce::Point<int> size)
+juce::Point<int> PluginEditor::getLayoutSize() const
 {
-    noteOwnSize (size);
-    setSize (size.x, size.y);
-}
-
-void PluginEditor::noteOwnSize (juce::Point<int> size)
-{
-    // Only growth needs the host to follow, and only once the window shows (a host takes the
-    // size it first finds as the window's natural size); a smaller editor fits the window it is in.
-    if (isShowing() && (size.x > getWidth() || size.y > getHeight()))
-        ownResize.open (Clock::getMillisecondCounter());
-}
-
-EmbeddedWindow::Hints PluginEditor::getEmbeddedWindowHints()
-{
-    // GTK hosts (suil) grow their window to its minimum size, never to its natural size: right
-    // after the editor grew itself (the browser opened, the corner was dragged out) the minimum
-    // is the new size, so the host window follows; otherwise it is the layout's limit, so the
-    // host can make its window smaller and the panel stays whole inside it. A window the host
-    // leaves larger (GTK does not shrink one) shows the side fill. The minimum never exceeds the
-    // natural size.
-    const auto natural = EditorSizing::sizeForLayout (getLayoutHeight(), browserExpanded);
-    if (ownResize.contains (Clock::getMillisecondCounter()))
-        return { natural, natural };
-    const auto limits = EditorSizing::resizeLimits (browserExpanded, findDisplayArea());
-    return { { std::min (limits.minWidth, natural.x), std::min (limits.minHeight, natural.y) }, natural };
+    return EditorSizing::sizeForLayout (getLayoutHeight(), browserExpanded);
 }
 
 void PluginEditor::parentHierarchyChanged()
@@ -190,8 +164,6 @@ void PluginEditor::moved()
 
 void PluginEditor::checkDisplay()
 {
-    embeddedWindow.refreshHints(); // the minimum drops once the host had its chance to follow
-
     const auto area = findDisplayArea();
     if (area.has_value() && *area != displayArea)
         fitToDisplay();

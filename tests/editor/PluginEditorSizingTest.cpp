@@ -188,24 +188,19 @@ INSTANTIATE_TEST_SUITE_P (Cases, HostSizedWindow, ::testing::Values (
     HostSizeCase { "standaloneKeepsItsShape", Wrapper::wrapperType_Standalone, false, { 419, 577 }, { 419, 848 }, { 0, 0, 419, 848 } }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
-TEST_F (EditorSizingFixture, AHostReadsTheLayoutsOwnSizeAndAMinimumThatNeverExceedsIt)
+TEST_F (EditorSizingFixture, AHostReadsTheLayoutsOwnSizeAsTheNaturalSize)
 {
-    TestHelpers::FakeClock clock;
     processor = TestHelpers::makeProcessor (juce::AudioProcessor::wrapperType_LV2);
     setStoredWidth ("285");
     auto editor = openEditor (true);
-    auto hints = editor->getEmbeddedWindowHints();
-    EXPECT_EQ (hints.natural, juce::Point<int> (285, 577));
-    EXPECT_EQ (hints.minimum, juce::Point<int> (142, 288));
+    EXPECT_EQ (editor->getLayoutSize(), juce::Point<int> (285, 577));
 
     editor->setBoundsConstrained ({ 0, 0, 720, 577 }); // a host window left wide
-    hints = editor->getEmbeddedWindowHints();
-    EXPECT_EQ (hints.natural, juce::Point<int> (285, 577)) << "the panel's own size, not the window's";
-    EXPECT_EQ (hints.minimum, juce::Point<int> (142, 288));
+    EXPECT_EQ (editor->getLayoutSize(), juce::Point<int> (285, 577)) << "the panel's own size, not the window's";
 
     bar->onOpenBrowser();
-    hints = editor->getEmbeddedWindowHints();
-    EXPECT_EQ (hints.natural, juce::Point<int> (720, 577));
-    EXPECT_LE (hints.minimum.x, hints.natural.x);
-    EXPECT_LE (hints.minimum.y, hints.natural.y);
+    EXPECT_EQ (editor->getLayoutSize(), juce::Point<int> (720, 577));
+
+    editor->setBoundsConstrained ({ 0, 0, 500, 1100 });
+    EXPECT_EQ (editor->getLayoutSize(), juce::Point<int> (500, 401)) << "the wide layout at the height that fits";
 }

@@ -164,31 +164,40 @@ protected:
 
 TEST_F (EditorInJalv, OpensWholeAtTheStoredWidthAndStaysWholeAtAnySizeTheHostGives)
 {
-    ASSERT_TRUE (storage::storeEditorWidthInDefault (400));
+    ASSERT_TRUE (storage::storeEditorWidthInDefault (300));
     ASSERT_NO_FATAL_FAILURE (startHost());
 
-    EXPECT_TRUE (JalvSession::waitFor ([&] { return pluginWindowSize() == juce::Point<int> (400, 809); }))
-        << "opens at the stored width, 400 x 809; it is " << pluginWindowSize().toString();
+    EXPECT_TRUE (JalvSession::waitFor ([&] { return pluginWindowSize() == juce::Point<int> (300, 607); }))
+        << "opens at the stored width, 300 x 607; it is " << pluginWindowSize().toString();
     expectInsideTheHostWindow();
     juce::Thread::sleep (500); // the first paint
-    const auto reference = capture ("open-400");
+    const auto reference = capture ("open-300");
     ASSERT_TRUE (reference.isValid());
 
     const auto menuHeight = session.getProbe().getScreenBounds (session.getHostWindow()).getHeight() - pluginWindowSize().y;
     struct HostSize { int width, height; const char* name; };
     const HostSize sizes[] = {
-        { 419, 577, "toolbar-wide-419x577" }, // Ardour's toolbar sets its plug-in windows' width
+        { 419, 607, "toolbar-wide-419x607" }, // Ardour's toolbar makes its plug-in windows wider
         { 500, 1100, "taller-500x1100" },
         { 1300, 700, "wide-and-short-1300x700" },
-        { 300, 600, "small-300x600" },
+        { 320, 620, "a-little-larger-320x620" },
+        { 250, 500, "smaller-250x500" },      // below the size the editor asked for: jalv keeps that
     };
     for (const auto& size : sizes)
     {
         SCOPED_TRACE (size.name);
         ASSERT_TRUE (session.resizeHostWindow (size.width, size.height + menuHeight));
-        EXPECT_TRUE (JalvSession::waitFor ([&] { return pluginWindowSize() == juce::Point<int> (size.width, size.height); }))
-            << "the plug-in window takes what the host gives it; it is " << pluginWindowSize().toString();
-        juce::Thread::sleep (500); // the repaint at the new size
+        juce::Point<int> last;
+        EXPECT_TRUE (JalvSession::waitFor ([&] {
+            const auto before = last;
+            last = pluginWindowSize();
+            juce::Thread::sleep (200);
+            return last == before && last == pluginWindowSize();
+        })) << "the window settles";
+        const auto client = session.getHostClientArea();
+        EXPECT_EQ (pluginWindowSize(), client.getBottomRight() - client.getPosition()) << "the plug-in fills what the host gives it";
+        EXPECT_GE (pluginWindowSize().x, 300);
+        juce::Thread::sleep (300); // the repaint at the new size
         expectInsideTheHostWindow();
         expectWholePanel (capture (size.name), reference, size.name);
     }
