@@ -64,6 +64,11 @@ halvessa_add_test_suite(halvessa_bank_tests bank)
 # Real windows driven by real X pointer and key events: one pointer and one keyboard focus on
 # the display, so these run one at a time.
 halvessa_add_test_suite(halvessa_gui_tests gui gui RESOURCE_LOCK x11_pointer)
+# Some GUI tests play the host: they make X windows of their own and read what the editor's
+# windows carry on the X server.
+if(TARGET halvessa_gui_tests)
+    target_link_libraries(halvessa_gui_tests PRIVATE X11)
+endif()
 if(TARGET halvessa_gui_tests AND HALVESSA_SANITIZE)
     # JUCE opens the X libraries itself and closes them at exit, before LeakSanitizer looks:
     # linked here they stay mapped, so what they keep past exit is named (and suppressed).

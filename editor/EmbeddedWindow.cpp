@@ -5,6 +5,7 @@
 #include "editor/EmbeddedWindow.h"
 
 #include <map>
+#include <optional>
 
 namespace
 {
@@ -112,6 +113,35 @@ namespace
         juce::X11Symbols::getInstance()->xFlush (d);
     }
 
+    /** The size of the window the host holds ours in, when it is larger than ours: a host that
+        sized its own window without passing the size on to ours. */
+    std::optional<juce::Point<int>> largerContainer (void* nativeWindow)
+    {
+        auto* d = display();
+        if (d == nullptr || nativeWindow == nullptr)
+            return std::nullopt;
+
+        auto& x = *juce::X11Symbols::getInstance();
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (x.xQueryTree (d, toXWindow (nativeWindow), &root, &parent, &children, &count) == 0)
+            return std::nullopt;
+        if (children != nullptr)
+            x.xFree (children);
+        if (parent == 0 || parent == root)
+            return std::nullopt;
+
+        XWindowAttributes own {}, container {};
+        if (x.xGetWindowAttributes (d, toXWindow (nativeWindow), &own) == 0 || x.xGetWindowAttributes (d, parent, &container) == 0)
+            return std::nullopt;
+        if (container.width < own.width || container.height < own.height
+            || (container.width == own.width && container.height == own.height))
+            return std::nullopt;
+        return juce::Point<int> { container.width, container.height };
+    }
+
     void forgetSizeHints (void* nativeWindow)
     {
         if (nativeWindow != nullptr)
@@ -121,6 +151,7 @@ namespace
     void stopFocusEvents (void*) {}
     void writeNaturalSize (void*, juce::Point<int>) {}
     void forgetSizeHints (void*) {}
+    std::optional<juce::Point<int>> largerContainer (void*) { return std::nullopt; }
 #endif
 }
 
@@ -170,6 +201,25 @@ void EmbeddedWindow::refreshHints()
         return;
     writtenNaturalSize = natural;
     writeNaturalSize (nativeWindow, natural);
+}
+
+void EmbeddedWindow::fillHostContainer()
+{
+    if (! enabled || nativeWindow == nullptr)
+        return;
+
+    auto* top = editor.getTopLevelComponent();
+    auto* peer = top != nullptr ? top->getPeer() : nullptr;
+    if (peer == nullptr || peer->getNativeHandle() != nativeWindow)
+        return;
+
+    if (const auto container = largerContainer (nativeWindow))
+    {
+        // The wrapper's component lays the editor out in the new size, as it does for a size the
+        // host passes on; nothing is asked of the host.
+        const auto scale = peer->getPlatformScaleFactor() > 0.0 ? peer->getPlatformScaleFactor() : 1.0;
+        top->setSize (juce::roundToInt (container->x / scale), juce::roundToInt (container->y / scale));
+    }
 }
 
 void EmbeddedWindow::detach()

@@ -5,8 +5,8 @@
 #include <functional>
 
 /** Linux hosts embed the editor's native window in an X11 window of their own: suil's GTK
-    wrappers (jalv, Ardour's LV2 window) and Ardour's VST3 window. Two things JUCE 7.0.5 leaves
-    wrong there are put right on that native window, and only there:
+    wrappers (jalv, Ardour's LV2 window) and Ardour's VST3 window. What JUCE 7.0.5 leaves
+    wrong there is put right on that native window, and only there:
 
     - The natural size. suil reads a window's natural size from its base size hint and, when
       there is none, keeps the size the window first had; its minimum is the size last asked
@@ -15,6 +15,9 @@
       every hint JUCE writes, so the sizes a host reads agree. No minimum or maximum is written:
       suil's GTK 2 wrapper would keep a window from growing to a minimum, and the window fills
       whatever the host gives it.
+    - The host's container. A host may size the window it holds ours in and leave ours smaller
+      (Ardour's LV2 window, wider than the panel for its toolbar): the rest of it showed
+      whatever lay behind. Ours then grows to fill it, and the editor lays the panel out in it.
     - Keyboard focus. A click into the window makes the window manager and the host's toolkit
       pass the X focus to the host window and back. JUCE answers the focus coming back by handing
       the keyboard to whatever had it before the click, so the field just clicked loses it and
@@ -38,6 +41,10 @@ public:
 
     /** After the layout changed shape: writes the natural size again when it changed. */
     void refreshHints();
+
+    /** From the editor's display check: grows the window to the host's container when that is
+        larger than the window in both directions. */
+    void fillHostContainer();
 
     /** The natural size last written, for tests; (0, 0) before the first. */
     juce::Point<int> getWrittenNaturalSize() const { return writtenNaturalSize; }

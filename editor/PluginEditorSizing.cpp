@@ -164,6 +164,7 @@ void PluginEditor::moved()
 
 void PluginEditor::checkDisplay()
 {
+    embeddedWindow.fillHostContainer();
     const auto area = findDisplayArea();
     if (area.has_value() && *area != displayArea)
         fitToDisplay();
