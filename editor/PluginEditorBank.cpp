@@ -162,6 +162,9 @@ void PluginEditor::syncThemeFromState()
 {
     panel.refreshTimeKnobText();
     storeEditorWidth();
+    // As a panel opened now would start: a restored state without a theme entry shows the light
+    // theme, whatever the button showed before.
+    panel.showStoredTheme();
     applyTheme();
     panel.repaint();
 }
