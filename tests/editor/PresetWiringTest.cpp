@@ -10,6 +10,8 @@
 #include "support/EditorTestSupport.h"
 #include "support/TestHelpers.h"
 
+#include <array>
+
 namespace
 {
     class PresetWiring : public EditorTest::EditorFixture
@@ -41,6 +43,26 @@ namespace
 
         float ratio() const { return TestHelpers::plain (*processor, ParameterIds::ratio); }
         void turnRatio (float value) { TestHelpers::setPlain (*processor, ParameterIds::ratio, value); }
+
+        /** Under VST3 the process core moves the gain-reduction meter parameter as audio runs. */
+        float meter() const { return TestHelpers::plain (*processor, ParameterIds::gainReduction); }
+
+        /** 200 ms of noise through the processor, as a host plays it (the meter is written every
+            50 ms): loud enough for the compressor to work, at a level of its own each time so
+            that the meter moves. */
+        void play()
+        {
+            constexpr int playedSamples = (int) (sampleRate * 0.2);
+            juce::AudioBuffer<float> audio (processor->getTotalNumInputChannels(), playedSamples);
+            ++played;
+            TestHelpers::fillNoise (audio, noiseLevels[played % noiseLevels.size()], (juce::int64) played);
+            TestHelpers::processInBlocks (*processor, audio, { blockSize });
+        }
+
+        static constexpr double sampleRate = 48000.0;
+        static constexpr int blockSize = 512;
+        static constexpr std::array<float, 3> noiseLevels { 1.0f, 0.5f, 0.8f };
+        size_t played = 0;
 
         VXBankBrowser* browser = nullptr;
         VXBankBar* bar = nullptr;
@@ -100,6 +122,46 @@ TEST_F (PresetWiring, TheABButtonOfThePanelSwitchesSlots)
     editor->panel.onABSwitch (1);
     EXPECT_EQ (processor->slotBank.current, 1);
     EXPECT_EQ (ratio(), 5.0f);
+}
+
+TEST_F (PresetWiring, TheMeterOfARunningCompressorIsNoEditAndNeverMakesTheSlotsDiffer)
+{
+    ASSERT_NE (processor->parameterState.getParameter (ParameterIds::gainReduction), nullptr) << "a VST3 instance";
+    processor->prepareToPlay (sampleRate, blockSize);
+    auto editor = open();
+    loadWarm();
+
+    const auto playAndLook = [&] (const char* when) {
+        const auto before = meter();
+        play();
+        ASSERT_NE (meter(), before) << when << ": the meter moves while the compressor works";
+        tick (*editor, PluginEditor::stateTimerId);
+        EXPECT_FALSE (bar->modified) << when;
+        EXPECT_FALSE (processor->slotBank.slotsDiffer()) << when;
+    };
+
+    playAndLook ("after the load");
+
+    processor->slotBank.copyToOtherSlot(); // the panel's copy button
+    playAndLook ("after copying A to B");
+    editor->switchABSlot (1);
+    EXPECT_FALSE (bar->modified) << "in B";
+    playAndLook ("in B");
+    editor->switchABSlot (0);
+    EXPECT_FALSE (bar->modified) << "back in A";
+    playAndLook ("back in A");
+
+    editor.reset();
+    play();
+    editor = open();
+    EXPECT_FALSE (bar->modified) << "a reopened editor";
+    playAndLook ("in the reopened editor");
+    EXPECT_EQ (bar->presetName, "Warm");
+
+    turnRatio (2.0f);
+    play();
+    tick (*editor, PluginEditor::stateTimerId);
+    EXPECT_TRUE (bar->modified) << "a turned knob still counts while audio runs";
 }
 
 TEST_F (PresetWiring, ANaNOnEitherSideCountsAsModified)
