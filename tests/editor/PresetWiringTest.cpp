@@ -6,7 +6,9 @@
 #include "bank/VXBankBrowser.h"
 #include "core/ParameterIds.h"
 #include "core/storage/BankFolder.h"
+#include "core/storage/GlobalSettings.h"
 #include "core/storage/PresetFile.h"
+#include "support/ComponentSearch.h"
 #include "support/EditorTestSupport.h"
 #include "support/TestHelpers.h"
 
@@ -162,6 +164,31 @@ TEST_F (PresetWiring, TheMeterOfARunningCompressorIsNoEditAndNeverMakesTheSlotsD
     play();
     tick (*editor, PluginEditor::stateTimerId);
     EXPECT_TRUE (bar->modified) << "a turned knob still counts while audio runs";
+}
+
+TEST_F (PresetWiring, SwitchingTheThemeIsNoEditInEitherSlot)
+{
+    storage::setGlobalTheme (2); // the panel's theme button shows only while themes follow the preset
+    auto editor = open();
+    loadWarm();
+    const auto infoDumpAtLoad = TestHelpers::plain (*processor, ParameterIds::infoDump);
+
+    // The click tells the host that the state changed by flipping the hidden InfoDump parameter
+    // on the panel's next tick.
+    auto* themeButton = dynamic_cast<juce::Button*> (ComponentSearch::findChild (editor->panel, "chrome.theme"));
+    ASSERT_NE (themeButton, nullptr);
+    themeButton->triggerClick();
+    TestHelpers::pumpMessages (20);
+    editor->panel.timerCallback (HLVSGUI::stateTimerId);
+    TestHelpers::pumpMessages (20);
+    ASSERT_NE (TestHelpers::plain (*processor, ParameterIds::infoDump), infoDumpAtLoad);
+
+    tick (*editor, PluginEditor::stateTimerId);
+    EXPECT_FALSE (bar->modified);
+    editor->switchABSlot (1);
+    EXPECT_FALSE (bar->modified) << "in B, seeded by the load";
+    editor->switchABSlot (0);
+    EXPECT_FALSE (bar->modified) << "back in A";
 }
 
 TEST_F (PresetWiring, ANaNOnEitherSideCountsAsModified)
