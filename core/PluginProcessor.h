@@ -120,12 +120,15 @@ public:
     /** The missing path only while it belongs to the loaded name, else an empty File. */
     juce::File getMissingPresetPath() const;
 
-    /** InfoDump and the Gain Reduction meter never travel in a snapshot. */
+    /** InfoDump and the Gain Reduction meter are no part of the sound: they never travel in a
+        snapshot, and no comparison of sounds (the modified mark, the A/B slots) looks at them.
+        The meter moves on its own while audio runs. */
     static bool isSnapshotExcludedParameter (const juce::String& id);
     PresetSnapshot captureSnapshot (const juce::String& name, const juce::String& description) const;
     /** A snapshot without Bypass and extras, as the A/B slots keep it. */
     PresetSnapshot captureSlotSnapshot() const;
-    /** Plain values of every parameter with an ID, the excluded ones and Bypass included. */
+    /** Plain values of every parameter with an ID but the excluded ones, Bypass included: what
+        the modified mark compares the live values with. */
     std::map<juce::String, float> captureReferenceValues() const;
     /** Sets every known parameter whose value differs, each inside a host gesture. */
     void applySnapshotValues (const PresetSnapshot& snapshot);

@@ -98,7 +98,7 @@ std::map<juce::String, float> PluginProcessor::captureReferenceValues() const
     for (auto* p : getParameters())
     {
         const auto id = idOf (p);
-        if (id.isEmpty())
+        if (id.isEmpty() || isSnapshotExcludedParameter (id))
             continue;
         if (auto* raw = parameterState.getRawParameterValue (id))
             values[id] = raw->load();

@@ -3,12 +3,33 @@
 #include "core/PluginProcessor.h"
 
 #include <cmath>
+#include <map>
 
 namespace
 {
     bool sameValue (float a, float b) noexcept
     {
         return ! std::isnan (a) && ! std::isnan (b) && a == b;
+    }
+
+    using Values = std::map<juce::String, float>;
+
+    Values::const_iterator nextSoundEntry (Values::const_iterator entry, Values::const_iterator end)
+    {
+        while (entry != end && PluginProcessor::isSnapshotExcludedParameter (entry->first))
+            ++entry;
+        return entry;
+    }
+
+    /** Walks both maps side by side in key order, past the entries that are no part of the sound. */
+    bool soundsDiffer (const Values& a, const Values& b)
+    {
+        auto ia = nextSoundEntry (a.begin(), a.end());
+        auto ib = nextSoundEntry (b.begin(), b.end());
+        for (; ia != a.end() && ib != b.end(); ia = nextSoundEntry (++ia, a.end()), ib = nextSoundEntry (++ib, b.end()))
+            if (ia->first != ib->first || ! sameValue (ia->second, ib->second))
+                return true;
+        return ia != a.end() || ib != b.end();
     }
 }
 
@@ -33,16 +54,7 @@ bool SlotBank::slotsDiffer() const
     if (! filled[0] || ! filled[1])
         return false;
 
-    const auto& a = slots[0].values;
-    const auto& b = slots[1].values;
-    if (a.size() != b.size())
-        return true;
-
-    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
-        if (ia->first != ib->first || ! sameValue (ia->second, ib->second))
-            return true;
-
-    return false;
+    return soundsDiffer (slots[0].values, slots[1].values);
 }
 
 void SlotBank::copyToOtherSlot()

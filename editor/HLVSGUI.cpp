@@ -58,9 +58,7 @@ HLVSGUI::HLVSGUI (PluginProcessor& processorToUse)
 
     createAttachments();
 
-    // A missing entry reads as 0, which (like 2) switches the light theme on.
-    const auto stored = processor.getStateValue (StateKeys::theme, StateKeys::extraChild).getIntValue();
-    themeButton.setToggleState (stored != storedThemeDark, juce::dontSendNotification);
+    showStoredTheme();
 
     buildControls();
     applyTheme();

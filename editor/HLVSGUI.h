@@ -38,6 +38,11 @@ public:
         the images, sets PluginProcessor::currentTheme and designHeight, lays out and repaints. */
     void applyTheme();
 
+    /** Sets the theme button, without notification, to the theme stored with the state, as a
+        panel opened now starts: 1 is dark; 2, 0, no entry or anything else is light. The
+        global theme option is left to applyTheme. */
+    void showStoredTheme();
+
     /** Starts decoding, on worker threads, the background and meter face a panel opened now on
         this processor will show first (the theme as applyTheme will resolve it), so they decode
         while the editor is being built. Returns true. Message thread. */
@@ -97,6 +102,8 @@ private:
 
     /** The theme stored with the state (EXTRA entry): 1 dark, 2 light. */
     static constexpr int storedThemeDark = 1, storedThemeLight = 2;
+    /** Whether the theme stored with the state shows the light theme on a panel opened now. */
+    static bool storedThemeIsLight (const PluginProcessor&);
 
     juce::Image backgroundImage;
     PluginProcessor& processor;

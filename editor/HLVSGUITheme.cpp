@@ -14,13 +14,25 @@ namespace
     constexpr int globalThemeDark = 0, globalThemeLight = 1, globalThemeFollowPreset = 2;
 }
 
+bool HLVSGUI::storedThemeIsLight (const PluginProcessor& p)
+{
+    // A missing entry, 0 and text that is no number all read as 0 and, like 2, show the light
+    // theme; only 1 is dark. Compared, not counted down from the stored number, so that no
+    // stored value can overflow.
+    return p.getStateValue (StateKeys::theme, StateKeys::extraChild).getIntValue() != storedThemeDark;
+}
+
+void HLVSGUI::showStoredTheme()
+{
+    themeButton.setToggleState (storedThemeIsLight (processor), juce::dontSendNotification);
+}
+
 bool HLVSGUI::prefetchOpeningImages (PluginProcessor& p)
 {
     // As applyTheme resolves it for a panel just built, whose theme button holds the stored value.
     const auto global = storage::getGlobalTheme();
-    const auto stored = p.getStateValue (StateKeys::theme, StateKeys::extraChild).getIntValue();
     const auto light = global == globalThemeDark || global == globalThemeLight ? global == globalThemeLight
-                                                                              : stored != storedThemeDark;
+                                                                              : storedThemeIsLight (p);
     EmbeddedImages::prefetch (light ? ArtSpec::backgroundLight : ArtSpec::backgroundDark);
     EmbeddedImages::prefetch (light ? ArtSpec::meterFaceOnLight : ArtSpec::meterFaceOnDark);
     return true;

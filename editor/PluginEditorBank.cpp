@@ -5,7 +5,6 @@
 #include "editor/PluginEditor.h"
 
 #include "core/Clock.h"
-#include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "core/storage/GlobalSettings.h"
 #include "editor/ChromeNames.h"
@@ -110,7 +109,6 @@ void PluginEditor::takeReferenceValuesAtOpening()
 void PluginEditor::takeParameterSnapshot()
 {
     parameterSnapshot = pluginProcessor.captureReferenceValues();
-    parameterSnapshot.erase (ParameterIds::infoDump);
 }
 
 void PluginEditor::followStateGeneration()
@@ -162,6 +160,9 @@ void PluginEditor::syncThemeFromState()
 {
     panel.refreshTimeKnobText();
     storeEditorWidth();
+    // As a panel opened now would start: a restored state without a theme entry shows the light
+    // theme, whatever the button showed before.
+    panel.showStoredTheme();
     applyTheme();
     panel.repaint();
 }
@@ -174,6 +175,9 @@ void PluginEditor::checkModified()
     bool modified = false;
     for (const auto& [id, reference] : parameterSnapshot)
     {
+        // The meter moves by itself while audio runs: never an edit.
+        if (PluginProcessor::isSnapshotExcludedParameter (id))
+            continue;
         // Read the way the reference values were taken, so an untouched value compares equal.
         const auto* value = pluginProcessor.parameterState.getRawParameterValue (id);
         if (value == nullptr)

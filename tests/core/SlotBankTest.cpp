@@ -28,8 +28,9 @@ TEST_F (SlotBankTest, SeedingFillsBothSlotsUnderTheNameAndKeepsCurrent)
     EXPECT_FALSE (bank.slotsDiffer());
     EXPECT_EQ (bank.current, 1);
     EXPECT_EQ (bank.slots[0].values.count (ParameterIds::bypass), 0u);
-    EXPECT_EQ (bank.referenceValues[0].count (ParameterIds::bypass), 1u) << "the reference map holds every parameter";
-    EXPECT_EQ (bank.referenceValues[0].count (ParameterIds::gainReduction), 1u);
+    EXPECT_EQ (bank.referenceValues[0].count (ParameterIds::bypass), 1u) << "the reference map holds every parameter of the sound";
+    EXPECT_EQ (bank.referenceValues[0].count (ParameterIds::gainReduction), 0u) << "the meter is no part of the sound";
+    EXPECT_EQ (bank.referenceValues[0].count (ParameterIds::infoDump), 0u);
 }
 
 TEST_F (SlotBankTest, SwitchingToTheCurrentOrAnUnknownSlotDoesNothing)
@@ -111,4 +112,16 @@ TEST_F (SlotBankTest, SlotsDifferOnlyWhenBothAreFilledAndValuesDiffer)
     bank.slots[0].values["a"] = std::numeric_limits<float>::quiet_NaN();
     bank.slots[1].values["a"] = std::numeric_limits<float>::quiet_NaN();
     EXPECT_TRUE (bank.slotsDiffer()) << "NaN never equals";
+}
+
+TEST_F (SlotBankTest, TheMeterAndInfoDumpNeverMakeTheSlotsDiffer)
+{
+    bank.seedSlots ("Warm");
+    bank.slots[0].values[ParameterIds::gainReduction] = 0.1f;
+    bank.slots[1].values[ParameterIds::gainReduction] = 0.6f;
+    bank.slots[1].values[ParameterIds::infoDump] = 1.0f;
+    EXPECT_FALSE (bank.slotsDiffer());
+
+    bank.slots[1].values[ParameterIds::ratio] = 6.0f;
+    EXPECT_TRUE (bank.slotsDiffer()) << "a parameter of the sound still counts beside them";
 }

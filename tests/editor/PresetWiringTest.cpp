@@ -6,9 +6,13 @@
 #include "bank/VXBankBrowser.h"
 #include "core/ParameterIds.h"
 #include "core/storage/BankFolder.h"
+#include "core/storage/GlobalSettings.h"
 #include "core/storage/PresetFile.h"
+#include "support/ComponentSearch.h"
 #include "support/EditorTestSupport.h"
 #include "support/TestHelpers.h"
+
+#include <array>
 
 namespace
 {
@@ -41,6 +45,26 @@ namespace
 
         float ratio() const { return TestHelpers::plain (*processor, ParameterIds::ratio); }
         void turnRatio (float value) { TestHelpers::setPlain (*processor, ParameterIds::ratio, value); }
+
+        /** Under VST3 the process core moves the gain-reduction meter parameter as audio runs. */
+        float meter() const { return TestHelpers::plain (*processor, ParameterIds::gainReduction); }
+
+        /** 200 ms of noise through the processor, as a host plays it (the meter is written every
+            50 ms): loud enough for the compressor to work, at a level of its own each time so
+            that the meter moves. */
+        void play()
+        {
+            constexpr int playedSamples = (int) (sampleRate * 0.2);
+            juce::AudioBuffer<float> audio (processor->getTotalNumInputChannels(), playedSamples);
+            ++played;
+            TestHelpers::fillNoise (audio, noiseLevels[played % noiseLevels.size()], (juce::int64) played);
+            TestHelpers::processInBlocks (*processor, audio, { blockSize });
+        }
+
+        static constexpr double sampleRate = 48000.0;
+        static constexpr int blockSize = 512;
+        static constexpr std::array<float, 3> noiseLevels { 1.0f, 0.5f, 0.8f };
+        size_t played = 0;
 
         VXBankBrowser* browser = nullptr;
         VXBankBar* bar = nullptr;
@@ -100,6 +124,71 @@ TEST_F (PresetWiring, TheABButtonOfThePanelSwitchesSlots)
     editor->panel.onABSwitch (1);
     EXPECT_EQ (processor->slotBank.current, 1);
     EXPECT_EQ (ratio(), 5.0f);
+}
+
+TEST_F (PresetWiring, TheMeterOfARunningCompressorIsNoEditAndNeverMakesTheSlotsDiffer)
+{
+    ASSERT_NE (processor->parameterState.getParameter (ParameterIds::gainReduction), nullptr) << "a VST3 instance";
+    processor->prepareToPlay (sampleRate, blockSize);
+    auto editor = open();
+    loadWarm();
+
+    const auto playAndLook = [&] (const char* when) {
+        const auto before = meter();
+        play();
+        ASSERT_NE (meter(), before) << when << ": the meter moves while the compressor works";
+        tick (*editor, PluginEditor::stateTimerId);
+        EXPECT_FALSE (bar->modified) << when;
+        EXPECT_FALSE (processor->slotBank.slotsDiffer()) << when;
+    };
+
+    playAndLook ("after the load");
+
+    processor->slotBank.copyToOtherSlot(); // the panel's copy button
+    playAndLook ("after copying A to B");
+    editor->switchABSlot (1);
+    EXPECT_FALSE (bar->modified) << "in B";
+    playAndLook ("in B");
+    editor->switchABSlot (0);
+    EXPECT_FALSE (bar->modified) << "back in A";
+    playAndLook ("back in A");
+
+    editor.reset();
+    play();
+    editor = open();
+    EXPECT_FALSE (bar->modified) << "a reopened editor";
+    playAndLook ("in the reopened editor");
+    EXPECT_EQ (bar->presetName, "Warm");
+
+    turnRatio (2.0f);
+    play();
+    tick (*editor, PluginEditor::stateTimerId);
+    EXPECT_TRUE (bar->modified) << "a turned knob still counts while audio runs";
+}
+
+TEST_F (PresetWiring, SwitchingTheThemeIsNoEditInEitherSlot)
+{
+    storage::setGlobalTheme (2); // the panel's theme button shows only while themes follow the preset
+    auto editor = open();
+    loadWarm();
+    const auto infoDumpAtLoad = TestHelpers::plain (*processor, ParameterIds::infoDump);
+
+    // The click tells the host that the state changed by flipping the hidden InfoDump parameter
+    // on the panel's next tick.
+    auto* themeButton = dynamic_cast<juce::Button*> (ComponentSearch::findChild (editor->panel, "chrome.theme"));
+    ASSERT_NE (themeButton, nullptr);
+    themeButton->triggerClick();
+    TestHelpers::pumpMessages (20);
+    editor->panel.timerCallback (HLVSGUI::stateTimerId);
+    TestHelpers::pumpMessages (20);
+    ASSERT_NE (TestHelpers::plain (*processor, ParameterIds::infoDump), infoDumpAtLoad);
+
+    tick (*editor, PluginEditor::stateTimerId);
+    EXPECT_FALSE (bar->modified);
+    editor->switchABSlot (1);
+    EXPECT_FALSE (bar->modified) << "in B, seeded by the load";
+    editor->switchABSlot (0);
+    EXPECT_FALSE (bar->modified) << "back in A";
 }
 
 TEST_F (PresetWiring, ANaNOnEitherSideCountsAsModified)
