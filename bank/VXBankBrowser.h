@@ -212,6 +212,10 @@ public:
     //==============================================================================
     // Loading and stepping (BrowserLoading.cpp)
     void loadPresetAtRow (int row, bool closeAfter);
+    /** Makes the preset of a row, read into the snapshot, the loaded one. */
+    void applyPresetAtRow (int row, const PresetSnapshot&, bool closeAfter);
+    /** Steps to the previous or next preset that can be read, passing over those that cannot
+        (and saying so). */
     void stepPreset (int delta) override;
     void walkBank (int delta);
     void rememberNeighbours (int row);
@@ -368,6 +372,8 @@ private:
     void fillDetailsFields (const PresetSnapshot&);
     /** The loaded-preset record and the record of the browser's own changes after a write. */
     void followUp (const BankWrites::Outcome&);
+    /** Tells of the presets a step passed over because they could not be read. */
+    void reportSkipped (const juce::Array<juce::File>& skipped);
     /** Lists a folder and selects its row. */
     void showFolder (const juce::File& folder);
     juce::File getFolderAt (int folderIndex) const;
