@@ -67,7 +67,8 @@ public:
     /** The description strip as paint draws it; its pointer handling tests the same area. */
     juce::Rectangle<int> getStripArea (juce::Rectangle<int> bounds, float scale) const;
     /** What the description strip shows now: an unexpired status, the hover hint, the
-        selected preset's details, else the search status line. */
+        selected preset's details, that the listed folder cannot be read, else the search
+        status line. */
     juce::String getStripText() const;
 
     void visibilityChanged() override;
@@ -105,6 +106,12 @@ public:
     int getFolderDepth (int folderIndex) const;
     juce::String getFolderLabel (int folderIndex) const;
     void showPresetDetails (int row);
+
+    /** The strip's line for a listed folder this process may not read, which would otherwise
+        look like an empty folder; and the details line of a preset it may not read. */
+    static constexpr const char* unreadableFolderText =
+        "No permission to read this folder, so its presets cannot be listed. Allow reading it in the file manager.";
+    static constexpr const char* readProtectedPresetText = "No permission to read this preset. Allow reading it in the file manager.";
 
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
@@ -308,6 +315,8 @@ public:
     juce::Array<juce::File> folderPaths;
     juce::Array<juce::File> presetPaths;
     int selectedFolderIndex = 0;
+    /** The folder view lists a folder that may not be read: its empty list says nothing. */
+    bool selectedFolderUnreadable = false;
     int view = folderView;
     juce::StringArray starredPaths;
     bool bankHasEntries = false;
