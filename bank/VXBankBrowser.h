@@ -368,6 +368,8 @@ private:
     /** A preset dropped on the Favorites row. */
     void starDroppedPreset (const juce::String& description, const BankDragSource& source);
     std::function<void (int)> makeTagsMenuHandler (const juce::File& preset, const juce::StringArray& menuTags);
+    /** Tells of the presets a step passed over because they could not be read (BrowserLoading.cpp). */
+    void reportSkipped (const juce::Array<juce::File>& skipped);
 
     // Shared by the writing operations (BrowserPanels.cpp).
     /** The warning panel when it shows, else the SavePanel when it shows, else null. */
@@ -381,8 +383,6 @@ private:
     void fillDetailsFields (const PresetSnapshot&);
     /** The loaded-preset record and the record of the browser's own changes after a write. */
     void followUp (const BankWrites::Outcome&);
-    /** Tells of the presets a step passed over because they could not be read. */
-    void reportSkipped (const juce::Array<juce::File>& skipped);
     /** Lists a folder and selects its row. */
     void showFolder (const juce::File& folder);
     juce::File getFolderAt (int folderIndex) const;
