@@ -130,6 +130,7 @@ void VXBankBrowser::closeBrowser()
 void VXBankBrowser::closeSavePanel()
 {
     savePanel.setVisible (false);
+    savePanel.clearProblem();
     editingDetails = false;
     folderPanelOpen = false;
 }

@@ -85,8 +85,18 @@ void VXBankBrowser::installHandlers()
         *callbacks = [this] (bool) { renderBackdrop (getOpenPanel() != nullptr); };
     savePanel.onBroughtToFront = [this] { keepScrimBehindOpenPanel(); };
     warningPanel.onBroughtToFront = [this] { keepScrimBehindOpenPanel(); };
-    savePanel.descriptionEditor.onTextChange = [this] { savePanel.updateDescriptionCount(); };
-    savePanel.tagsEditor.onTextChange = [this] { savePanel.updateTagsCount(); };
+    // Typing answers a shown problem: it makes way for the hints again.
+    savePanel.nameEditor.onTextChange = [this] { savePanel.clearProblem(); };
+    savePanel.descriptionEditor.onTextChange = [this]
+    {
+        savePanel.updateDescriptionCount();
+        savePanel.clearProblem();
+    };
+    savePanel.tagsEditor.onTextChange = [this]
+    {
+        savePanel.updateTagsCount();
+        savePanel.clearProblem();
+    };
     savePanel.cancelButton.onClick = [this] { closeSavePanel(); };
 
     presetList.addMouseListener (&presetHold, true);

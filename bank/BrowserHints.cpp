@@ -51,6 +51,10 @@ juce::String VXBankBrowser::getHoverHintAt (juce::Point<int> position)
             const auto& preset = presetPaths.getReference (row);
             return hintCache.getPresetHint (preset, Platform::getLastWriteTimeMs (preset), index.get());
         }
+
+        // Not a hint but the reason the list is empty; help switched off does not hide it.
+        if (view == folderView && selectedFolderUnreadable)
+            return unreadableFolderText;
     }
 
     if (! helpTextsOn())

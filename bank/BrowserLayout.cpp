@@ -74,6 +74,8 @@ juce::String VXBankBrowser::getStripText() const
         return hoverHint;
     if (detailsText.isNotEmpty())
         return detailsText;
+    if (view == folderView && selectedFolderUnreadable)
+        return unreadableFolderText;
     return getSearchStatusText();
 }
 

@@ -7,6 +7,7 @@
 #include "core/storage/Favourites.h"
 #include "core/storage/PresetFile.h"
 #include "core/storage/SearchText.h"
+#include "platform/FileIdentity.h"
 #include "platform/FolderEntries.h"
 
 namespace
@@ -106,7 +107,9 @@ void VXBankBrowser::rebuildFolderList (int folderIndex)
 
     view = folderView;
     selectedFolderIndex = folderIndex;
-    presetPaths = collectFolderPresets (folderPaths.getReference (folderIndex));
+    const auto& folder = folderPaths.getReference (folderIndex);
+    presetPaths = collectFolderPresets (folder);
+    selectedFolderUnreadable = presetPaths.isEmpty() && Platform::isReadProtected (folder);
 
     presetList.updateContent();
     presetList.deselectAllRows();
@@ -167,8 +170,9 @@ void VXBankBrowser::showPresetDetails (int row)
     }
 
     PresetSnapshot snapshot;
-    if (! storage::readPresetFile (presetPaths.getReference (row), snapshot))
-        detailsText = unreadableDetails;
+    const auto& file = presetPaths.getReference (row);
+    if (! storage::readPresetFile (file, snapshot))
+        detailsText = Platform::isReadProtected (file) ? readProtectedPresetText : unreadableDetails;
     else if (snapshot.tags.isEmpty())
         detailsText = snapshot.description;
     else

@@ -18,6 +18,12 @@ void VXBankBrowser::loadPresetAtRow (int row, bool closeAfter)
         return;
     }
 
+    applyPresetAtRow (row, snapshot, closeAfter);
+}
+
+void VXBankBrowser::applyPresetAtRow (int row, const PresetSnapshot& snapshot, bool closeAfter)
+{
+    const auto file = presetPaths.getReference (row);
     currentName = file.getFileNameWithoutExtension();
     processor->applyPreset (snapshot, currentName);
     processor->setLoadedPreset (file, currentName);
@@ -150,7 +156,26 @@ void VXBankBrowser::stepPreset (int delta)
     const auto step = StepRules::stepInList (presetPaths, getStepState(), delta);
     if (step.currentRow >= 0)
         rememberNeighbours (step.currentRow);
-    loadPresetAtRow (step.targetRow, false);
+
+    // A preset that cannot be read is stepped over: landing on it would leave the arrow
+    // trying the same file on every press.
+    juce::Array<juce::File> skipped;
+    for (const auto row : StepRules::stepCandidates (step.targetRow, delta, presetPaths.size(), step.currentRow))
+    {
+        const auto file = presetPaths.getReference (row);
+        PresetSnapshot snapshot;
+        if (! storage::readPresetFile (file, snapshot))
+        {
+            skipped.add (file);
+            continue;
+        }
+
+        applyPresetAtRow (row, snapshot, false);
+        reportSkipped (skipped);
+        return;
+    }
+
+    setStatus (StepRules::describeNoneReadable (skipped, step.currentRow >= 0));
 }
 
 void VXBankBrowser::walkBank (int delta)
@@ -163,18 +188,40 @@ void VXBankBrowser::walkBank (int delta)
         return;
     }
 
-    const auto target = all.getReference (step.target);
-    if (! selectFolderOfFile (target))
-        return;
+    juce::Array<juce::File> skipped;
+    for (const auto candidate : StepRules::stepCandidates (step.target, delta, all.size(), step.from))
+    {
+        const auto target = all.getReference (candidate);
+        PresetSnapshot snapshot;
+        if (! storage::readPresetFile (target, snapshot))
+        {
+            skipped.add (target);
+            continue;
+        }
 
-    const auto row = StepRules::indexOfPath (presetPaths, target.getFullPathName());
-    if (row < 0)
-        return;
+        if (! selectFolderOfFile (target))
+            return;
 
-    const auto* previous = walkList;
-    walkList = &all;
-    loadPresetAtRow (row, false);
-    walkList = previous;
+        const auto row = StepRules::indexOfPath (presetPaths, target.getFullPathName());
+        if (row < 0)
+            return;
+
+        const auto* previous = walkList;
+        walkList = &all;
+        applyPresetAtRow (row, snapshot, false);
+        walkList = previous;
+        reportSkipped (skipped);
+        return;
+    }
+
+    setStatus (StepRules::describeNoneReadable (skipped, step.from >= 0));
+}
+
+void VXBankBrowser::reportSkipped (const juce::Array<juce::File>& skipped)
+{
+    // After the load, so the help bar keeps this rather than the loaded preset's description.
+    if (! skipped.isEmpty())
+        setStatus (StepRules::describeSkipped (skipped));
 }
 
 bool VXBankBrowser::selectFolderOfFile (const juce::File& file)

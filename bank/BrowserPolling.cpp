@@ -108,6 +108,14 @@ void VXBankBrowser::installIndex (juce::int64 fingerprint, std::shared_ptr<const
 
 void VXBankBrowser::setStatus (const juce::String& text)
 {
+    // The open panel and its backdrop cover the strip: what its action answers is shown in
+    // the panel, which stays open with everything typed in it.
+    if (savePanel.isVisible())
+    {
+        savePanel.showProblem (text);
+        return;
+    }
+
     if (! isVisible())
     {
         if (onMessage)

@@ -125,8 +125,9 @@ void VXBankBrowser::confirmSave (bool saveAs)
 
     if (name.isEmpty())
     {
-        setStatus ("There is nothing loaded to overwrite any more (the host restored this session's state). Use SAVE AS.");
+        // Closed first: the message goes to the strip, which shows once the panel is gone.
         closeSavePanel();
+        setStatus ("There is nothing loaded to overwrite any more (the host restored this session's state). Use SAVE AS.");
         return;
     }
 

@@ -15,6 +15,8 @@ namespace
     constexpr float labelFont = 10, fieldFont = 14, noteFont = 12, hintFont = 10;
     constexpr float noteFromBottom = 52, noteHeight = 16, noteSecondLine = 15;
     constexpr float hintGapAbove = 4, hintGapBelow = 2, hintRow = 12, minHintHeight = 10;
+    /** A problem is drawn a little larger than a hint and in as many lines as fit. */
+    constexpr float problemFont = 12, problemRow = 14;
     /** Rows the description field leaves free for the hover hint above the note. */
     constexpr int reservedHintRows = 2;
     constexpr float hintMinScale = 0.85f;
@@ -171,6 +173,27 @@ juce::Rectangle<int> SavePanel::getNoteArea() const
     return area;
 }
 
+void SavePanel::showProblem (const juce::String& text)
+{
+    problem = text;
+    repaint();
+}
+
+void SavePanel::clearProblem()
+{
+    if (problem.isEmpty())
+        return;
+    problem.clear();
+    repaint();
+}
+
+juce::Rectangle<int> SavePanel::getProblemArea() const
+{
+    const auto top = tagsEditor.getBottom() + px (hintGapAbove);
+    const auto bottom = getHeight() - px (noteFromBottom) + px (noteHeight);
+    return { px (margin), top, juce::jmax (0, getWidth() - 2 * px (margin)), juce::jmax (0, bottom - top) };
+}
+
 juce::Rectangle<int> SavePanel::getHintArea() const
 {
     const auto noteArea = getNoteArea();
@@ -196,6 +219,20 @@ void SavePanel::paint (juce::Graphics& g)
     g.setColour (get (mainText));
     g.drawRoundedRectangle (bounds.reduced (outlineInset * u), corner * u, outlineWidth * u);
 
+    if (isPadlockShown())
+        drawPadlock (g);
+
+    if (problem.isNotEmpty())
+    {
+        // In place of the note and the hint: it answers the click on OK, just below it.
+        const auto area = getProblemArea();
+        g.setColour (get (accent));
+        g.setFont (juce::Font (problemFont * u));
+        const auto lines = juce::jmax (1, area.getHeight() / juce::jmax (1, px (problemRow)));
+        g.drawFittedText (problem, area, juce::Justification::bottomLeft, lines, hintMinScale);
+        return;
+    }
+
     const auto noteArea = getNoteArea();
     g.setColour (get (labelText));
     g.setFont (juce::Font (noteFont * u));
@@ -210,9 +247,6 @@ void SavePanel::paint (juce::Graphics& g)
         const auto lines = juce::jmax (1, hintArea.getHeight() / juce::jmax (1, px (hintRow)));
         g.drawFittedText (hint, hintArea, juce::Justification::topLeft, lines, hintMinScale);
     }
-
-    if (isPadlockShown())
-        drawPadlock (g);
 }
 
 void SavePanel::drawPadlock (juce::Graphics& g) const

@@ -32,8 +32,17 @@ public:
     /** The name field's text colour, or its default when the colour is empty. */
     void setNameColour (std::optional<juce::Colour> colour);
 
+    /** Shows why the panel's action was refused or failed, in the panel itself: the status
+        strip lies under the panel and its backdrop. It stays until a field is edited or the
+        panel closes; a newer one replaces it. */
+    void showProblem (const juce::String& text);
+    void clearProblem();
+
     /** The note area as paint draws it: one line, or two when the note is too wide for one. */
     juce::Rectangle<int> getNoteArea() const;
+    /** Where a problem is drawn instead of the hint and the note: from below the tags field
+        down to the note's last line, above the buttons. */
+    juce::Rectangle<int> getProblemArea() const;
     /** The hint area between the tags field and the note; empty when under 10 units. */
     juce::Rectangle<int> getHintArea() const;
     bool isPadlockShown() const;
@@ -55,6 +64,8 @@ public:
     juce::Label descriptionCount, tagsCount;
     /** Hover hint of the field under the mouse, kept by the browser. */
     juce::String hint;
+    /** The refusal or failure of the last confirm; empty when none is shown. */
+    juce::String problem;
 
 
 private:

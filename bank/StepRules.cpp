@@ -1,5 +1,6 @@
 #include "bank/StepRules.h"
 
+#include "core/storage/AtomicFileWriter.h"
 #include "core/storage/TextRules.h"
 
 namespace StepRules
@@ -62,6 +63,44 @@ namespace StepRules
         if (index >= size)
             return 0;
         return index;
+    }
+
+    std::vector<int> stepCandidates (int target, int delta, int size, int from)
+    {
+        std::vector<int> order;
+        if (! juce::isPositiveAndBelow (target, size))
+            return order;
+
+        const auto direction = delta < 1 ? -1 : 1;
+        for (int i = 0, at = target; i < size; ++i, at = wrapIndex (at + direction, size))
+            if (i == 0 || at != from)
+                order.push_back (at);
+        return order;
+    }
+
+    namespace
+    {
+        juce::String quotedName (const juce::File& file)
+        {
+            return "\"" + storage::getPresetNameFromFile (file) + "\"";
+        }
+    }
+
+    juce::String describeSkipped (const juce::Array<juce::File>& skipped)
+    {
+        if (skipped.isEmpty())
+            return {};
+        if (skipped.size() == 1)
+            return "Skipped " + quotedName (skipped.getFirst()) + " - could not read that file.";
+        return "Skipped " + juce::String (skipped.size()) + " presets that could not be read.";
+    }
+
+    juce::String describeNoneReadable (const juce::Array<juce::File>& tried, bool fromAPreset)
+    {
+        if (tried.size() == 1)
+            return "Could not read " + quotedName (tried.getFirst()) + "; nothing loaded.";
+        return "Could not read any of the " + juce::String (fromAPreset ? "other " : "") + juce::String (tried.size())
+               + " presets; nothing loaded.";
     }
 
     namespace
@@ -183,6 +222,7 @@ namespace StepRules
         int target;
         if (e >= 0)
         {
+            step.from = e;
             target = e + delta;
         }
         else

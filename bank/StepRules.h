@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 /** Where the preset bar's arrows go: the rules that pick the previous or next preset, apart
     from the browser that loads it, so they can be checked on plain lists. Pure functions.
 
@@ -53,10 +55,12 @@ namespace StepRules
     ListStep stepInList (const juce::Array<juce::File>& rows, const StepState& state, int delta);
 
     /** A step through the whole bank (every folder in the folder list's order). Either a target
-        index into all, or a status text when there is nothing to step to. */
+        index into all, or a status text when there is nothing to step to. from is the preset
+        the step starts at (-1 when the loaded one is not in the bank). */
     struct WalkStep
     {
         int target = -1;
+        int from = -1;
         juce::String status;
     };
     WalkStep walkBank (const juce::Array<juce::File>& all, const juce::Array<juce::File>& listed,
@@ -64,4 +68,20 @@ namespace StepRules
 
     /** Wraps an index into 0 .. size-1: below 0 to the last, size or more to the first. */
     int wrapIndex (int index, int size) noexcept;
+
+    /** The entries a step tries in turn until one can be read: the target first, then on in
+        the step's direction (delta below 1: backward), wrapping round at the ends, each once,
+        and after the target never from (the entry the step starts at; -1 for none), which is
+        the target only in a list of one. A file that cannot be read is stepped over, so the
+        next press does not try it again, and a list of such files ends the step after one
+        round. Empty for an empty list or a target outside it. */
+    std::vector<int> stepCandidates (int target, int delta, int size, int from);
+
+    /** The status after a step that had to pass over presets it could not read; empty when
+        it passed over none. */
+    juce::String describeSkipped (const juce::Array<juce::File>& skipped);
+
+    /** The status when none of the presets a step tried could be read. fromAPreset: the step
+        started at a preset, which it does not count. */
+    juce::String describeNoneReadable (const juce::Array<juce::File>& tried, bool fromAPreset);
 }

@@ -67,7 +67,8 @@ public:
     /** The description strip as paint draws it; its pointer handling tests the same area. */
     juce::Rectangle<int> getStripArea (juce::Rectangle<int> bounds, float scale) const;
     /** What the description strip shows now: an unexpired status, the hover hint, the
-        selected preset's details, else the search status line. */
+        selected preset's details, that the listed folder cannot be read, else the search
+        status line. */
     juce::String getStripText() const;
 
     void visibilityChanged() override;
@@ -105,6 +106,12 @@ public:
     int getFolderDepth (int folderIndex) const;
     juce::String getFolderLabel (int folderIndex) const;
     void showPresetDetails (int row);
+
+    /** The strip's line for a listed folder this process may not read, which would otherwise
+        look like an empty folder; and the details line of a preset it may not read. */
+    static constexpr const char* unreadableFolderText =
+        "No permission to read this folder, so its presets cannot be listed. Allow reading it in the file manager.";
+    static constexpr const char* readProtectedPresetText = "No permission to read this preset. Allow reading it in the file manager.";
 
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
@@ -212,6 +219,10 @@ public:
     //==============================================================================
     // Loading and stepping (BrowserLoading.cpp)
     void loadPresetAtRow (int row, bool closeAfter);
+    /** Makes the preset of a row, read into the snapshot, the loaded one. */
+    void applyPresetAtRow (int row, const PresetSnapshot&, bool closeAfter);
+    /** Steps to the previous or next preset that can be read, passing over those that cannot
+        (and saying so). */
     void stepPreset (int delta) override;
     void walkBank (int delta);
     void rememberNeighbours (int row);
@@ -304,6 +315,8 @@ public:
     juce::Array<juce::File> folderPaths;
     juce::Array<juce::File> presetPaths;
     int selectedFolderIndex = 0;
+    /** The folder view lists a folder that may not be read: its empty list says nothing. */
+    bool selectedFolderUnreadable = false;
     int view = folderView;
     juce::StringArray starredPaths;
     bool bankHasEntries = false;
@@ -355,6 +368,8 @@ private:
     /** A preset dropped on the Favorites row. */
     void starDroppedPreset (const juce::String& description, const BankDragSource& source);
     std::function<void (int)> makeTagsMenuHandler (const juce::File& preset, const juce::StringArray& menuTags);
+    /** Tells of the presets a step passed over because they could not be read (BrowserLoading.cpp). */
+    void reportSkipped (const juce::Array<juce::File>& skipped);
 
     // Shared by the writing operations (BrowserPanels.cpp).
     /** The warning panel when it shows, else the SavePanel when it shows, else null. */

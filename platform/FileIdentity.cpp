@@ -3,12 +3,31 @@
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform
 {
 namespace
 {
     constexpr mode_t anyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+    constexpr mode_t anyReadBit = S_IRUSR | S_IRGRP | S_IROTH;
+    constexpr mode_t allModeBits = 07777;
+
+    /** The entry's mode (links followed), or false when it cannot be read. */
+    bool statMode (const juce::File& entry, mode_t& mode)
+    {
+        struct stat info {};
+        const auto path = entry.getFullPathName();
+        if (path.isEmpty() || ::stat (path.toRawUTF8(), &info) != 0)
+            return false;
+        mode = info.st_mode;
+        return true;
+    }
+
+    bool changeMode (const juce::File& entry, mode_t mode)
+    {
+        return ::chmod (entry.getFullPathName().toRawUTF8(), mode & allModeBits) == 0;
+    }
 }
 
 bool isSameEntry (const juce::File& a, const juce::File& b)
@@ -45,6 +64,36 @@ bool setLocked (const juce::File& file, bool locked)
 
     const auto mode = locked ? (info.st_mode & ~anyWriteBit) : (info.st_mode | S_IWUSR);
     return ::chmod (path.toRawUTF8(), mode & 07777) == 0;
+}
+
+bool isLockedFolder (const juce::File& folder)
+{
+    mode_t mode = 0;
+    return statMode (folder, mode) && S_ISDIR (mode) && (mode & anyWriteBit) == 0;
+}
+
+bool setFolderLocked (const juce::File& folder, bool locked)
+{
+    mode_t mode = 0;
+    if (! statMode (folder, mode) || ! S_ISDIR (mode))
+        return false;
+    return changeMode (folder, locked ? (mode & ~anyWriteBit) : (mode | S_IWUSR));
+}
+
+bool isReadProtected (const juce::File& entry)
+{
+    mode_t mode = 0;
+    if (! statMode (entry, mode))
+        return false;
+    return (mode & anyReadBit) == 0 || ::access (entry.getFullPathName().toRawUTF8(), R_OK) != 0;
+}
+
+bool setReadProtected (const juce::File& entry, bool isProtected)
+{
+    mode_t mode = 0;
+    if (! statMode (entry, mode))
+        return false;
+    return changeMode (entry, isProtected ? (mode & ~anyReadBit) : (mode | S_IRUSR));
 }
 
 juce::File resolveLinks (const juce::File& file)

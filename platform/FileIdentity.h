@@ -22,4 +22,20 @@ namespace Platform
 
     /** Turns the write bits of a regular file on (owner) or off (everyone). False on failure. */
     bool setLocked (const juce::File& file, bool locked);
+
+    /** True when the entry exists as a folder (links followed) and has no write bit for anyone:
+        it takes no new file from any user. Root would be let through by the kernel; a locked
+        folder stays locked for it too, as a locked file does. */
+    bool isLockedFolder (const juce::File& folder);
+
+    /** Turns the write bits of a folder on (owner) or off (everyone). False on failure. */
+    bool setFolderLocked (const juce::File& folder, bool locked);
+
+    /** True when the entry exists (links followed) and this process may not read it: the kernel
+        refuses, or no one has a read bit. Root may read anything, so for it the mode bits
+        decide, as they do for locked files; a folder like this cannot be listed. */
+    bool isReadProtected (const juce::File& entry);
+
+    /** Turns the read bits of a file or folder on (owner) or off (everyone). False on failure. */
+    bool setReadProtected (const juce::File& entry, bool isProtected);
 }

@@ -1,5 +1,7 @@
 #include "platform/FolderEntries.h"
 
+#include "platform/FileIdentity.h"
+
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +13,8 @@ bool listFolderEntries (const juce::File& folder, std::vector<FolderEntry>& out)
 {
     out.clear();
     const auto path = folder.getFullPathName();
-    if (path.isEmpty())
+    // Root could open a folder nobody may read; it is left unlisted for root too.
+    if (path.isEmpty() || isReadProtected (folder))
         return false;
 
     DIR* dir = ::opendir (path.toRawUTF8());

@@ -25,7 +25,7 @@ namespace Platform
 
     /** Replaces out with the entries of the folder in the file system's order, "." and ".."
         left out. False, with out empty, when the folder cannot be opened (missing, not a
-        folder, no permission). An entry that vanishes while listed keeps its name with no
-        kind and time 0. */
+        folder, no permission: isReadProtected, which holds for root too). An entry that
+        vanishes while listed keeps its name with no kind and time 0. */
     bool listFolderEntries (const juce::File& folder, std::vector<FolderEntry>& out);
 }

@@ -159,6 +159,11 @@ bool writeFileAtomically (const juce::File& target, const void* data, size_t num
     if (target.getFullPathName().isEmpty() || describePresetWriteProblem (target).isNotEmpty())
         return false;
 
+    // The kernel lets root create files in a folder nobody may write to; the folder's lock
+    // holds for root as well, as a locked file's does.
+    if (Platform::isLockedFolder (target.getParentDirectory()))
+        return false;
+
     TemporaryBeside temporary (target, hiddenTemporary);
     if (! temporary.isOpen())
         return false;

@@ -23,7 +23,8 @@ namespace storage
 
     /** Writes the document to the target through a temporary file named after the target with
         "_temp" and a hexadecimal number, which an interrupted save may leave behind. True on
-        success; on failure the target is as it was and no temporary file remains. */
+        success; on failure the target is as it was and no temporary file remains. A folder
+        without write bits (Platform::isLockedFolder) takes nothing, also when root asks. */
     bool writePresetXmlAtomically (const juce::File& target, const juce::XmlElement& document);
 
     /** The same for raw bytes: the routine behind the preset writer and the theme file. A hidden

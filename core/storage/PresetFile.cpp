@@ -9,6 +9,7 @@
 #include "core/storage/PresetValueText.h"
 #include "core/storage/TextRules.h"
 #include "core/storage/XmlNestingDepth.h"
+#include "platform/FileIdentity.h"
 
 #include <cmath>
 
@@ -109,7 +110,8 @@ bool writePresetFile (const juce::File& target, const PresetSnapshot& snapshot, 
 
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    // Root could open a file nobody may read; it stays unread for root too.
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || Platform::isReadProtected (file))
         return {};
 
     const auto size = file.getSize();

@@ -39,8 +39,9 @@ namespace storage
         Default keeps the editor width it stores. The target's name is not checked here. */
     bool writePresetFile (const juce::File& target, const PresetSnapshot& snapshot, const ParameterRangeLookup* ranges);
 
-    /** The document of a preset file, or nullptr: missing, a folder, unreadable, empty, larger than
-        the limit, nested too deep, or not a container. */
+    /** The document of a preset file, or nullptr: missing, a folder, unreadable (also a file
+        nobody may read, when root asks), empty, larger than the limit, nested too deep, or not
+        a container. */
     std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file);
 
     /** Reads a preset file into out. False, with out untouched, when the file cannot be read or its

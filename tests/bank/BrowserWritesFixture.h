@@ -61,7 +61,12 @@ protected:
         TestHelpers::pumpMessages (20);
     }
 
-    juce::String status() const { return browser->statusText; }
+    /** What the user reads after an operation: the open panel's own line (the panel covers
+        the status strip), else the status strip. */
+    juce::String status() const
+    {
+        return browser->savePanel.isVisible() ? browser->savePanel.problem : browser->statusText;
+    }
 
     juce::StringArray loadedNames, renamedNames;
 };

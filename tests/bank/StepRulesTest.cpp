@@ -189,3 +189,53 @@ TEST (StepRules, NamesCompareAfterCleaningAndExactly)
     EXPECT_TRUE (StepRules::presetFileHasName ("Warm v2", root.getChildFile ("Warm v2.HalvessaPreset")));
     EXPECT_TRUE (StepRules::presetFileHasName ("Warm", root.getChildFile (" Warm .HalvessaPreset"))) << "names are trimmed";
 }
+
+//==============================================================================
+struct CandidateCase
+{
+    const char* what;
+    int target, delta, size, from;
+    std::vector<int> expected;
+};
+
+class StepCandidates : public ::testing::TestWithParam<CandidateCase> {};
+
+TEST_P (StepCandidates, TryEveryOtherEntryOnceInTheStepsDirection)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ (StepRules::stepCandidates (c.target, c.delta, c.size, c.from), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P (Rounds, StepCandidates, ::testing::Values (
+    CandidateCase { "forward, wrapping past the end, never back to the start", 2, 1, 4, 1, { 2, 3, 0 } },
+    CandidateCase { "backward, wrapping past the first", 0, -1, 4, 1, { 0, 3, 2 } },
+    CandidateCase { "from no entry: all of them once", 1, 1, 3, -1, { 1, 2, 0 } },
+    CandidateCase { "two entries: only the other one", 1, 1, 2, 0, { 1 } },
+    CandidateCase { "a list of one: the entry itself, as a step there reloads it", 0, 1, 1, 0, { 0 } },
+    CandidateCase { "an empty list", 0, 1, 0, -1, {} },
+    CandidateCase { "no target", -1, 1, 3, 0, {} }));
+
+TEST (StepRules, SkippedAndUnreadablePresetsAreNamedOrCounted)
+{
+    const auto one = files ({ "Drums/Broken.HalvessaPreset" });
+    const auto three = files ({ "A.HalvessaPreset", "B.HalvessaPreset", "C.HalvessaPreset" });
+
+    EXPECT_EQ (StepRules::describeSkipped ({}), "");
+    EXPECT_EQ (StepRules::describeSkipped (one), "Skipped \"Broken\" - could not read that file.");
+    EXPECT_EQ (StepRules::describeSkipped (three), "Skipped 3 presets that could not be read.");
+    EXPECT_EQ (StepRules::describeNoneReadable (one, true), "Could not read \"Broken\"; nothing loaded.");
+    EXPECT_EQ (StepRules::describeNoneReadable (three, true), "Could not read any of the other 3 presets; nothing loaded.");
+    EXPECT_EQ (StepRules::describeNoneReadable (three, false), "Could not read any of the 3 presets; nothing loaded.");
+}
+
+TEST (WalkBank, ReportsThePresetTheStepStartsAt)
+{
+    const auto all = files ({ "A.HalvessaPreset", "B.HalvessaPreset", "C.HalvessaPreset" });
+    auto state = loaded ("B.HalvessaPreset", "B");
+    state.contextKey = StepRules::walkKey;
+    EXPECT_EQ (StepRules::walkBank (all, {}, state, {}, 1).from, 1);
+
+    state = loaded (nullptr);
+    state.contextKey = StepRules::walkKey;
+    EXPECT_EQ (StepRules::walkBank (all, {}, state, {}, 1).from, -1) << "nothing loaded";
+}

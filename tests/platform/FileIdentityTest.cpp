@@ -37,6 +37,44 @@ TEST (FileIdentity, LockedMeansNoWriteBitsWhoeverAsks)
     EXPECT_FALSE (Platform::setLocked (folder / "missing", true));
 }
 
+TEST (FileIdentity, AFolderWithoutWriteBitsIsLockedWhoeverAsks)
+{
+    ScratchFolder folder;
+    const auto inner = folder / "inner";
+    ASSERT_TRUE (inner.createDirectory());
+    const auto file = writeBytes (folder / "f", "x");
+
+    EXPECT_FALSE (Platform::isLockedFolder (inner));
+    ASSERT_TRUE (Platform::setFolderLocked (inner, true));
+    EXPECT_TRUE (Platform::isLockedFolder (inner)) << "also when the tests run as root";
+    ASSERT_TRUE (Platform::setFolderLocked (inner, false));
+    EXPECT_FALSE (Platform::isLockedFolder (inner));
+
+    EXPECT_FALSE (Platform::isLockedFolder (folder / "missing"));
+    EXPECT_FALSE (Platform::setFolderLocked (file, true)) << "files are locked with setLocked";
+    EXPECT_FALSE (Platform::isLockedFolder (file));
+}
+
+TEST (FileIdentity, AnEntryWithoutReadBitsIsReadProtectedWhoeverAsks)
+{
+    ScratchFolder folder;
+    const auto inner = folder / "inner";
+    ASSERT_TRUE (inner.createDirectory());
+    const auto file = writeBytes (folder / "f", "x");
+
+    for (const auto& entry : { inner, file })
+    {
+        EXPECT_FALSE (Platform::isReadProtected (entry)) << entry.getFileName();
+        ASSERT_TRUE (Platform::setReadProtected (entry, true));
+        EXPECT_TRUE (Platform::isReadProtected (entry)) << entry.getFileName() << ": also when the tests run as root";
+        ASSERT_TRUE (Platform::setReadProtected (entry, false));
+        EXPECT_FALSE (Platform::isReadProtected (entry)) << entry.getFileName();
+    }
+
+    EXPECT_FALSE (Platform::isReadProtected (folder / "missing"));
+    EXPECT_FALSE (Platform::setReadProtected (folder / "missing", true));
+}
+
 TEST (FileIdentity, ResolveLinksFollowsEveryComponent)
 {
     ScratchFolder folder;

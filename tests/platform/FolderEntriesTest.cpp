@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ScratchFolder.h"
+#include "platform/FileIdentity.h"
 #include "platform/FolderEntries.h"
 
 #include <fcntl.h>
@@ -51,5 +52,20 @@ TEST (FolderEntries, AFolderThatCannotBeOpenedListsNothing)
     EXPECT_TRUE (entries.empty());
     EXPECT_FALSE (Platform::listFolderEntries (writeBytes (folder / "file", "x"), entries));
     EXPECT_FALSE (Platform::listFolderEntries ({}, entries));
+}
+
+TEST (FolderEntries, AFolderNobodyMayReadListsNothingEvenForRoot)
+{
+    ScratchFolder folder;
+    writeBytes (folder / "Closed/Warm.HalvessaPreset", "x");
+    ASSERT_TRUE (Platform::setReadProtected (folder / "Closed", true));
+
+    std::vector<Platform::FolderEntry> entries { {} };
+    EXPECT_FALSE (Platform::listFolderEntries (folder / "Closed", entries));
+    EXPECT_TRUE (entries.empty());
+
+    ASSERT_TRUE (Platform::setReadProtected (folder / "Closed", false));
+    EXPECT_TRUE (Platform::listFolderEntries (folder / "Closed", entries));
+    EXPECT_EQ (entries.size(), 1u);
 }
 }

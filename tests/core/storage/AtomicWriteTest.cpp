@@ -57,6 +57,25 @@ TEST (AtomicWrite, AFileWithoutWriteBitsIsLockedEvenForRoot)
     EXPECT_TRUE (listTemporaryFiles (scratch.get()).isEmpty());
 }
 
+TEST (AtomicWrite, AFolderWithoutWriteBitsTakesNoNewFileEvenFromRoot)
+{
+    ScratchFolder scratch;
+    const auto folder = scratch / "Drums";
+    ASSERT_TRUE (folder.createDirectory());
+    const auto kept = writeBytes (folder.getChildFile ("Kick.HalvessaPreset"), "old");
+    const auto fresh = folder.getChildFile ("Punch.HalvessaPreset");
+    ASSERT_TRUE (Platform::setFolderLocked (folder, true));
+
+    EXPECT_FALSE (writePresetXmlAtomically (fresh, *makeDocument ("x")));
+    EXPECT_FALSE (writePresetXmlAtomically (kept, *makeDocument ("x"))) << "a save over a file in it would need a new file too";
+    EXPECT_FALSE (fresh.exists());
+    EXPECT_EQ (readBytes (kept), "old");
+    EXPECT_TRUE (listTemporaryFiles (folder).isEmpty());
+
+    ASSERT_TRUE (Platform::setFolderLocked (folder, false));
+    EXPECT_TRUE (writePresetXmlAtomically (fresh, *makeDocument ("x")));
+}
+
 TEST (AtomicWrite, ASuccessfulSaveReplacesTheFileWholeAndLeavesItWritable)
 {
     ScratchFolder scratch;

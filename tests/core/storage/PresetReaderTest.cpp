@@ -2,6 +2,7 @@
 
 #include "core/storage/PresetFile.h"
 #include "core/storage/XmlNestingDepth.h"
+#include "platform/FileIdentity.h"
 
 using namespace storage;
 
@@ -155,6 +156,21 @@ TEST (PresetReader, RefusesMissingPathsAndFolders)
     EXPECT_FALSE (readPresetFile (scratch / "missing.HalvessaPreset", out));
     EXPECT_FALSE (readPresetFile (scratch / "folder.HalvessaPreset", out));
     EXPECT_EQ (readPresetXml (scratch / "folder.HalvessaPreset"), nullptr);
+}
+
+TEST (PresetReader, RefusesAFileNobodyMayReadEvenForRoot)
+{
+    ScratchFolder scratch;
+    const auto file = scratch / "p.HalvessaPreset";
+    writePresetText (file, goodDocument);
+    ASSERT_TRUE (Platform::setReadProtected (file, true));
+
+    auto out = makeSentinel();
+    EXPECT_FALSE (readPresetFile (file, out));
+    EXPECT_EQ (out.description, "untouched");
+
+    ASSERT_TRUE (Platform::setReadProtected (file, false));
+    EXPECT_TRUE (readPresetFile (file, out));
 }
 
 TEST (PresetReader, ParameterAliasesPassUnknownIdsThrough)

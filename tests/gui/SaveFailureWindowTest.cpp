@@ -1,0 +1,104 @@
+// SAVE AS into a folder that cannot be written, in the real editor, driven by real X pointer and
+// key events: the failure shows in the save panel, which stays open with the typed name, and
+// nothing reaches the disk. Screenshots of that state in both themes, for a person to look at.
+#include "BrowserWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include "core/storage/GlobalSettings.h"
+#include "editor/ThemePalette.h"
+#include "platform/FileIdentity.h"
+
+namespace
+{
+    struct FailureShot
+    {
+        const char* themeName;
+        int globalTheme;
+        int width;
+
+        friend void PrintTo (const FailureShot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
+    };
+
+    /** Pixels of the image inside the area whose colour is the given one, give or take the
+        blending at the edges of glyphs. */
+    int countPixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+    {
+        constexpr int tolerance = 24;
+        const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+                if (near (p.getRed(), colour.getRed()) && near (p.getGreen(), colour.getGreen()) && near (p.getBlue(), colour.getBlue()))
+                    ++count;
+            }
+        return count;
+    }
+
+    class SaveFailureInWindow : public BrowserWindowFixture, public ::testing::WithParamInterface<FailureShot>
+    {
+    protected:
+        void TearDown() override
+        {
+            Platform::setFolderLocked (drums(), false);
+            storage::setGlobalTheme (0);
+            BrowserWindowFixture::TearDown();
+        }
+
+        static juce::File drums() { return storage::getBankRoot().getChildFile ("Drums"); }
+    };
+}
+
+TEST_P (SaveFailureInWindow, IsShownInTheOpenPanelWhichKeepsTheTypedName)
+{
+    const auto c = GetParam();
+    storage::setGlobalTheme (c.globalTheme);
+    ASSERT_TRUE (Platform::setFolderLocked (drums(), true));
+    const auto before = drums().findChildFiles (juce::File::findFilesAndDirectories, false, "*").size();
+    open (c.width);
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == c.globalTheme; }));
+    openBrowser();
+
+    ASSERT_TRUE (input.click (browser->folderList, rowPoint (browser->folderList, 3)));   // Drums
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->selectedFolderIndex == 1; }));
+    auto& panel = browser->savePanel;
+    ASSERT_TRUE (input.click (browser->saveAsButton));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.hasKeyboardFocus (false); }));
+    ASSERT_TRUE (input.type ("Glue Bus"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.getText() == "Glue Bus"; }));
+    ASSERT_TRUE (input.key ("Return"));
+
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.problem.isNotEmpty(); })) << "Return did something visible";
+    EXPECT_EQ (panel.problem, "Could not write that file.");
+    GuiHarness::pump (300);
+    EXPECT_TRUE (panel.isShowing()) << "the panel stays open";
+    EXPECT_EQ (panel.nameEditor.getText(), "Glue Bus") << "nothing typed is lost";
+    EXPECT_FALSE (drums().getChildFile ("Glue Bus.HalvessaPreset").exists());
+    EXPECT_EQ (drums().findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), before)
+        << "nothing written, no temporary file left";
+
+    const auto name = juce::String ("bank-save-failed-") + c.themeName + "-" + juce::String (editor->getWidth()) + "x"
+                    + juce::String (editor->getHeight());
+    const auto shot = GuiHarness::writeScreenshot (*editor, name);
+    ASSERT_TRUE (shot.existsAsFile());
+
+    // Visible: the panel is the front child of the browser, and the message is drawn in the
+    // warning colour where the panel keeps its problem line, above its buttons.
+    EXPECT_EQ (browser->getChildren().getLast(), &panel);
+    const auto area = editor->getLocalArea (&panel, panel.getProblemArea());
+    EXPECT_LE (area.getBottom(), editor->getLocalArea (&panel, panel.okButton.getBounds()).getY());
+    const auto image = juce::ImageFileFormat::loadFrom (shot);
+    EXPECT_GT (countPixelsNear (image, area, ThemePalette::current()[PaletteEntry::accent]), 20);
+
+    ASSERT_TRUE (input.key ("Escape"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! panel.isVisible(); }));
+    EXPECT_NE (browser->getStripText(), "Could not write that file.") << "and it does not turn up late under a closed panel";
+}
+
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, SaveFailureInWindow, ::testing::Values (
+    FailureShot { "sand-dune", 1, 285 }, FailureShot { "black-sand", 0, 285 },
+    FailureShot { "sand-dune", 1, 570 }, FailureShot { "black-sand", 0, 570 }),
+    [] (const auto& testCase) { return juce::String (testCase.param.themeName).removeCharacters ("-").toStdString()
+                                       + std::to_string (testCase.param.width); });
