@@ -132,12 +132,12 @@ TEST_F (BrowserContextMenus, FolderMenusCountThePresetsAndActOnTheFolderKeptAtOp
     juce::File kept;
     EXPECT_EQ (describeMenu (b.buildFolderMenuItems (keysRow, kept)),
                (juce::StringArray { "# Keys", "1 New folder...", "2 Rename folder...", "3 Delete folder (1 presets)...",
-                                    "---", "4 Reveal in Finder" }));
+                                    "---", "4 Show in File Manager" }));
     EXPECT_EQ (kept.getFileName(), "Keys");
     EXPECT_EQ (describeMenu (b.buildFolderMenuItems (VXBankBrowser::firstFolderRow, kept))[0], "# Preset bank");
     EXPECT_EQ (kept, juce::File()) << "the root cannot be renamed or deleted";
     EXPECT_EQ (describeMenu (b.buildFolderMenuItems (VXBankBrowser::favouritesRow, kept)),
-               (juce::StringArray { "# Favorites", "4 Reveal preset bank in Finder" }));
+               (juce::StringArray { "# Favorites", "4 Show preset bank in File Manager" }));
 
     b.buildFolderMenuItems (keysRow, kept);
     b.handleFolderMenuResult (kept, false, Folder::renameFolder);
