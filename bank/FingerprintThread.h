@@ -25,7 +25,8 @@ public:
     /** Replaceable parts, for tests and benchmarks. Empty members use the real ones. */
     struct Seams
     {
-        /** Runs the pass somewhere; true when it will run. Default: a new juce::Thread. */
+        /** Runs the pass somewhere; true when it will run. Default: a thread of its own,
+            joined once the pass has ended. */
         std::function<bool (std::function<void()> pass)> launch;
         /** Default: getBankRoot. Called on the pass's thread. */
         std::function<juce::File()> bankRoot;
