@@ -7,8 +7,8 @@
 
 namespace
 {
-    /** The starred presets as a set of lower-case bank-relative paths, so that the star filter
-        costs one lookup per entry, not one comparison per star. */
+    /** The starred presets as a set of bank-relative paths, so that the star filter costs one
+        lookup per entry, not one comparison per star. Exact text: a star is on one file. */
     class StarFilter
     {
     public:
@@ -16,14 +16,14 @@ namespace
             : rootPrefix (juce::File::addTrailingSeparator (query.bankRoot.getFullPathName()))
         {
             for (const auto& path : query.starredPaths)
-                starred.insert (path.toLowerCase());
+                starred.insert (path);
         }
 
         bool isStarred (const juce::String& fullPath) const
         {
             if (! fullPath.startsWith (rootPrefix) || fullPath.length() == rootPrefix.length())
                 return false;
-            return starred.count (fullPath.substring (rootPrefix.length()).toLowerCase()) != 0;
+            return starred.count (fullPath.substring (rootPrefix.length())) != 0;
         }
 
     private:

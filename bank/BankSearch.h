@@ -20,7 +20,7 @@ struct BankSearchQuery
     /** splitSearchWords of the search box text. */
     juce::StringArray words;
     bool favouritesOnly = false;
-    /** Bank-relative paths of the starred presets, compared ignoring case. */
+    /** Bank-relative paths of the starred presets, compared exactly. */
     juce::StringArray starredPaths;
     /** The root the index was built from, to find entries' bank-relative paths. */
     juce::File bankRoot;

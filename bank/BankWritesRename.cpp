@@ -62,7 +62,7 @@ Outcome renamePreset (const RenameRecord& record, const juce::String& newNameTex
         return refused (describeVanished (record));
     if (storage::hasChangedOnDisk (file, record.fileTimeMs))
         return refused (quoted (record.oldName) + " changed on disk since you opened RENAME (another instance, or the "
-                        "Finder). Nothing was renamed - close this and reopen RENAME to work from the current contents.");
+                        "file manager). Nothing was renamed - close this and reopen RENAME to work from the current contents.");
     if (! BankEntryCheck::isPresetFileInBank (file, storage::getBankRoot()))
         return notInBank (record.oldName);
 

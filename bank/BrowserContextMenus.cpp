@@ -2,6 +2,7 @@
 
 #include "bank/BankEntryCheck.h"
 #include "bank/ContextMenus.h"
+#include "bank/StepRules.h"
 #include "core/storage/BankFolder.h"
 #include "editor/PluginEditor.h"
 #include "platform/DefaultOpener.h"
@@ -143,10 +144,7 @@ void VXBankBrowser::handlePresetMenuResult (const PresetMenuTarget& target, cons
 
 int VXBankBrowser::indexOfPathIgnoringCase (const juce::String& path) const
 {
-    for (int i = 0; i < presetPaths.size(); ++i)
-        if (presetPaths.getReference (i).getFullPathName().equalsIgnoreCase (path))
-            return i;
-    return -1;
+    return StepRules::indexOfPath (presetPaths, path);
 }
 
 //==============================================================================

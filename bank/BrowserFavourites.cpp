@@ -70,7 +70,7 @@ void VXBankBrowser::starDroppedPreset (const juce::String& description, const Ba
     }
 
     const auto relative = storage::getBankRelativePath (source.file);
-    if (relative.isNotEmpty() && storage::loadFavourites().contains (relative, true))
+    if (relative.isNotEmpty() && storage::loadFavourites().contains (relative))
     {
         setStatus (FavouritesTexts::describeAlreadyFavourite (name));
         return;

@@ -83,7 +83,8 @@ VXBankBrowser::VXBankBrowser (PluginProcessor& processorToUse, FingerprintThread
 
 VXBankBrowser::~VXBankBrowser()
 {
-    // The pass must not outlive what it reports to; it posts nothing once asked to stop.
+    // The one wait for a running pass: once asked to stop it posts nothing, and one stuck past
+    // the wait is left to finish alone (the thread object does not wait for it again).
     indexThread.stop (FingerprintThread::stopTimeoutMs);
     stopTimer();
 

@@ -1,6 +1,7 @@
 #include "bank/VXBankBrowser.h"
 
 #include "bank/BankTags.h"
+#include "bank/StepRules.h"
 #include "bank/TagsMenu.h"
 #include "core/PluginProcessor.h"
 #include "core/storage/PresetFile.h"
@@ -103,9 +104,8 @@ void VXBankBrowser::applyTagsMenuChoice (const juce::File& preset, const juce::S
     {
         // The panel edits the selected preset: the one the menu was for, wherever it is listed.
         presetList.deselectAllRows();
-        for (int i = 0; i < presetPaths.size(); ++i)
-            if (presetPaths.getReference (i).getFullPathName().equalsIgnoreCase (preset.getFullPathName()))
-                presetList.selectRow (i, false, false);
+        if (const auto row = StepRules::indexOfPath (presetPaths, preset.getFullPathName()); row >= 0)
+            presetList.selectRow (row);
         openEditDetailsPanel();
         return;
     }

@@ -27,7 +27,7 @@ void VXBankBrowser::reloadFavourites()
 bool VXBankBrowser::isStarred (const juce::File& preset) const
 {
     const auto relative = storage::getBankRelativePath (preset);
-    return relative.isNotEmpty() && starredPaths.contains (relative, true);
+    return relative.isNotEmpty() && starredPaths.contains (relative);
 }
 
 bool VXBankBrowser::isStarredAtRow (int row) const

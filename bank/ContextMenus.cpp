@@ -41,13 +41,13 @@ std::vector<InlineMenu::Item> buildPresetMenuItems (const PresetMenuContext& con
         Item::separator(),
         Item (saveStartupDefault, "Save these settings as the startup default"),
         Item::separator(),
-        Item (revealPreset, "Reveal in Finder"),
+        Item (revealPreset, "Show in File Manager"),
     };
 }
 
 std::vector<InlineMenu::Item> buildViewRowMenuItems (bool favourites)
 {
-    return { Item::header (getViewHeader (favourites)), Item (revealFolder, "Reveal preset bank in Finder") };
+    return { Item::header (getViewHeader (favourites)), Item (revealFolder, "Show preset bank in File Manager") };
 }
 
 std::vector<InlineMenu::Item> buildFolderMenuItems (bool validFolder, const juce::String& folderName, int presetCount)
@@ -62,7 +62,7 @@ std::vector<InlineMenu::Item> buildFolderMenuItems (bool validFolder, const juce
                                                            : juce::String ("Delete folder..."));
     }
     items.push_back (Item::separator());
-    items.emplace_back (revealFolder, "Reveal in Finder");
+    items.emplace_back (revealFolder, "Show in File Manager");
     return items;
 }
 }

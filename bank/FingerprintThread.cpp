@@ -1,10 +1,12 @@
 #include "bank/FingerprintThread.h"
 
 #include "core/storage/BankFolder.h"
+#include "platform/LibraryLifetime.h"
 
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <system_error>
 
 struct FingerprintThread::Pass
 {
@@ -83,6 +85,7 @@ bool FingerprintThread::start (std::shared_ptr<const BankIndex> previousIndex, i
 {
     if (isRunning())
         return false;
+    joinEndedPass();
 
     auto pass = std::make_shared<Pass>();
     // Everything the pass uses is copied into it: the owner may be gone before it ends.
@@ -90,7 +93,9 @@ bool FingerprintThread::start (std::shared_ptr<const BankIndex> previousIndex, i
                 bankRoot = seams.bankRoot, readPreset = seams.readPreset]() mutable
     {
         nameThisThread();
-        const BankScanHooks hooks { [&pass] { return pass->exitRequested.load(); }, readPreset };
+        BankScanHooks hooks;
+        hooks.shouldExit = [&pass] { return pass->exitRequested.load(); };
+        hooks.readPreset = readPreset;
         auto index = std::make_shared<BankIndex>();
         const auto ok = buildBankIndex (bankRoot ? bankRoot() : storage::getBankRoot(), &hooks, *index, previous.get());
         previous.reset();
@@ -104,7 +109,22 @@ bool FingerprintThread::start (std::shared_ptr<const BankIndex> previousIndex, i
     };
 
     current = pass;
-    const auto launched = seams.launch ? seams.launch (std::move (run)) : juce::Thread::launch (std::move (run));
+    auto launched = false;
+    if (seams.launch)
+    {
+        launched = seams.launch (std::move (run));
+    }
+    else
+    {
+        try
+        {
+            // As juce::Thread does for its threads, an exception ends the pass, not the host.
+            worker = std::thread ([run = std::move (run)]() mutable { try { run(); } catch (...) { jassertfalse; } });
+            launched = true;
+        }
+        catch (const std::system_error&) {}
+    }
+
     if (! launched)
         pass->finished.signal();
     return launched;
@@ -116,7 +136,33 @@ bool FingerprintThread::stop (int timeoutMs)
         return true;
 
     // Never killed: a pass that does not end in time finishes on its own, posting nothing, and
-    // counts as running until then.
-    current->exitRequested = true;
-    return current->finished.wait (timeoutMs);
+    // counts as running until then. Asked once, waited for once.
+    const bool firstRequest = ! current->exitRequested.exchange (true);
+    if (current->finished.wait (firstRequest ? timeoutMs : 0))
+    {
+        joinEndedPass();
+        return true;
+    }
+
+    if (firstRequest)
+        abandonPass();
+    return false;
+}
+
+void FingerprintThread::joinEndedPass()
+{
+    // The pass has signalled its end; what is left of its thread is returning from it.
+    if (worker.joinable())
+        worker.join();
+}
+
+void FingerprintThread::abandonPass()
+{
+    if (seams.keepCodeLoaded)
+        seams.keepCodeLoaded();
+    else
+        Platform::keepThisLibraryLoaded();
+
+    if (worker.joinable())
+        worker.detach();
 }

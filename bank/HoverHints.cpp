@@ -64,12 +64,12 @@ juce::String getSavePanelHint (SaveField field, bool folderPanelOpen, bool editi
                 return "Edit the description and tags here. Use Rename to change the name.";
             return "The name of the new preset. It is also its file name.";
         case SaveField::description:
-            return "Read in the browser BEFORE loading, and the one field the Finder cannot edit. Up to "
+            return "Read in the browser BEFORE loading, and the one field a file manager cannot edit. Up to "
                    + juce::String (maxDescriptionCharacters)
                    + " characters - the strip beneath the lists shows two lines, and the counter beside the label tracks what is left.";
         case SaveField::tags:
             return "Comma separated, up to " + juce::String (maxTags) + " of them and " + juce::String (maxTagCharacters)
-                   + " characters each. They travel INSIDE the preset file, so a Finder rename or a copied bank keeps them, "
+                   + " characters each. They travel INSIDE the preset file, so a rename in the file manager or a copied bank keeps them, "
                      "and searching #warm finds every preset tagged warm. Case does not make two tags; the spelling you type first is the one stored.";
         case SaveField::none:
             break;

@@ -54,6 +54,13 @@ halvessa_add_test_suite(halvessa_core_tests core)
 halvessa_add_test_suite(halvessa_storage_tests core/storage storage)
 halvessa_add_test_suite(halvessa_dsp_tests dsp)
 halvessa_add_test_suite(halvessa_platform_tests platform)
+# A shared object of the tests' own that the platform tests load and unload, to see what keeps
+# a library mapped after its last close.
+if(TARGET halvessa_platform_tests)
+    add_library(halvessa_probe_library MODULE ${CMAKE_SOURCE_DIR}/tests/support/ProbeLibrary.cpp)
+    add_dependencies(halvessa_platform_tests halvessa_probe_library)
+    target_compile_definitions(halvessa_platform_tests PRIVATE HALVESSA_PROBE_LIBRARY="$<TARGET_FILE:halvessa_probe_library>")
+endif()
 halvessa_add_test_suite(halvessa_editor_tests editor)
 # The editor tests run the art generator: it must draw the same pixels as the committed images.
 if(TARGET halvessa_editor_tests)

@@ -60,30 +60,21 @@ bool saveFavourites (const juce::StringArray& favourites)
 
 void dedupeFavourites (juce::StringArray& favourites)
 {
-    for (int i = 1; i < favourites.size();)
-    {
-        bool earlier = false;
-        for (int j = 0; j < i && ! earlier; ++j)
-            earlier = favourites[j].equalsIgnoreCase (favourites[i]);
-        if (earlier)
-            favourites.remove (i);
-        else
-            ++i;
-    }
+    constexpr bool ignoreCase = false;
+    favourites.removeDuplicates (ignoreCase);
 }
 
 bool isSameOrInsideFolder (const juce::String& path, const juce::String& folder)
 {
     if (folder.isEmpty())
         return false;
-    return path.equalsIgnoreCase (folder)
-        || path.substring (0, folder.length() + 1).equalsIgnoreCase (folder + "/");
+    return path == folder || path.startsWith (folder + "/");
 }
 
 bool isFavourite (const juce::File& preset)
 {
     const auto rel = getBankRelativePath (preset);
-    return rel.isNotEmpty() && loadFavourites().contains (rel, true);
+    return rel.isNotEmpty() && loadFavourites().contains (rel);
 }
 
 bool toggleFavourite (const juce::File& preset, juce::String& error)
@@ -98,7 +89,7 @@ bool toggleFavourite (const juce::File& preset, juce::String& error)
     }
 
     auto list = loadFavourites();
-    const auto index = list.indexOf (rel, true);
+    const auto index = list.indexOf (rel);
     const bool starredBefore = index >= 0;
     if (starredBefore)
         list.remove (index);

@@ -7,18 +7,20 @@ namespace storage
     /** The starred presets, shared by every instance of the user: bank-relative paths kept in the
         global settings file under "favourites", one per line. Every operation opens the settings
         file afresh and saves at once, so another instance sees a change the next time it reads.
-        A failed save changes nothing on disk, now or later. Stars match paths ignoring case. */
+        A failed save changes nothing on disk, now or later. Stars match paths exactly, as the
+        file system does: "Warm" and "warm" are two presets, each with a star of its own. The
+        stored form (relative paths, one per line) is the same as it always was. */
 
-    /** The stored list: lines, empty ones dropped, duplicates (ignoring case) removed. */
+    /** The stored list: lines, empty ones dropped, duplicates removed. */
     juce::StringArray loadFavourites();
 
     /** Stores the list; true when saved or when nothing changed. */
     bool saveFavourites (const juce::StringArray& favourites);
 
-    /** Removes every entry equal, ignoring case, to an earlier one. */
+    /** Removes every entry equal to an earlier one (exactly: case makes two entries). */
     void dedupeFavourites (juce::StringArray& favourites);
 
-    /** True when path is folder or lies inside it (ignoring case); false for an empty folder. */
+    /** True when path is folder or lies inside it; false for an empty folder. */
     bool isSameOrInsideFolder (const juce::String& path, const juce::String& folder);
 
     bool isFavourite (const juce::File& preset);

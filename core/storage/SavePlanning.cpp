@@ -50,7 +50,7 @@ PresetSavePlan planPresetSave (const juce::File& loadedPath, juce::int64 loadedF
     if (! loadedPath.existsAsFile())
         return refuse (describeMissingLoadedPreset (loadedPath));
     if (hasChangedOnDisk (loadedPath, loadedFileTime))
-        return refuse ("Changed on disk since you loaded it (another instance, or the Finder). Reload it, or use SAVE AS.");
+        return refuse ("Changed on disk since you loaded it (another instance, or the file manager). Reload it, or use SAVE AS.");
 
     const auto target = loadedPath.getParentDirectory().getChildFile (fileName);
     if (target == loadedPath)

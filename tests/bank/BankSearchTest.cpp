@@ -28,7 +28,8 @@ public:
         BankSearchQuery query;
         query.words = storage::splitSearchWords (boxText);
         query.favouritesOnly = favouritesOnly;
-        query.starredPaths = { "Bus/Warm Glue.HalvessaPreset", "fx/warzone.halvessapreset" };
+        // The last star names another preset than "Bass Warmth": letter case makes two names.
+        query.starredPaths = { "Bus/Warm Glue.HalvessaPreset", "FX/Warzone.HalvessaPreset", "bass warmth.halvessapreset" };
         query.bankRoot = bank.get();
         return searchBankIndex (&index, query, own);
     }

@@ -82,4 +82,41 @@ void ReadCounter::reset()
     const juce::ScopedLock hold (lock);
     read.clear();
 }
+
+StalledReads::~StalledReads()
+{
+    release();
+}
+
+std::function<bool (const juce::File&, PresetSnapshot&)> StalledReads::reader() const
+{
+    return [state = state] (const juce::File& file, PresetSnapshot& out)
+    {
+        state->reading.signal();
+        state->released.wait();
+        return storage::readPresetFile (file, out);
+    };
+}
+
+bool StalledReads::waitForARead (int timeoutMs) const
+{
+    return state->reading.wait (timeoutMs);
+}
+
+void StalledReads::release() const
+{
+    state->released.signal();
+}
+
+bool StalledReads::waitUntilReadersAreGone (int timeoutMs) const
+{
+    constexpr int pollMs = 5;
+    for (int waitedMs = 0; state.use_count() > 1; waitedMs += pollMs)
+    {
+        if (waitedMs >= timeoutMs)
+            return false;
+        juce::Thread::sleep (pollMs);
+    }
+    return true;
+}
 }

@@ -5,6 +5,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+#include <memory>
+
 /** Real folders and preset files for the bank tests, under the test process's temporary HOME. */
 namespace BankTest
 {
@@ -28,7 +31,12 @@ namespace BankTest
     {
     public:
         std::function<bool (const juce::File&, PresetSnapshot&)> reader();
-        BankScanHooks hooks() { return { {}, reader() }; }
+        BankScanHooks hooks()
+        {
+            BankScanHooks counting;
+            counting.readPreset = reader();
+            return counting;
+        }
 
         int reads() const;
         /** File names without extension, in the order read. */
@@ -38,5 +46,32 @@ namespace BankTest
     private:
         juce::CriticalSection lock;
         juce::StringArray read;
+    };
+
+    /** A preset reader whose reads block until released, like a read from a hung network
+        folder. The readers own what they use, so a pass may outlive this object and the test;
+        destroying it releases them. */
+    class StalledReads
+    {
+    public:
+        ~StalledReads();
+
+        /** Blocks until release, then reads with the real reader. Any thread. */
+        std::function<bool (const juce::File&, PresetSnapshot&)> reader() const;
+
+        /** True once a read has begun (within timeoutMs). */
+        bool waitForARead (int timeoutMs) const;
+        /** Lets every read, now and later, go on. */
+        void release() const;
+        /** True once every reader made here is destroyed (within timeoutMs): the passes that
+            held them are over. */
+        bool waitUntilReadersAreGone (int timeoutMs) const;
+
+    private:
+        struct State
+        {
+            juce::WaitableEvent reading, released { true };
+        };
+        std::shared_ptr<State> state = std::make_shared<State>();
     };
 }

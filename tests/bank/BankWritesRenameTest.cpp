@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P (BankWrites, RenameRefusals, ::testing::Values (
                  "Soft", "", "", "The folder that held \"Warm\" was renamed, moved or deleted outside Halvessa. Halvessa does not "
                  "guess which folder it became. Nothing was renamed - close this, find the preset in the browser and rename it there." },
     RenameCase { "ChangedOnDiskSinceOpening", [] (const juce::File& warm) { BankTest::setWriteTimeMs (warm, 1000000); },
-                 "Soft", "", "", "\"Warm\" changed on disk since you opened RENAME (another instance, or the Finder). Nothing was "
+                 "Soft", "", "", "\"Warm\" changed on disk since you opened RENAME (another instance, or the file manager). Nothing was "
                  "renamed - close this and reopen RENAME to work from the current contents." }),
     titleOf<RenameCase>);
 

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P (BankWrites, SaveOutcomes, ::testing::Values (
                "Nothing loaded to overwrite. Use SAVE AS (or load a preset first).", {} },
     SaveCase { "SaveAfterAnotherProgramWroteTheFile",
                [] { const auto f = writePreset ("Warm.HalvessaPreset"); auto r = save (f, "Warm", 2); BankTest::setWriteTimeMs (f, r.loadedFileTimeMs - 5000); return r; },
-               "Changed on disk since you loaded it (another instance, or the Finder). Reload it, or use SAVE AS.", { "Warm.HalvessaPreset" } },
+               "Changed on disk since you loaded it (another instance, or the file manager). Reload it, or use SAVE AS.", { "Warm.HalvessaPreset" } },
     SaveCase { "SaveOfTheLoadedPresetWhoseFileWentAway",
                [] { const auto f = writePreset ("Warm.HalvessaPreset"); auto r = save (f, "Warm", 2); f.deleteFile(); return r; },
                "The loaded preset's file is gone (moved or deleted outside Halvessa). Use SAVE AS.", {} },

@@ -94,6 +94,30 @@ TEST_F (BrowserContextMenus, PresetItemsStartTheirOperationOnTheClickedPreset)
     EXPECT_FLOAT_EQ (ratio(), 6.0f);
 }
 
+TEST_F (BrowserContextMenus, ItemsActOnTheClickedOneOfTwoNamesThatDifferOnlyInCase)
+{
+    const auto upper = writePreset ("Warm.HalvessaPreset", 3.0f, "upper");
+    const auto lower = writePreset ("warm.HalvessaPreset", 6.0f, "lower");
+    auto& b = makeShownBrowser();
+
+    for (const auto& preset : { upper, lower })
+    {
+        const auto row = b.presetPaths.indexOf (preset);
+        ASSERT_GE (row, 0);
+        const auto isUpper = preset == upper;
+
+        b.applyTagsMenuChoice (preset, {}, TagsMenu::detailsPanelId);
+        EXPECT_EQ (b.presetList.getSelectedRow(), row);
+        EXPECT_EQ (b.savePanel.descriptionEditor.getText(), juce::String (isUpper ? "upper" : "lower"));
+        b.closeSavePanel();
+
+        b.handlePresetMenuResult (b.getPresetMenuTarget (row), rightClick (b.presetList), Preset::loadPreset);
+        EXPECT_EQ (processor->getLoadedPresetName(), juce::String (isUpper ? "Warm" : "warm"));
+        EXPECT_FLOAT_EQ (ratio(), isUpper ? 3.0f : 6.0f);
+        b.setShown (true);
+    }
+}
+
 TEST_F (BrowserContextMenus, ItemsThatNeedARowDoNothingWithoutOneAndALoadLooksItsFileUpAgain)
 {
     const auto bass = writePreset ("Bass.HalvessaPreset", 6.0f);
@@ -132,12 +156,12 @@ TEST_F (BrowserContextMenus, FolderMenusCountThePresetsAndActOnTheFolderKeptAtOp
     juce::File kept;
     EXPECT_EQ (describeMenu (b.buildFolderMenuItems (keysRow, kept)),
                (juce::StringArray { "# Keys", "1 New folder...", "2 Rename folder...", "3 Delete folder (1 presets)...",
-                                    "---", "4 Reveal in Finder" }));
+                                    "---", "4 Show in File Manager" }));
     EXPECT_EQ (kept.getFileName(), "Keys");
     EXPECT_EQ (describeMenu (b.buildFolderMenuItems (VXBankBrowser::firstFolderRow, kept))[0], "# Preset bank");
     EXPECT_EQ (kept, juce::File()) << "the root cannot be renamed or deleted";
     EXPECT_EQ (describeMenu (b.buildFolderMenuItems (VXBankBrowser::favouritesRow, kept)),
-               (juce::StringArray { "# Favorites", "4 Reveal preset bank in Finder" }));
+               (juce::StringArray { "# Favorites", "4 Show preset bank in File Manager" }));
 
     b.buildFolderMenuItems (keysRow, kept);
     b.handleFolderMenuResult (kept, false, Folder::renameFolder);

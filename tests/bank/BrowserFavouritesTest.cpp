@@ -2,6 +2,7 @@
 
 #include "bank/CatListBox.h"
 #include "core/storage/Favourites.h"
+#include "core/storage/GlobalSettings.h"
 #include "support/ScratchFolder.h"
 #include "support/TestHelpers.h"
 
@@ -34,6 +35,43 @@ TEST_F (BrowserFavourites, UnstarringInFavoritesRemovesTheRowOnceTheClickIsDone)
 
     TestHelpers::pumpMessages (20);
     EXPECT_EQ (relativePaths (b.presetPaths), juce::StringArray ("Bus/Warm.HalvessaPreset"));
+}
+
+TEST_F (BrowserFavourites, StarsFromASettingsFileOfBeforeShowOnExactlyThePresetsTheyName)
+{
+    const auto upper = writePreset ("Warm.HalvessaPreset");
+    const auto lower = writePreset ("warm.HalvessaPreset");
+    const auto glue = writePreset ("Bus/Glue.HalvessaPreset");
+    // The settings file as earlier versions left it on disk.
+    const auto settings = storage::getGlobalSettingsFile();
+    ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+    ASSERT_TRUE (settings.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                                           "  <VALUE name=\"tooltipOn\" val=\"1\"/>\n"
+                                           "  <VALUE name=\"favourites\" val=\"Warm.HalvessaPreset&#10;Bus/Glue.HalvessaPreset\"/>\n"
+                                           "</PROPERTIES>\n"));
+
+    auto& b = makeShownBrowser();
+    auto starShownOn = [&b] (const juce::File& preset)
+    {
+        return b.isStarredAtRow (b.presetPaths.indexOf (preset));
+    };
+    b.rebuildFolderList (0);
+    ASSERT_TRUE (b.presetPaths.contains (upper) && b.presetPaths.contains (lower));
+    EXPECT_TRUE (starShownOn (upper));
+    EXPECT_FALSE (starShownOn (lower)) << "another preset, not starred";
+
+    b.rebuildFavouritesList();
+    EXPECT_EQ (relativePaths (b.presetPaths), juce::StringArray ({ "Bus/Glue.HalvessaPreset", "Warm.HalvessaPreset" }));
+    EXPECT_TRUE (starShownOn (glue));
+
+    b.starButton.setToggleState (true, juce::sendNotificationSync);
+    b.searchBox.setText ("warm", false);
+    b.runSearch();
+    EXPECT_EQ (relativePaths (b.presetPaths), juce::StringArray ("Warm.HalvessaPreset")) << "the star filter keeps only the starred one";
+
+    b.handleFolderListDrop (lower.getFullPathName(), VXBankBrowser::favouritesRow);
+    EXPECT_EQ (b.getStripText(), "\"warm\" is now a favorite; the file did not move.");
+    EXPECT_EQ (storage::loadFavourites(), juce::StringArray ({ "Warm.HalvessaPreset", "Bus/Glue.HalvessaPreset", "warm.HalvessaPreset" }));
 }
 
 //==============================================================================

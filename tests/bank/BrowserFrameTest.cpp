@@ -1,5 +1,6 @@
 #include "BrowserTestSupport.h"
 
+#include "BankTestTree.h"
 #include "core/PluginProcessor.h"
 #include "support/TestHelpers.h"
 
@@ -180,4 +181,29 @@ TEST_F (BrowserFrame, DestroyingTheBrowserWaitsForARunningScan)
     }
     EXPECT_FALSE (passStillWorking) << "the destructor returned only after the pass";
     TestHelpers::pumpMessages (20); // whatever the pass posted finds no browser: nothing happens
+}
+
+TEST_F (BrowserFrame, ClosingDuringAStalledScanWaitsOnceAndTheReleasedScanTouchesNothingOfIt)
+{
+    BrowserTest::writePreset ("Warm.HalvessaPreset");
+    BankTest::StalledReads stalled; // a read stuck on a hung network folder
+    FingerprintThread::Seams seams;
+    seams.readPreset = stalled.reader();
+
+    auto b = std::make_unique<VXBankBrowser> (*processor, std::move (seams));
+    b->setShown (true);
+    ASSERT_TRUE (stalled.waitForARead (FingerprintThread::stopTimeoutMs));
+
+    const auto startMs = juce::Time::getMillisecondCounterHiRes();
+    b.reset();
+    const auto closingMs = juce::Time::getMillisecondCounterHiRes() - startMs;
+    // The browser's one wait, with room for a loaded machine; twice that wait is what it must not take.
+    constexpr double slackMs = 500.0;
+    EXPECT_LT (closingMs, FingerprintThread::stopTimeoutMs + slackMs);
+
+    // Released after the browser is gone, the scan ends on its own: everything it uses is its
+    // own (the sanitizer build checks that nothing freed is touched) and it posts nothing.
+    stalled.release();
+    EXPECT_TRUE (stalled.waitUntilReadersAreGone (FingerprintThread::stopTimeoutMs));
+    TestHelpers::pumpMessages (20);
 }

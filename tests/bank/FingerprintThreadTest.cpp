@@ -66,7 +66,10 @@ protected:
 
     FingerprintThread::Seams seams()
     {
-        return { {}, [root = bank.get()] { return root; }, counter.reader() };
+        FingerprintThread::Seams seams;
+        seams.bankRoot = [root = bank.get()] { return root; };
+        seams.readPreset = counter.reader();
+        return seams;
     }
 
     ScratchFolder bank;
@@ -151,6 +154,61 @@ TEST_F (FingerprintThreadTest, APassThatOverrunsItsStopIsLeftToFinishAndPostsNot
 
     EXPECT_TRUE (thread.start (nullptr, 4)) << "a new pass can start once it ended";
     finishPass (thread);
+}
+
+double elapsedMsSince (double startMs)
+{
+    return juce::Time::getMillisecondCounterHiRes() - startMs;
+}
+
+TEST_F (FingerprintThreadTest, AStalledPassIsWaitedForOnceAndItsLibraryOutlivesIt)
+{
+    StalledReads stalled;
+    auto stalledSeams = seams();
+    stalledSeams.readPreset = stalled.reader();
+    int keptLoaded = 0;
+    stalledSeams.keepCodeLoaded = [&keptLoaded] { ++keptLoaded; };
+    constexpr int firstWaitMs = 100;
+    // A second wait, or the destructor's, would take seconds; what is left of a stop is not.
+    constexpr double noSecondWaitMs = FingerprintThread::stopTimeoutMs / 2.0;
+    auto thread = std::make_unique<FingerprintThread> (receiver, std::move (stalledSeams));
+    ASSERT_TRUE (thread->start (nullptr, 1));
+    ASSERT_TRUE (stalled.waitForARead (FingerprintThread::stopTimeoutMs));
+
+    EXPECT_FALSE (thread->stop (firstWaitMs));
+    EXPECT_EQ (keptLoaded, 1) << "abandoned to finish alone: the code it runs stays loaded";
+    EXPECT_TRUE (thread->isRunning()) << "nor killed";
+    EXPECT_FALSE (thread->start (nullptr, 2)) << "one pass at a time";
+
+    auto startMs = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_FALSE (thread->stop (FingerprintThread::stopTimeoutMs)) << "still stalled";
+    EXPECT_LT (elapsedMsSince (startMs), noSecondWaitMs) << "a pass asked to stop is waited for once";
+
+    startMs = juce::Time::getMillisecondCounterHiRes();
+    thread.reset();
+    EXPECT_LT (elapsedMsSince (startMs), noSecondWaitMs) << "nor waited for again by the destructor";
+    EXPECT_EQ (keptLoaded, 1);
+
+    stalled.release();
+    EXPECT_TRUE (stalled.waitUntilReadersAreGone (FingerprintThread::stopTimeoutMs)) << "the released pass ends";
+    deliverPostedMessages();
+    EXPECT_TRUE (deliveries.empty()) << "and posts nothing";
+}
+
+TEST_F (FingerprintThreadTest, PassesThatEndInTimeKeepNothingLoaded)
+{
+    auto counted = seams();
+    int keptLoaded = 0;
+    counted.keepCodeLoaded = [&keptLoaded] { ++keptLoaded; };
+    {
+        FingerprintThread thread (receiver, counted);
+        ASSERT_TRUE (thread.start (nullptr, 1));
+        finishPass (thread);
+        ASSERT_TRUE (thread.start (nullptr, 2)) << "the ended pass's thread is joined, a new one starts";
+        EXPECT_TRUE (thread.stop (FingerprintThread::stopTimeoutMs));
+        ASSERT_TRUE (thread.start (nullptr, 3));
+    }
+    EXPECT_EQ (keptLoaded, 0) << "the library goes when its host unloads it, unless a pass runs late";
 }
 
 TEST_F (FingerprintThreadTest, AReceiverDestroyedBeforeDeliveryGetsNothing)

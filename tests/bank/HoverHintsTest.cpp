@@ -48,6 +48,17 @@ TEST (HoverHints, SavePanelNameFieldFollowsWhatThePanelIsFor)
     EXPECT_EQ (HoverHints::getSavePanelHint (SaveField::none, false, false), "");
 }
 
+TEST (HoverHints, SavePanelFieldsSpeakOfTheDesktopsFileManager)
+{
+    EXPECT_EQ (HoverHints::getSavePanelHint (SaveField::description, false, false),
+               "Read in the browser BEFORE loading, and the one field a file manager cannot edit. Up to 200 characters - "
+               "the strip beneath the lists shows two lines, and the counter beside the label tracks what is left.");
+    EXPECT_EQ (HoverHints::getSavePanelHint (SaveField::tags, false, false),
+               "Comma separated, up to 12 of them and 24 characters each. They travel INSIDE the preset file, so a rename in "
+               "the file manager or a copied bank keeps them, and searching #warm finds every preset tagged warm. Case does "
+               "not make two tags; the spelling you type first is the one stored.");
+}
+
 //==============================================================================
 class PresetHintCacheTest : public ::testing::Test
 {

@@ -11,6 +11,10 @@ namespace
 {
     constexpr const char* pluginUri = "https://corvath.audio/plugins/halvessa";
     constexpr const char* presetClassUri = "http://lv2plug.in/ns/ext/presets#Preset";
+    constexpr const char* compressorClassUri = LILV_NS_LV2 "CompressorPlugin";
+    /** Where Debian's lv2-dev puts LV2's own class tree, which hosts load with the plug-ins. */
+    constexpr const char* coreBundlePaths[] = { "/usr/lib/lv2/core.lv2/", "/usr/lib/x86_64-linux-gnu/lv2/core.lv2/",
+                                                "/usr/local/lib/lv2/core.lv2/" };
 
     struct WorldDeleter { void operator() (LilvWorld* w) const { lilv_world_free (w); } };
     struct NodeDeleter { void operator() (LilvNode* n) const { lilv_node_free (n); } };
@@ -61,4 +65,31 @@ TEST_F (BuiltLv2Description, ListsNoPresetWithoutAName)
         const auto* first = labels != nullptr ? lilv_nodes_get_first (labels.get()) : nullptr;
         EXPECT_TRUE (text (first).trim().isNotEmpty()) << "preset " << text (preset);
     }
+}
+
+TEST_F (BuiltLv2Description, IsFiledAmongTheCompressors)
+{
+    Node rdfType (lilv_new_uri (world.get(), LILV_NS_RDF "type"));
+    Nodes types (lilv_plugin_get_value (plugin, rdfType.get()));
+    juce::StringArray typeUris;
+    LILV_FOREACH (nodes, i, types.get())
+        typeUris.add (text (lilv_nodes_get (types.get(), i)));
+    EXPECT_TRUE (typeUris.contains (LILV_NS_LV2 "Plugin")) << typeUris.joinIntoString (" ");
+    EXPECT_TRUE (typeUris.contains (compressorClassUri)) << typeUris.joinIntoString (" ");
+
+    // The class a host files it under, with LV2's class tree loaded as a host loads it.
+    const char* corePath = nullptr;
+    for (auto* path : coreBundlePaths)
+        if (corePath == nullptr && juce::File (path).getChildFile ("lv2core.ttl").existsAsFile())
+            corePath = path;
+    ASSERT_NE (corePath, nullptr) << "LV2's core bundle is missing (Debian package lv2-dev)";
+    Node core (lilv_new_file_uri (world.get(), nullptr, corePath));
+    lilv_world_load_bundle (world.get(), core.get());
+    lilv_world_load_specifications (world.get());
+    lilv_world_load_plugin_classes (world.get());
+
+    const auto* pluginClass = lilv_plugin_get_class (plugin);
+    ASSERT_NE (pluginClass, nullptr);
+    EXPECT_EQ (text (lilv_plugin_class_get_uri (pluginClass)), juce::String (compressorClassUri));
+    EXPECT_EQ (text (lilv_plugin_class_get_label (pluginClass)), juce::String ("Compressor Plugin"));
 }

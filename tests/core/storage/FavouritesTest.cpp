@@ -44,13 +44,14 @@ protected:
     }
 };
 
-TEST_F (FavouritesTest, LoadDropsEmptyLinesAndCaseDuplicates)
+TEST_F (FavouritesTest, LoadDropsEmptyLinesAndDuplicatesButKeepsCaseVariants)
 {
-    store ("A/x.HalvessaPreset\n\na/X.HalvessaPreset\nB/y.HalvessaPreset");
-    EXPECT_EQ (loadFavourites(), juce::StringArray ({ "A/x.HalvessaPreset", "B/y.HalvessaPreset" }));
+    store ("A/x.HalvessaPreset\n\na/X.HalvessaPreset\nB/y.HalvessaPreset\nA/x.HalvessaPreset");
+    EXPECT_EQ (loadFavourites(), juce::StringArray ({ "A/x.HalvessaPreset", "a/X.HalvessaPreset", "B/y.HalvessaPreset" }))
+        << "names that differ in case are two presets on this disk";
 }
 
-TEST_F (FavouritesTest, ToggleStarsAndUnstarsIgnoringCase)
+TEST_F (FavouritesTest, ToggleStarsAndUnstarsExactlyThatPath)
 {
     const auto file = preset ("A/x.HalvessaPreset");
     juce::String error;
@@ -60,9 +61,11 @@ TEST_F (FavouritesTest, ToggleStarsAndUnstarsIgnoringCase)
     EXPECT_EQ (stored(), "A/x.HalvessaPreset");
 
     store ("B/y.HalvessaPreset\na/X.HalvessaPreset");
+    EXPECT_FALSE (isFavourite (file)) << "another case names another preset";
+    EXPECT_TRUE (toggleFavourite (file, error));
+    EXPECT_EQ (stored(), "B/y.HalvessaPreset\na/X.HalvessaPreset\nA/x.HalvessaPreset");
     EXPECT_FALSE (toggleFavourite (file, error));
-    EXPECT_EQ (stored(), "B/y.HalvessaPreset");
-    EXPECT_FALSE (isFavourite (file));
+    EXPECT_EQ (stored(), "B/y.HalvessaPreset\na/X.HalvessaPreset");
 }
 
 TEST_F (FavouritesTest, PresetsOutsideTheBankCannotBeStarred)
@@ -100,7 +103,8 @@ TEST_F (FavouritesTest, RemovingAFolderDropsEverythingInsideIt)
 {
     star ({ "A/x.HalvessaPreset", "A/sub/y.HalvessaPreset", "AB/z.HalvessaPreset", "B/w.HalvessaPreset" });
     juce::String error;
-    EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("a"), error), 2) << "folders match ignoring case";
+    EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("a"), error), 0) << "folder 'a' is not folder 'A'";
+    EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("A"), error), 2);
     EXPECT_EQ (loadFavourites(), juce::StringArray ({ "AB/z.HalvessaPreset", "B/w.HalvessaPreset" }));
     EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("B/w.HalvessaPreset"), error), 1);
     EXPECT_EQ (removeFavouritesUnder (getBankRoot(), error), 0) << "the root itself has no bank path";
@@ -187,7 +191,9 @@ TEST_F (FavouritesTest, FavouriteFilesAreExistingPresetsInNaturalOrder)
 TEST (FavouritePaths, SameOrInsideFolder)
 {
     EXPECT_TRUE (isSameOrInsideFolder ("A/x", "A"));
-    EXPECT_TRUE (isSameOrInsideFolder ("a", "A"));
+    EXPECT_TRUE (isSameOrInsideFolder ("A", "A"));
+    EXPECT_FALSE (isSameOrInsideFolder ("a", "A"));
+    EXPECT_FALSE (isSameOrInsideFolder ("a/x", "A"));
     EXPECT_FALSE (isSameOrInsideFolder ("AB/x", "A"));
     EXPECT_FALSE (isSameOrInsideFolder ("A", ""));
 }

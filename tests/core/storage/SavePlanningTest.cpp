@@ -104,7 +104,7 @@ TEST_F (SavePlanningTest, SaveIsRefusedWhenTheFileChangedOnDisk)
     EXPECT_EQ (planPresetSave (loaded, loadedTime, getBankRoot(), false, "Lead").target, loaded);
 
     setWriteTimeMs (loaded, 1700000000456); // same second, another instance saved
-    const auto changed = "Changed on disk since you loaded it (another instance, or the Finder). Reload it, or use SAVE AS.";
+    const auto changed = "Changed on disk since you loaded it (another instance, or the file manager). Reload it, or use SAVE AS.";
     EXPECT_EQ (planPresetSave (loaded, loadedTime, getBankRoot(), false, "Lead").error, changed);
     EXPECT_EQ (planPresetSave (loaded, 0, getBankRoot(), false, "Lead").error, "") << "time 0 is not known: no check";
 }
