@@ -121,6 +121,7 @@ endif()
 # The LV2 editor inside a real host, jalv.gtk3, on an X display and JACK server of the test's own
 # (tests/hostwindow/JalvSession.h). Real windows and real events, so these share the GUI tests'
 # label, but not their display or pointer; they need the built bundle, as the host tests do.
+# One session at a time: each starts an X server, a window manager, JACK and the host.
 if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR}/tests/hostwindow)
     file(GLOB hostwindow_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hostwindow/*.cpp)
     add_executable(halvessa_hostwindow_tests ${hostwindow_sources})
@@ -131,5 +132,5 @@ if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR
         HALVESSA_LV2_FOLDER="$<GENEX_EVAL:$<TARGET_PROPERTY:Halvessa,LIBRARY_OUTPUT_DIRECTORY>>/LV2")
     gtest_discover_tests(halvessa_hostwindow_tests
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS "host;gui" TIMEOUT 300)
+        PROPERTIES LABELS "host;gui" TIMEOUT 300 RESOURCE_LOCK jalv_session)
 endif()

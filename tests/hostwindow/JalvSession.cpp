@@ -141,6 +141,17 @@ bool JalvSession::runTool (const juce::StringArray& arguments, int timeoutMs)
     return process.start (command, 0) && process.waitForProcessToFinish (timeoutMs) && process.getExitCode() == 0;
 }
 
+juce::String JalvSession::toolOutput (const juce::StringArray& arguments)
+{
+    juce::StringArray command { "env" };
+    command.addArray (sessionEnvironment());
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    if (! process.start (command, juce::ChildProcess::wantStdOut))
+        return {};
+    return process.readAllProcessOutput();
+}
+
 bool JalvSession::waitFor (const std::function<bool()>& condition, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
@@ -182,8 +193,11 @@ bool JalvSession::start (juce::String& whyNot)
         return false;
     }
 
+    // Asked while it starts, a JACK server can drop the asking client and stop: it is only
+    // checked on (a check is not a client), every few tens of milliseconds until it runs.
+    const auto jackRunning = [this] { return toolOutput ({ "jack_wait", "-s", jackName, "-c" }).trim() == "running"; };
     if (! jackServer.start ({ "jackd", "--no-realtime", "-n", jackName, "-d", "dummy", "-r", "48000", "-p", "1024" }, sessionEnvironment())
-        || ! runTool ({ "jack_wait", "-s", jackName, "-w", "-t", "10" }, startTimeoutMs))
+        || ! waitFor (jackRunning, startTimeoutMs))
     {
         whyNot = "the JACK server did not start: " + jackServer.stop();
         return false;

@@ -69,6 +69,7 @@ public:
 
 private:
     bool runTool (const juce::StringArray& arguments, int timeoutMs = 10000);
+    juce::String toolOutput (const juce::StringArray& arguments);
     juce::StringArray sessionEnvironment() const;
     XWindowProbe::WindowId findPluginWindow();
 
