@@ -4,6 +4,7 @@
 namespace
 {
     constexpr int warmUpBlocks = 32;
+    constexpr int warmUpPumpMs = 5;
     constexpr int countedBlocks = 200;
 
     /** The shared object inside each built bundle. */
@@ -69,10 +70,13 @@ TEST_P (HostAllocation, ProcessingAllocatesNothingInEitherModeOrWhenBypassed)
         ASSERT_NE (param, nullptr) << s.name;
         param->setValueNotifyingHost (s.value);
         juce::Thread::sleep (200); // lets an OS Mode change apply at once
+        // An OS Mode change made while audio runs fades out, is applied on the message thread and
+        // fades back in: blocks and messages take turns until it is done, however slow the machine.
         for (int b = 0; b < warmUpBlocks; ++b)
         {
             TestHelpers::fillNoise (buffer, 0.9f, b);
             p->processBlock (buffer, midi);
+            TestHelpers::pumpMessages (warmUpPumpMs);
         }
         TestHelpers::pumpMessages (50);
 
