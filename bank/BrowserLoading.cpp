@@ -160,22 +160,30 @@ void VXBankBrowser::stepPreset (int delta)
     // A preset that cannot be read is stepped over: landing on it would leave the arrow
     // trying the same file on every press.
     juce::Array<juce::File> skipped;
-    for (const auto row : StepRules::stepCandidates (step.targetRow, delta, presetPaths.size(), step.currentRow))
+    PresetSnapshot snapshot;
+    const auto row = firstReadable (StepRules::stepCandidates (step.targetRow, delta, presetPaths.size(), step.currentRow),
+                                    presetPaths, snapshot, skipped);
+    if (row < 0)
     {
-        const auto file = presetPaths.getReference (row);
-        PresetSnapshot snapshot;
-        if (! storage::readPresetFile (file, snapshot))
-        {
-            skipped.add (file);
-            continue;
-        }
-
-        applyPresetAtRow (row, snapshot, false);
-        reportSkipped (skipped);
+        setStatus (StepRules::describeNoneReadable (skipped, step.currentRow >= 0));
         return;
     }
 
-    setStatus (StepRules::describeNoneReadable (skipped, step.currentRow >= 0));
+    applyPresetAtRow (row, snapshot, false);
+    reportSkipped (skipped);
+}
+
+int VXBankBrowser::firstReadable (const std::vector<int>& candidates, const juce::Array<juce::File>& files,
+                                  PresetSnapshot& snapshot, juce::Array<juce::File>& skipped)
+{
+    for (const auto candidate : candidates)
+    {
+        const auto& file = files.getReference (candidate);
+        if (storage::readPresetFile (file, snapshot))
+            return candidate;
+        skipped.add (file);
+    }
+    return -1;
 }
 
 void VXBankBrowser::walkBank (int delta)
@@ -189,32 +197,27 @@ void VXBankBrowser::walkBank (int delta)
     }
 
     juce::Array<juce::File> skipped;
-    for (const auto candidate : StepRules::stepCandidates (step.target, delta, all.size(), step.from))
+    PresetSnapshot snapshot;
+    const auto candidate = firstReadable (StepRules::stepCandidates (step.target, delta, all.size(), step.from), all, snapshot, skipped);
+    if (candidate < 0)
     {
-        const auto target = all.getReference (candidate);
-        PresetSnapshot snapshot;
-        if (! storage::readPresetFile (target, snapshot))
-        {
-            skipped.add (target);
-            continue;
-        }
-
-        if (! selectFolderOfFile (target))
-            return;
-
-        const auto row = StepRules::indexOfPath (presetPaths, target.getFullPathName());
-        if (row < 0)
-            return;
-
-        const auto* previous = walkList;
-        walkList = &all;
-        applyPresetAtRow (row, snapshot, false);
-        walkList = previous;
-        reportSkipped (skipped);
+        setStatus (StepRules::describeNoneReadable (skipped, step.from >= 0));
         return;
     }
 
-    setStatus (StepRules::describeNoneReadable (skipped, step.from >= 0));
+    const auto target = all.getReference (candidate);
+    if (! selectFolderOfFile (target))
+        return;
+
+    const auto row = StepRules::indexOfPath (presetPaths, target.getFullPathName());
+    if (row < 0)
+        return;
+
+    const auto* previous = walkList;
+    walkList = &all;
+    applyPresetAtRow (row, snapshot, false);
+    walkList = previous;
+    reportSkipped (skipped);
 }
 
 void VXBankBrowser::reportSkipped (const juce::Array<juce::File>& skipped)

@@ -372,6 +372,10 @@ private:
     std::function<void (int)> makeTagsMenuHandler (const juce::File& preset, const juce::StringArray& menuTags);
     /** Tells of the presets a step passed over because they could not be read (BrowserLoading.cpp). */
     void reportSkipped (const juce::Array<juce::File>& skipped);
+    /** The first candidate whose file reads as a preset, read into snapshot, or -1; the files
+        that did not read are added to skipped. */
+    static int firstReadable (const std::vector<int>& candidates, const juce::Array<juce::File>& files,
+                              PresetSnapshot& snapshot, juce::Array<juce::File>& skipped);
 
     // Shared by the writing operations (BrowserPanels.cpp).
     /** The warning panel when it shows, else the SavePanel when it shows, else null. */
