@@ -1,8 +1,23 @@
 # Compiler launcher and sanitizer flags shared by every target.
+
+# ccache, set up so that a clone in any folder hits what a build in another folder left: paths
+# relative to the project root (so __FILE__ is relative too) and no working directory in the
+# hash; where there is debug information, the root is mapped away in it, so the cached objects
+# fit every clone. Nobody has to export anything; CCACHE_DIR and ccache's other settings apply.
 find_program(HALVESSA_CCACHE ccache)
-if(HALVESSA_CCACHE)
-    set(CMAKE_C_COMPILER_LAUNCHER "${HALVESSA_CCACHE}")
-    set(CMAKE_CXX_COMPILER_LAUNCHER "${HALVESSA_CCACHE}")
+find_program(HALVESSA_ENV env)
+if(HALVESSA_CCACHE AND HALVESSA_ENV)
+    set(halvessa_launcher ${HALVESSA_ENV} CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${HALVESSA_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${halvessa_launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${halvessa_launcher})
+endif()
+add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.>)
+
+# lld links the executables around the large product library much faster than the default
+# linker.
+find_program(HALVESSA_LLD ld.lld)
+if(HALVESSA_LLD)
+    add_link_options(-fuse-ld=lld)
 endif()
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)

@@ -11,7 +11,7 @@ PKGS=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter
   xvfb xauth matchbox-window-manager x11-utils xdotool
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   lv2-dev
 )
 source "$(dirname "${BASH_SOURCE[0]}")/apt-install.sh"
