@@ -27,4 +27,14 @@ endif()
 if(HALVESSA_SANITIZE)
     add_compile_options(-fsanitize=${HALVESSA_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${HALVESSA_SANITIZE})
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        # Named relative to the build folder, where Ninja runs the compiler, so the cache still
+        # serves other clones; ccache does not read the list, so its digest goes on the command
+        # line and a changed list rebuilds what it may change.
+        set(ignorelist ${CMAKE_SOURCE_DIR}/cmake/SanitizerIgnorelist.txt)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ignorelist})
+        file(RELATIVE_PATH ignorelist_from_build ${CMAKE_BINARY_DIR} ${ignorelist})
+        file(MD5 ${ignorelist} ignorelist_digest)
+        add_compile_options(-fsanitize-ignorelist=${ignorelist_from_build} -DHALVESSA_SANITIZER_IGNORELIST=${ignorelist_digest})
+    endif()
 endif()
