@@ -7,6 +7,7 @@ include(GoogleTest)
 add_library(halvessa_test_support STATIC
     ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/TestHelpers.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/ProcessStateGuard.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/GuiHarness.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/ScratchFolder.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/StorageTestSupport.cpp
@@ -14,8 +15,22 @@ add_library(halvessa_test_support STATIC
 halvessa_link_product(halvessa_test_support)
 target_link_libraries(halvessa_test_support PUBLIC GTest::gtest GTest::gmock)
 target_include_directories(halvessa_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+
+# halvessa_define_where_used(MACRO VALUE SOURCES...): defines MACRO as the quoted VALUE only for
+# those of the sources that name it. Such values are paths in this build folder: given to every
+# source of a target they would keep the compiler cache from serving a clone in another folder.
+function(halvessa_define_where_used macro value)
+    foreach(source IN LISTS ARGN)
+        file(READ ${source} text)
+        string(FIND "${text}" "${macro}" at)
+        if(NOT at EQUAL -1)
+            set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS "${macro}=\"${value}\"")
+        endif()
+    endforeach()
+endfunction()
+
 # Screenshots written by the GUI tests land in the build tree, never in the sources.
-target_compile_definitions(halvessa_test_support PRIVATE HALVESSA_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+halvessa_define_where_used(HALVESSA_SCREENSHOT_DIR "${CMAKE_BINARY_DIR}/screenshots" ${CMAKE_SOURCE_DIR}/tests/support/GuiHarness.cpp)
 
 # Everything but the host-level tests, for the sanitizer build.
 add_custom_target(halvessa_unit_tests)
@@ -42,6 +57,7 @@ function(halvessa_add_test_suite name folder)
         return()
     endif()
     add_executable(${name} ${suite_sources})
+    set(${name}_SOURCES ${suite_sources} PARENT_SCOPE)
     add_dependencies(halvessa_unit_tests ${name})
     halvessa_link_product(${name})
     target_link_libraries(${name} PRIVATE halvessa_test_support)
@@ -53,6 +69,12 @@ endfunction()
 halvessa_add_test_suite(halvessa_core_tests core)
 halvessa_add_test_suite(halvessa_storage_tests core/storage storage)
 halvessa_add_test_suite(halvessa_dsp_tests dsp)
+# The allocation counter replaces the allocator of the executable it is linked into: only the
+# suites that count allocations get it.
+set(HALVESSA_ALLOCATION_COUNTER ${CMAKE_SOURCE_DIR}/tests/support/AllocationCounter.cpp)
+if(TARGET halvessa_dsp_tests)
+    target_sources(halvessa_dsp_tests PRIVATE ${HALVESSA_ALLOCATION_COUNTER})
+endif()
 halvessa_add_test_suite(halvessa_platform_tests platform)
 # A shared object of the tests' own that the platform tests load and unload, to see what keeps
 # a library mapped after its last close.
@@ -65,7 +87,7 @@ halvessa_add_test_suite(halvessa_editor_tests editor)
 # The editor tests run the art generator: it must draw the same pixels as the committed images.
 if(TARGET halvessa_editor_tests)
     add_dependencies(halvessa_editor_tests halvessa_artgen)
-    target_compile_definitions(halvessa_editor_tests PRIVATE HALVESSA_ARTGEN="$<TARGET_FILE:halvessa_artgen>")
+    halvessa_define_where_used(HALVESSA_ARTGEN "$<TARGET_FILE:halvessa_artgen>" ${halvessa_editor_tests_SOURCES})
 endif()
 halvessa_add_test_suite(halvessa_bank_tests bank)
 # Real windows driven by real X pointer and key events: one pointer and one keyboard focus on
@@ -104,17 +126,23 @@ set_tests_properties(vector_math_every_compiler PROPERTIES LABELS dsp TIMEOUT 12
 if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR}/tests/host)
     file(GLOB_RECURSE host_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*.cpp)
     if(host_sources)
-        add_executable(halvessa_host_tests ${host_sources})
+        add_executable(halvessa_host_tests ${host_sources} ${HALVESSA_ALLOCATION_COUNTER})
         halvessa_link_product(halvessa_host_tests)
         target_link_libraries(halvessa_host_tests PRIVATE halvessa_test_support)
         add_dependencies(halvessa_host_tests Halvessa_VST3 Halvessa_LV2)
         set(artefacts "$<GENEX_EVAL:$<TARGET_PROPERTY:Halvessa,LIBRARY_OUTPUT_DIRECTORY>>")
-        target_compile_definitions(halvessa_host_tests PRIVATE
-            HALVESSA_VST3_BUNDLE="${artefacts}/VST3/Halvessa.vst3"
-            HALVESSA_LV2_FOLDER="${artefacts}/LV2")
+        halvessa_define_where_used(HALVESSA_VST3_BUNDLE "${artefacts}/VST3/Halvessa.vst3" ${host_sources})
+        halvessa_define_where_used(HALVESSA_LV2_FOLDER "${artefacts}/LV2" ${host_sources})
+        # The editor tests show the editor as a real window, which the window manager may give
+        # the keyboard focus: never while a GUI test is typing.
         gtest_discover_tests(halvessa_host_tests
             DISCOVERY_MODE PRE_TEST
+            TEST_FILTER "-HostEditor*:*/HostEditor.*"
             PROPERTIES LABELS "host" TIMEOUT 600)
+        gtest_discover_tests(halvessa_host_tests
+            DISCOVERY_MODE PRE_TEST
+            TEST_FILTER "HostEditor*:*/HostEditor.*"
+            PROPERTIES LABELS "host" TIMEOUT 600 RESOURCE_LOCK x11_pointer)
     endif()
 endif()
 

@@ -12,7 +12,7 @@ PKGS=(
   fonts-inter
   xvfb xauth matchbox-window-manager x11-utils xdotool
   jalv jackd2 openbox
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   lv2-dev
 )
 source "$(dirname "${BASH_SOURCE[0]}")/apt-install.sh"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
-# build/fuzz and runs it on its seed corpus for the given number of seconds.
+# build/sanitize (tools/build-sanitized.sh: the build the unit tests run under the sanitizers
+# too) and runs it on its seed corpus for the given number of seconds.
 #   tools/run-fuzz.sh PresetReader 600
 # TARGET names tests/fuzz/<TARGET>Fuzz.cpp; its seeds are tests/fuzz/corpus/<target_in_snake_case>/.
-# New inputs the run finds go to build/fuzz/corpus/<target>/ (the committed seeds stay as they
-# are); crashes and slow inputs go to build/fuzz/artifacts/<target>/.
+# New inputs the run finds go to build/sanitize/corpus/<target>/ (the committed seeds stay as
+# they are); crashes and slow inputs go to build/sanitize/artifacts/<target>/.
 set -euo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: $0 TARGET SECONDS   (e.g. $0 PresetReader 30)" >&2
@@ -13,17 +14,13 @@ fi
 target="$1"
 seconds="$2"
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build/fuzz"
+build="${HALVESSA_SANITIZE_BUILD_DIR:-$root/build/sanitize}"
 snake="$(printf '%s' "$target" | sed -E 's/([a-z0-9])([A-Z])/\1_\2/g' | tr 'A-Z' 'a-z')"
 seeds="$root/tests/fuzz/corpus/$snake"
 [ -f "$root/tests/fuzz/${target}Fuzz.cpp" ] || { echo "no tests/fuzz/${target}Fuzz.cpp" >&2; exit 2; }
 [ -d "$seeds" ] || { echo "no seed corpus $seeds" >&2; exit 2; }
 
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DHALVESSA_BUILD_FUZZ=ON -DHALVESSA_SANITIZE=address,undefined \
-  -DHALVESSA_BUILD_PLUGIN=OFF -DHALVESSA_BUILD_TESTS=OFF > /dev/null
-cmake --build "$build" -j "${HALVESSA_JOBS:-$(nproc)}" --target "${target}Fuzz"
+HALVESSA_SANITIZE_BUILD_DIR="$build" "$root/tools/build-sanitized.sh" "${target}Fuzz"
 
 work="$build/corpus/$snake"
 artifacts="$build/artifacts/$snake"

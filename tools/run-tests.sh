@@ -16,6 +16,5 @@ export HOME="$scratch_home" XDG_CONFIG_HOME="$scratch_home/.config" XDG_DATA_HOM
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j "$jobs"
-# A failing test runs once more before it counts: the GUI tests drive a real X server and window
-# manager whose timing varies on a loaded machine. A real fault fails both times.
-"$root/tools/with-display.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs" --repeat until-pass:2 "$@"
+# Only a GUI test that fails runs once more before it counts (tools/run-ctest.sh says why).
+HALVESSA_JOBS="$jobs" "$root/tools/run-ctest.sh" "$build" "$@"

@@ -28,9 +28,14 @@ if command -v matchbox-window-manager >/dev/null; then
   # JUCE looks up the window manager's atoms (WM_PROTOCOLS...) once, when it connects: a test
   # that connects before the manager is up creates windows with a missing atom and dies of
   # BadAtom. The manager announces itself on the root window once it runs.
-  for _ in $(seq 1 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  # A loaded machine may take a while; without the manager every window test would die of
+  # BadAtom, so its absence stops the run here with a message that says why.
+  wm_up=0
+  for _ in $(seq 1 600); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { wm_up=1; break; }
+    kill -0 "$wm_pid" 2>/dev/null || break
     sleep 0.05
   done
+  [ "$wm_up" = 1 ] || { echo "matchbox-window-manager did not start on $DISPLAY" >&2; exit 1; }
 fi
 "$@"

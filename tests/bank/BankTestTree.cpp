@@ -2,6 +2,7 @@
 
 #include "core/storage/AtomicFileWriter.h"
 #include "core/storage/PresetFile.h"
+#include "support/StorageTestSupport.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,11 +16,7 @@ juce::File writePreset (const juce::File& file, const juce::String& description,
     PresetSnapshot snapshot;
     snapshot.description = description;
     snapshot.tags = tags;
-    const auto bytes = storage::encodePresetContainer (*storage::makePresetDocument (snapshot, nullptr, 0));
-    file.getParentDirectory().createDirectory();
-    if (! file.replaceWithData (bytes.getData(), bytes.getSize()))
-        std::abort();
-    return file;
+    return StorageTest::writePreset (file, snapshot);
 }
 
 juce::File writeText (const juce::File& file, const juce::String& text)

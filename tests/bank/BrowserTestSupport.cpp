@@ -7,6 +7,7 @@
 #include "core/storage/BankFolder.h"
 #include "core/storage/GlobalSettings.h"
 #include "core/storage/PresetFile.h"
+#include "support/StorageTestSupport.h"
 #include "support/TestHelpers.h"
 
 namespace BrowserTest
@@ -34,10 +35,7 @@ juce::File writePreset (const juce::String& relativePath, float ratio, const juc
     snapshot.description = description;
     snapshot.tags = tags;
     snapshot.values[ParameterIds::ratio] = ratio;
-    const auto file = bankRoot().getChildFile (relativePath);
-    if (! storage::writePresetFile (file, snapshot, nullptr))
-        ADD_FAILURE() << "could not write " << relativePath;
-    return file;
+    return StorageTest::writePreset (bankRoot().getChildFile (relativePath), snapshot);
 }
 
 juce::File writeFile (const juce::String& relativePath, const juce::String& text)

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
 #include "ChainTestSupport.h"
 #include "DspTestSupport.h"
 #include "core/ParameterIds.h"
 #include "dsp/NonFiniteSamples.h"
+#include "support/AllocationCounter.h"
 #include "support/TestHelpers.h"
 
 #include <limits>
@@ -92,25 +92,26 @@ TEST_P (AudioThread, AllocatesNothingAfterPrepare)
     TestHelpers::fillNoise (floatInput, 0.5f);
     juce::MidiBuffer midi;
 
-    long allocations = 0;
+    std::size_t allocations = 0;
     for (int round = 0; round < 20; ++round)
     {
         // Message-thread style changes between blocks; the audio thread takes them over.
-        setParameter (*p, Id::in, (float) (round % 5));
-        setParameter (*p, Id::mix, (float) (round * 5));
-        setParameter (*p, Id::phaseFlip, (float) (round % 2));
-        setParameter (*p, Id::bypass, round % 7 == 3 ? 1.0f : 0.0f);
+        TestHelpers::setPlain (*p, Id::in, (float) (round % 5));
+        TestHelpers::setPlain (*p, Id::mix, (float) (round * 5));
+        TestHelpers::setPlain (*p, Id::phaseFlip, (float) (round % 2));
+        TestHelpers::setPlain (*p, Id::bypass, round % 7 == 3 ? 1.0f : 0.0f);
         auto block = input;
         auto floatBlock = floatInput;
+        AllocationCounter::reset();
         {
-            AllocationCounter::ScopedCount counter;
+            AllocationCounter::Scope counting;
             p->processBlock (block, midi);
             p->processBlock (floatBlock, midi);
             p->processBlockBypassed (block, midi);
-            allocations += AllocationCounter::count();
         }
+        allocations += AllocationCounter::counts().total();
     }
-    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (allocations, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P (Layouts, AudioThread, ::testing::Values (Layout::mono, Layout::stereo, Layout::stereoWithSidechain,

@@ -20,13 +20,6 @@ juce::AudioProcessor::BusesLayout makeLayout (Layout layout)
     return l;
 }
 
-void setParameter (PluginProcessor& p, const juce::String& id, float plainValue)
-{
-    auto* parameter = p.parameterState.getParameter (id);
-    jassert (parameter != nullptr);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
-
 std::unique_ptr<PluginProcessor> makePrepared (double rate, int maxBlock, Layout layout,
                                                std::initializer_list<std::pair<juce::String, float>> parameters)
 {
@@ -35,7 +28,7 @@ std::unique_ptr<PluginProcessor> makePrepared (double rate, int maxBlock, Layout
     jassert (accepted);
     juce::ignoreUnused (accepted);
     for (const auto& [id, value] : parameters)
-        setParameter (*p, id, value);
+        TestHelpers::setPlain (*p, id, value);
     p->setRateAndBufferSizeDetails (rate, maxBlock);
     p->prepareToPlay (rate, maxBlock);
     return p;

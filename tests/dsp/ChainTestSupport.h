@@ -6,7 +6,8 @@
 #include <vector>
 
 /** Set-up shared by the process-chain tests: a processor in a given layout, parameters set by
-    their plain values, and whole signals rendered through it in host blocks of a given size. */
+    their plain values (TestHelpers::setPlain), and whole signals rendered through it in host
+    blocks of a given size. */
 namespace ChainTest
 {
     enum class Layout { mono, stereo, stereoWithSidechain, monoWithStereoSidechain };
@@ -16,8 +17,6 @@ namespace ChainTest
     /** A VST3-type processor in the layout, prepared at the rate for blocks of maxBlock. */
     std::unique_ptr<PluginProcessor> makePrepared (double rate, int maxBlock, Layout layout = Layout::stereo,
                                                    std::initializer_list<std::pair<juce::String, float>> parameters = {});
-
-    void setParameter (PluginProcessor& p, const juce::String& id, float plainValue);
 
     /** Input channels of the processor's buffer: main first, then sidechain. */
     int bufferChannels (const PluginProcessor& p);

@@ -27,7 +27,7 @@ TEST (BypassCrossfade, FadesToTheDelayedDryWithoutAClickInTwentyMilliseconds)
 
     auto before = render (*p, juce::AudioBuffer<double> (in), 64); // settles the Out glide
     juce::ignoreUnused (before);
-    setParameter (*p, Id::bypass, 1.0f);
+    TestHelpers::setPlain (*p, Id::bypass, 1.0f);
     const auto out = render (*p, in, 64);
 
     EXPECT_LT (largestStep (out, 1, 4000), sineStep * 1.1);
@@ -44,7 +44,7 @@ TEST (PolarityRamp, FlipsWithoutAClickInTenMilliseconds)
     const auto latency = p->getLatencySamples();
     const auto in = sine (2, 12000, toneHz, rate, amplitude); // whole cycles: renders join without a step
     render (*p, in, 64);
-    setParameter (*p, Id::phaseFlip, 1.0f);
+    TestHelpers::setPlain (*p, Id::phaseFlip, 1.0f);
     const auto out = render (*p, in, 64);
 
     EXPECT_LT (largestStep (out, 1, 4000), sineStep + 2.0 * amplitude / fadeSamples);
@@ -68,7 +68,7 @@ TEST (OsModeSwitch, WhilePlayingFadesOutSwitchesAndFadesBackIn)
     const auto in = sine (2, 4096, toneHz, rate, amplitude);
     render (*p, in, 32);
 
-    setParameter (*p, Id::osMode, 0.0f); // a block arrived "just now": the switch waits
+    TestHelpers::setPlain (*p, Id::osMode, 0.0f); // a block arrived "just now": the switch waits
     EXPECT_TRUE (p->muted.load());
     EXPECT_EQ (p->subProcessor.getOversamplingManager().getMode(), 1);
 
@@ -103,13 +103,13 @@ TEST (OsModeSwitch, WhileIdleAppliesAtOnceWithoutABurstOfOldAudio)
 
     render (*p, loud, 32);                 // the 8x oversampler holds this audio
     TestHelpers::FakeClock::advance (200);
-    setParameter (*p, Id::osMode, 0.0f);   // idle: at once
+    TestHelpers::setPlain (*p, Id::osMode, 0.0f);   // idle: at once
     EXPECT_FALSE (p->muted.load());
     EXPECT_EQ (p->subProcessor.getOversamplingManager().getFactorIndex(), 2);
     render (*p, silence, 32);              // every tail of the loud audio dies away
 
     TestHelpers::FakeClock::advance (200);
-    setParameter (*p, Id::osMode, 1.0f);   // back to 8x, which must start clean
+    TestHelpers::setPlain (*p, Id::osMode, 1.0f);   // back to 8x, which must start clean
     EXPECT_EQ (p->subProcessor.getOversamplingManager().getFactorIndex(), 3);
     const auto out = render (*p, silence, 32);
     EXPECT_LT (out.getMagnitude (0, (int) rate), 1.0e-6);
@@ -121,7 +121,7 @@ TEST (OsModeSwitch, DestroyingTheProcessorBeforeTheUnmuteIsHarmless)
     {
         auto p = makePrepared (rate, 32);
         render (*p, noise (*p, 512, 0.5f), 32);
-        setParameter (*p, Id::osMode, 1.0f);
+        TestHelpers::setPlain (*p, Id::osMode, 1.0f);
         render (*p, noise (*p, 1024, 0.5f), 32);
         TestHelpers::pumpMessages (5); // the update runs and posts the delayed un-mute
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/Clock.h"
 #include "core/RandomSource.h"
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace DspTestSupport
@@ -25,6 +27,30 @@ namespace DspTestSupport
     private:
         static std::atomic<double>& fraction() { static std::atomic<double> f { 0.0 }; return f; }
         static int draw (int range) { return (int) std::floor (fraction().load() * (range - 1) + 0.5); }
+    };
+
+    /** Serves every random draw of the signal path from a script while it lives: a draw returns
+        script (now) for the time of the installed clock (Clock::setSource), so a test decides
+        what each drift draws at each moment, repeats included. Install it while nothing draws. */
+    class ScriptedRandom
+    {
+    public:
+        using Script = std::function<int (juce::uint32 nowMs)>;
+
+        explicit ScriptedRandom (Script s)
+        {
+            script() = std::move (s);
+            RandomSource::setSource (&draw);
+        }
+        ~ScriptedRandom()
+        {
+            RandomSource::setSource (nullptr);
+            script() = nullptr;
+        }
+
+    private:
+        static Script& script() { static Script s; return s; }
+        static int draw (int) { return script() (Clock::getMillisecondCounter()); }
     };
 
     inline std::vector<double> sine (double frequencyHz, double sampleRate, int numSamples, double amplitude = 1.0)

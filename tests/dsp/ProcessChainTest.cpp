@@ -119,7 +119,7 @@ TEST_P (LatencyByRate, IsTheLargestFactorsInBothModesAndStaysWhenTheModeChanges)
         auto p = makePrepared (GetParam().rate, 512, Layout::stereo, { { Id::osMode, mode } });
         EXPECT_EQ (p->getLatencySamples(), GetParam().latency) << "mode " << mode;
 
-        setParameter (*p, Id::osMode, 1.0f - mode); // idle: applied at once
+        TestHelpers::setPlain (*p, Id::osMode, 1.0f - mode); // idle: applied at once
         EXPECT_EQ (p->subProcessor.getOversamplingManager().getMode(), (int) (1.0f - mode));
         EXPECT_EQ (p->getLatencySamples(), GetParam().latency) << "after switching from mode " << mode;
     }

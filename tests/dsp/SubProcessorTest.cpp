@@ -1,10 +1,12 @@
 #include "dsp/SubProcessor.h"
 #include "dsp/SignalPathTables.h"
-#include "AllocationCounter.h"
 #include "DspTestSupport.h"
+#include "support/AllocationCounter.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using DspTestSupport::FrozenRandom;
 
@@ -61,35 +63,57 @@ namespace
 
 TEST (SubProcessor, RatioAppliesFromTheFirstChunkAndDriftsWithinATenthOfAPercent)
 {
+    // One chunk a millisecond. Every millisecond draws a value of its own, so the ratio tells
+    // which redraw set it, except where planted: the redraws at 400 and 440 ms draw the same value
+    // (the ratio holds, the timing goes on), 639 ms draws 0 (no period jitter: a 39 ms period, and
+    // the lowest ratio) and 799 ms the highest value.
+    constexpr juce::uint32 startMs = 1000000;
+    constexpr int chunks = 1000, steps = 10000;
+    const auto value = [] (int ms)
+    {
+        if (ms >= 400 && ms <= 440)
+            return 400;
+        if (ms == 639)
+            return 0;
+        if (ms == 799)
+            return steps - 1;
+        return 1 + ms;
+    };
     TestHelpers::FakeClock clock;
+    TestHelpers::FakeClock::set (startMs);
+    DspTestSupport::ScriptedRandom random ([&] (juce::uint32 nowMs) { return value ((int) (nowMs - startMs)); });
     auto engine = makeEngine();
     const auto tableRatio = (double) SignalPathTables::coreRatios[2];
 
-    std::vector<int> changeTimes;
-    double last = 0.0;
-    run (*engine, std::vector<double> (chunk * 1000, 0.0), 2, [&] (int index)
+    // Where the ratio redraws, as a person reads the rule: at once, then whenever 39 ms times
+    // (1 + jitter) have passed, the jitter below 0.15 % (so 40 ms at this clock's 1 ms steps, 39
+    // when the jitter draws 0); each redraw sets the table ratio times (1 + amount), the amount
+    // below 0.1 %.
+    std::vector<int> redrawsMs { 0 };
+    for (int ms = 1; ms < chunks; ++ms)
+        if (ms - redrawsMs.back() >= (value (ms) == 0 ? 39 : 40))
+            redrawsMs.push_back (ms);
+    for (auto planted : { 400, 440, 639, 799 })
+        ASSERT_NE (std::find (redrawsMs.begin(), redrawsMs.end(), planted), redrawsMs.end()) << planted;
+    const auto ratioDrawnAt = [&] (int ms) { return tableRatio * (1.0 + value (ms) / (double) steps * 0.001); };
+
+    size_t redraw = 0;
+    run (*engine, std::vector<double> (chunk * chunks, 0.0), 2, [&] (int index)
     {
-        if (index > 0)
-            TestHelpers::FakeClock::advance (1);
+        if (index == 0)
+            return;
+        const auto lastChunkMs = index - 1;
+        while (redraw + 1 < redrawsMs.size() && redrawsMs[redraw + 1] <= lastChunkMs)
+            ++redraw;
         const auto r = engine->getCore().getRatio();
         if (index == 1)
-            EXPECT_GE (r, tableRatio) << "the ratio must apply from the first chunk";
-        if (index > 0 && r != last)
-            changeTimes.push_back (index);
-        last = r;
-        if (index > 0)
-        {
-            EXPECT_GE (r, 4.854099);
-            EXPECT_LT (r, 4.858953);
-        }
+            EXPECT_DOUBLE_EQ (r, ratioDrawnAt (0)) << "the ratio must apply from the first chunk";
+        EXPECT_DOUBLE_EQ (r, ratioDrawnAt (redrawsMs[redraw])) << "after the chunk at " << lastChunkMs << " ms";
+        EXPECT_GE (r, tableRatio);
+        EXPECT_LT (r, tableRatio * 1.001);
+        TestHelpers::FakeClock::advance (1);
     });
-
-    ASSERT_GE (changeTimes.size(), 20u);
-    for (size_t i = 2; i < changeTimes.size(); ++i)
-    {
-        EXPECT_GE (changeTimes[i] - changeTimes[i - 1], 39);
-        EXPECT_LE (changeTimes[i] - changeTimes[i - 1], 40);
-    }
+    EXPECT_GE (redrawsMs.size(), 20u);
 }
 
 namespace
@@ -236,7 +260,7 @@ TEST (SubProcessor, AllocatesNothingWhileSettingsChangeBetweenChunks)
     run (*engine, input); // first use of each thread's random generator happens here
 
     juce::AudioBuffer<double> P (2, chunk), S (2, chunk);
-    long allocations = 0;
+    std::size_t allocations = 0;
     for (int round = 0; round < 200; ++round)
     {
         engine->setParameter (SubProcessor::ratioIndex, (float) (round % 7));
@@ -252,12 +276,15 @@ TEST (SubProcessor, AllocatesNothingWhileSettingsChangeBetweenChunks)
             P.copyFrom (ch, 0, input.data() + (round % 100) * chunk, chunk);
             S.copyFrom (ch, 0, input.data() + (round % 100) * chunk, chunk);
         }
-        AllocationCounter::ScopedCount counter;
-        engine->process (P, S);
-        if (round % 50 == 7)
-            engine->reset();
-        allocations += AllocationCounter::count();
+        AllocationCounter::reset();
+        {
+            AllocationCounter::Scope counting;
+            engine->process (P, S);
+            if (round % 50 == 7)
+                engine->reset();
+        }
+        allocations += AllocationCounter::counts().total();
     }
-    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (allocations, 0u);
     EXPECT_TRUE (TestHelpers::isCleanAudio (P));
 }

@@ -11,13 +11,6 @@ namespace
     constexpr double rate = 48000.0;
     constexpr int hostBlock = 512;
 
-    void setParameter (PluginProcessor& p, const juce::String& id, float value)
-    {
-        auto* parameter = p.parameterState.getParameter (id);
-        ASSERT_NE (parameter, nullptr) << id;
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
-
     /** Stereo pink noise (economy three-pole filter on white noise). */
     class PinkNoise
     {
@@ -66,8 +59,8 @@ TEST (MatchInTheChain, BringsCompressedPinkNoiseBackToTheInputLevelWithinFiveSec
 {
     auto p = TestHelpers::makeProcessor();
     p->prepareToPlay (rate, hostBlock);
-    setParameter (*p, ParameterIds::in, 12.0f);   // drive the compressor well into reduction
-    setParameter (*p, ParameterIds::match, 1.0f);
+    TestHelpers::setPlain (*p, ParameterIds::in, 12.0f);   // drive the compressor well into reduction
+    TestHelpers::setPlain (*p, ParameterIds::match, 1.0f);
 
     PinkNoise noise;
     const auto fill = [&noise] (juce::AudioBuffer<double>& b) { noise.fill (b, 0.5); };
@@ -79,8 +72,8 @@ TEST (MatchInTheChain, FoldsIntoOutWithoutALevelStep)
 {
     auto p = TestHelpers::makeProcessor();
     p->prepareToPlay (rate, hostBlock);
-    setParameter (*p, ParameterIds::in, 12.0f);
-    setParameter (*p, ParameterIds::match, 1.0f);
+    TestHelpers::setPlain (*p, ParameterIds::in, 12.0f);
+    TestHelpers::setPlain (*p, ParameterIds::match, 1.0f);
 
     double phase = 0.0;
     const auto sine = [&phase] (juce::AudioBuffer<double>& b)
@@ -96,10 +89,10 @@ TEST (MatchInTheChain, FoldsIntoOutWithoutALevelStep)
 
     // What the editor does when the user switches Match off.
     p->matchFoldRequest = true;
-    setParameter (*p, ParameterIds::match, 0.0f);
+    TestHelpers::setPlain (*p, ParameterIds::match, 0.0f);
     const auto foldBlockDb = runBlocks (*p, 1, sine);
     ASSERT_NE (p->foldedOutDecibels.load(), -1000.0f);
-    setParameter (*p, ParameterIds::out, p->foldedOutDecibels.load());
+    TestHelpers::setPlain (*p, ParameterIds::out, p->foldedOutDecibels.load());
 
     EXPECT_NEAR (foldBlockDb, settledDb, 0.1);
     EXPECT_NEAR (runBlocks (*p, 4, sine), settledDb, 0.1);

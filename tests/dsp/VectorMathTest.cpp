@@ -90,7 +90,7 @@ TEST_P (VectorFunctions, StayWithinFourUnitsOfTheLibraryFunctionWhereverAValueSi
         for (auto& x : in)
             x = std::isnan (x) ? x : juce::jlimit (-300.0, 300.0, x); // results stay normal numbers
     const auto apply = which == 0 ? &VectorMath::tanh : which == 1 ? &VectorMath::log2 : &VectorMath::tenToThe;
-    const auto reference = [which] (double x) { return which == 0 ? std::tanh (x) : which == 1 ? std::log2 (x) : std::pow (10.0, x); };
+    const auto reference = [function = which] (double x) { return function == 0 ? std::tanh (x) : function == 1 ? std::log2 (x) : std::pow (10.0, x); };
 
     std::vector<double> out (in.size());
     apply (in.data(), out.data(), (int) in.size());

@@ -1,17 +1,7 @@
 #pragma once
 
-#include "editor/ThemePalette.h"
+#include "support/ProcessStateGuard.h"
 
-/** Restores the current palette and the refresh hook when a test that changes them ends, so
-    every test sees the palette as the process started with it. */
-struct PaletteGuard
-{
-    ThemePalette saved { ThemePalette::current().getEntries() };
-    std::function<void()> savedHook = paletteRefreshHook();
-
-    ~PaletteGuard()
-    {
-        ThemePalette::current().copyFrom (saved);
-        paletteRefreshHook() = savedHook;
-    }
-};
+/** Puts the current palette and the editor's hooks back when a test that changes them part-way
+    through wants them back before it ends (every test ends with them restored anyway). */
+using PaletteGuard = ProcessStateGuard;

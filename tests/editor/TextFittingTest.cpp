@@ -9,8 +9,9 @@ namespace
 {
     juce::Font interAt (float height)
     {
-        static const auto lf = HLVSFontLookAndFeel::getSharedInstance();
-        return juce::Font (lf->getRegularTypeface()).withHeight (height);
+        // The font keeps its typeface; the shared look-and-feel is let go at once. Held for
+        // good it would outlive every editor of the later tests and stay the desktop's default.
+        return juce::Font (HLVSFontLookAndFeel::getSharedInstance()->getRegularTypeface()).withHeight (height);
     }
 
     float widthOf (const juce::String& text, float height)

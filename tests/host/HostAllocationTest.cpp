@@ -1,4 +1,4 @@
-#include "host/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "host/HostedPluginTest.h"
 
 namespace

@@ -31,18 +31,27 @@ namespace
     constexpr int roundsTimeoutMs = 15000;
 }
 
-using HostEditor = HostedPluginTest;
+/** A prepared instance whose host offers an editor, on a display; the test is skipped where
+    either is missing. */
+class HostEditor : public HostedPluginTest
+{
+protected:
+    void SetUp() override
+    {
+        if (! hasDisplay())
+            GTEST_SKIP() << "no display: run under tools/with-display.sh";
+
+        p = loadPrepared();
+        ASSERT_NE (p, nullptr);
+        if (! p->hasEditor())
+            GTEST_SKIP() << HostFixture::formatName (format()) << " host offers no editor for this bundle";
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> p;
+};
 
 TEST_P (HostEditor, OpensWhileAudioRunsAndEveryParameterMovesEvery10Ms)
 {
-    if (! hasDisplay())
-        GTEST_SKIP() << "no display: run under tools/with-display.sh";
-
-    auto p = loadPrepared();
-    ASSERT_NE (p, nullptr);
-    if (! p->hasEditor())
-        GTEST_SKIP() << HostFixture::formatName (format()) << " host offers no editor for this bundle";
-
     std::atomic<bool> running { true }, clean { true };
     std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (HostFixture::bufferChannels (*p), defaultBlock);
@@ -85,14 +94,6 @@ TEST_P (HostEditor, OpensWhileAudioRunsAndEveryParameterMovesEvery10Ms)
 
 TEST_P (HostEditor, OpensTheProductsEditorInItsDesignShape)
 {
-    if (! hasDisplay())
-        GTEST_SKIP() << "no display: run under tools/with-display.sh";
-
-    auto p = loadPrepared();
-    ASSERT_NE (p, nullptr);
-    if (! p->hasEditor())
-        GTEST_SKIP() << HostFixture::formatName (format()) << " host offers no editor for this bundle";
-
     // A new instance remembers no width: the panel opens at its design size, 285 x 577.
     std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);

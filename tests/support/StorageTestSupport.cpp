@@ -2,6 +2,7 @@
 
 #include "core/storage/BankFolder.h"
 #include "core/storage/GlobalSettings.h"
+#include "core/storage/PresetFile.h"
 
 namespace StorageTest
 {
@@ -14,6 +15,13 @@ std::string makeContainer (const std::string& xmlText)
     bytes += xmlText;
     bytes.push_back ('\0');
     return bytes;
+}
+
+juce::File writePreset (const juce::File& file, const PresetSnapshot& snapshot)
+{
+    if (! storage::writePresetFile (file, snapshot, nullptr))
+        ADD_FAILURE() << "could not write " << file.getFullPathName();
+    return file;
 }
 
 void writePresetText (const juce::File& file, const std::string& xmlText)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/storage/PresetSnapshot.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,11 @@ namespace StorageTest
 
     /** A container whose text is written as it stands: magic, length, text, zero. */
     void writePresetText (const juce::File& file, const std::string& xmlText);
+
+    /** A real preset file of the snapshot, written the way the product writes one (its folders
+        created); a failure to write fails the test. The one writer behind the bank and browser
+        tests' writePreset helpers. */
+    juce::File writePreset (const juce::File& file, const PresetSnapshot& snapshot);
 
     /** Every test starts and ends with an empty bank, no global settings file and no cached
         theme. */

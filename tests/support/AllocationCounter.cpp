@@ -1,4 +1,4 @@
-#include "host/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -6,8 +6,18 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
+
+#if defined (__SANITIZE_ADDRESS__)
+ #define HALVESSA_ALLOCATOR_IS_SANITIZED 1
+#elif defined (__has_feature)
+ #if __has_feature (address_sanitizer)
+  #define HALVESSA_ALLOCATOR_IS_SANITIZED 1
+ #endif
+#endif
 
 // glibc's own entry points, which the interposed functions forward to.
 extern "C"
@@ -74,6 +84,7 @@ namespace
     }
 }
 
+#if ! HALVESSA_ALLOCATOR_IS_SANITIZED
 extern "C"
 {
     void* malloc (size_t size)                     { note(); return __libc_malloc (size); }
@@ -99,6 +110,40 @@ extern "C"
         __libc_free (p);
     }
 }
+#else
+namespace
+{
+    void* counted (std::size_t size)
+    {
+        note();
+        if (auto* p = std::malloc (size == 0 ? 1 : size))
+            return p;
+        throw std::bad_alloc();
+    }
+
+    void countedFree (void* p) noexcept
+    {
+        if (p != nullptr)
+            note();
+        std::free (p);
+    }
+}
+
+void* operator new (std::size_t size) { return counted (size); }
+void* operator new[] (std::size_t size) { return counted (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try { return counted (size); } catch (...) { return nullptr; }
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try { return counted (size); } catch (...) { return nullptr; }
+}
+void operator delete (void* p) noexcept { countedFree (p); }
+void operator delete[] (void* p) noexcept { countedFree (p); }
+void operator delete (void* p, std::size_t) noexcept { countedFree (p); }
+void operator delete[] (void* p, std::size_t) noexcept { countedFree (p); }
+#endif
 
 namespace AllocationCounter
 {

@@ -9,6 +9,9 @@
     those made inside a loaded plug-in's shared object: the test executable interposes malloc and
     its relatives, which a plug-in reaches whichever allocator entry point it calls (a replaced
     operator new would miss plug-ins that call malloc). Other threads are never counted.
+    Under AddressSanitizer, which owns malloc, the executable replaces operator new and delete
+    instead: C++ allocations of the test's own code and the product library count there.
+    Link tests/support/AllocationCounter.cpp only into the test executables that use it.
 
     Each counted call is sorted by its stack: "plug-in" when a frame lies in the watched shared
     object (the built bundle) outside the excused address ranges, "excused" when the innermost such
@@ -24,7 +27,11 @@ namespace AllocationCounter
         Scope& operator= (const Scope&) = delete;
     };
 
-    struct Counts { std::size_t plugin = 0, excused = 0, host = 0; };
+    struct Counts
+    {
+        std::size_t plugin = 0, excused = 0, host = 0;
+        std::size_t total() const noexcept { return plugin + excused + host; }
+    };
 
     /** The loaded shared object whose file name ends with the given text; false when none is loaded. */
     bool watchModule (const std::string& fileNameSuffix);

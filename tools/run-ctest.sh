@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs a build's tests with ctest under a private display (tools/with-display.sh), in two parts:
+#  - every test but the GUI tests, once, in parallel: a test that fails has failed;
+#  - then the GUI tests (label gui), one at a time on a display of their own and a machine with
+#    nothing else of this run on it: they drive a real X server and window manager with pointer
+#    and key events, whose timing varies on a loaded machine, so a GUI test that fails runs once
+#    more before it counts. A real fault fails both runs.
+# Exits non-zero when either part fails. Extra arguments go to both ctest runs (e.g. -L editor,
+# -R Browser); the jobs come from HALVESSA_JOBS (default: all cores).
+#   tools/run-ctest.sh build/release [ctest arguments...]
+set -uo pipefail
+[ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [ctest arguments...]" >&2; exit 2; }
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$1"
+shift
+jobs="${HALVESSA_JOBS:-$(nproc)}"
+logs="$(mktemp -d /tmp/halvessa-ctest-XXXXXX)"
+trap 'rm -rf "$logs"' EXIT
+
+echo "== every test but the GUI tests, each run once"
+"$root/tools/with-display.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE gui "$@" 2>&1 | tee "$logs/rest.log"
+rest_status=${PIPESTATUS[0]}
+
+echo "== GUI tests, one at a time (a failing one runs once more)"
+"$root/tools/with-display.sh" ctest --test-dir "$build" --output-on-failure -L gui --repeat until-pass:2 "$@" 2>&1 | tee "$logs/gui.log"
+gui_status=${PIPESTATUS[0]}
+
+# One line for the whole run: both parts' counts.
+count() { sed -nE "s/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\\$1/p" "$logs/rest.log" "$logs/gui.log" | awk '{ s += $1 } END { print s + 0 }'; }
+failed=$(count 1)
+total=$(count 2)
+echo "ctest: $(( total - failed )) passed, $failed failed"
+[ "$rest_status" -eq 0 ] && [ "$gui_status" -eq 0 ]
