@@ -44,6 +44,10 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
     else if (id == osMode)
     {
         m.osMode = v;
+        // The mode already running, with no switch under way (the next valid value after a NaN
+        // a host sent): nothing to fade out, nothing to wait for.
+        if (v == appliedOsMode.load() && pendingOsMode.load() < 0.0f && ! muted.load())
+            return;
         pendingOsMode = v;
         const auto idleMs = (juce::uint32) (Clock::getMillisecondCounter() - lastBlockTime.load());
         if (idleMs >= osModeIdleMs || osModeReplay.load())
@@ -118,6 +122,7 @@ void PluginProcessor::applyOversamplingMode()
     {
         const juce::ScopedLock sl (stateLock);
         subProcessor.setParameter (S::oversamplingMode, mode);
+        appliedOsMode = mode;
     }
     reportLatency ((int) subProcessor.getLatencyInSamples());
 }

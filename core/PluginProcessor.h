@@ -246,6 +246,7 @@ public:
     std::atomic<bool> muted { false };
     std::atomic<bool> osModeReplay { false };
     std::atomic<float> pendingOsMode { -1.0f };
+    std::atomic<float> appliedOsMode { -1.0f }; // the mode the signal path runs in; -1 before the first
     std::atomic<float> lastPublishedMeterValue { -1.0f };
     juce::AudioProcessorParameter* hostMeterParameter = nullptr;
     int publicationPeriod = 2400;

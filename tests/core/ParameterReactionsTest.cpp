@@ -109,6 +109,24 @@ TEST_F (OsModeChangeWhilePlaying, AppliesAfterTheFadeAndUnmutesLater)
     EXPECT_FALSE (p->muted.load());
 }
 
+TEST_F (OsModeChangeWhilePlaying, TheModeAlreadyRunningSentAgainAfterANaNNeitherFadesNorWaits)
+{
+    // A host that sent NaN sends the mode again: JUCE reports it as a change (from NaN), but the
+    // signal path runs in that mode already. Fading out would wait on the message thread for
+    // nothing: a dropout in a host, silence in an offline render.
+    processOneBlock (*p);
+    auto* parameter = p->parameterState.getParameter (ParameterIds::osMode);
+    const auto running = parameter->getValue();
+    parameter->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    parameter->setValueNotifyingHost (running);
+
+    EXPECT_FALSE (p->muted.load());
+    EXPECT_EQ (p->pendingOsMode.load(), -1.0f);
+
+    setPlain (*p, ParameterIds::osMode, running > 0.5f ? 0.0f : 1.0f);
+    EXPECT_TRUE (p->muted.load()) << "another mode still fades out and switches on the message thread";
+}
+
 TEST_F (OsModeChangeWhilePlaying, ProcessorDestroyedBeforeTheUnmuteIsHarmless)
 {
     switchToHdWhilePlaying();
