@@ -21,9 +21,10 @@ namespace
 
     /** Plug-in hosts size the window they embed the editor in (a toolbar sets the width, a
         window stays as wide as the browser made it). JUCE's wrappers pass those sizes through the
-        editor's constrainer, which with a fixed aspect ratio answers with a size the host never
-        shows (cut off, or beside a black band): there the window takes any size and the layout
-        keeps its own shape inside it. Only the standalone app sizes its window after the editor. */
+        editor's constrainer, which with a fixed aspect ratio or a maximum answers with a size the
+        host never shows (cut off, or beside a black band): there the window takes any size above
+        the minimum and the layout keeps its own shape inside it. Only the standalone app sizes
+        its window after the editor. */
     bool hostSizesTheWindow (const juce::AudioProcessor& processor)
     {
         return processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone
@@ -95,7 +96,12 @@ void PluginEditor::fitToDisplay()
     const auto ownSize = EditorSizing::sizeForLayout (getLayoutHeight(), browserExpanded);
     if (getWidth() > 0 && getHeight() > 0)
         cornerConstrainer.setBoundsForComponent (this, getBounds().withSize (ownSize.x, ownSize.y), false, false, false, false);
-    setResizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
+    // A host's window may be larger than 90 % of the display (maximised, or a tiling window
+    // manager's): refused, the host and the editor would size each other back and forth.
+    if (hostSizesTheWindow (pluginProcessor))
+        setResizeLimits (limits.minWidth, limits.minHeight, EditorSizing::unlimitedPixels, EditorSizing::unlimitedPixels);
+    else
+        setResizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
 
     if (const auto size = EditorSizing::fittedSize ({ getWidth(), getHeight() }, browserExpanded, limits, area))
         setSize (size->x, size->y);

@@ -184,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P (Cases, HostSizedWindow, ::testing::Values (
     HostSizeCase { "wideAndShort", Wrapper::wrapperType_VST3, false, { 1300, 700 }, { 1300, 700 }, { 0, 0, 346, 700 } },
     // The browser open in a window the host would not widen: the wide layout, smaller.
     HostSizeCase { "browserInANarrowWindow", Wrapper::wrapperType_LV2, true, { 419, 577 }, { 419, 577 }, { 0, 0, 166, 336 } },
+    // A maximised host window, beyond the 90 % of the display the editor keeps to itself.
+    HostSizeCase { "maximisedBeyondTheEditorsOwnLimit", Wrapper::wrapperType_VST3, false, { 2000, 1400 }, { 2000, 1400 }, { 0, 0, 692, 1400 } },
     // The standalone app's window follows the editor, which keeps its shape itself.
     HostSizeCase { "standaloneKeepsItsShape", Wrapper::wrapperType_Standalone, false, { 419, 577 }, { 419, 848 }, { 0, 0, 419, 848 } }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
