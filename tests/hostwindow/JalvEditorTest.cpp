@@ -167,8 +167,10 @@ TEST_F (EditorInJalv, OpensWholeAtTheStoredWidthAndStaysWholeAtAnySizeTheHostGiv
     ASSERT_TRUE (storage::storeEditorWidthInDefault (300));
     ASSERT_NO_FATAL_FAILURE (startHost());
 
-    EXPECT_TRUE (JalvSession::waitFor ([&] { return pluginWindowSize() == juce::Point<int> (300, 607); }))
-        << "opens at the stored width, 300 x 607; it is " << pluginWindowSize().toString();
+    EXPECT_TRUE (JalvSession::waitFor ([&] {
+        return pluginWindowSize() == juce::Point<int> (300, 607)
+            && session.getHostClientArea().contains (session.getProbe().getScreenBounds (session.getPluginWindow()));
+    })) << "opens at the stored width, 300 x 607; it is " << pluginWindowSize().toString();
     expectInsideTheHostWindow();
     juce::Thread::sleep (500); // the first paint
     const auto reference = capture ("open-300");
@@ -209,7 +211,8 @@ TEST_F (EditorInJalv, OpensWholeAtTheStoredWidthAndStaysWholeAtAnySizeTheHostGiv
 TEST_F (EditorInJalv, TheBrowserOpensWideAndEscapeLeavesThePanelWhole)
 {
     ASSERT_NO_FATAL_FAILURE (startHost());
-    ASSERT_EQ (pluginWindowSize(), juce::Point<int> (285, 577));
+    ASSERT_TRUE (JalvSession::waitFor ([&] { return pluginWindowSize() == juce::Point<int> (285, 577); }))
+        << "opens at the design size; it is " << pluginWindowSize().toString();
     juce::Thread::sleep (500);
     const auto reference = capture ("panel-285");
 

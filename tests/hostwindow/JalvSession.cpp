@@ -217,6 +217,8 @@ bool JalvSession::start (juce::String& whyNot)
         whyNot = "jalv showed no plug-in window: " + stopHost();
         return false;
     }
+    // GTK lays its window out once more after the plug-in's window first shows.
+    waitFor ([this] { return getHostClientArea().contains (probe->getScreenBounds (pluginWindow)); }, startTimeoutMs);
     return true;
 }
 
