@@ -2,6 +2,7 @@
 
 #include "bank/OwnBankChanges.h"
 #include "core/storage/SearchText.h"
+#include "core/storage/TextRules.h"
 
 #include <unordered_set>
 
@@ -39,10 +40,7 @@ namespace
         return true;
     }
 
-    juce::String quoted (const juce::String& text)
-    {
-        return "\"" + text + "\"";
-    }
+    using storage::quoted;
 }
 
 BankSearchResult searchBankIndex (const BankIndex* index, const BankSearchQuery& query, const OwnBankChanges* ownChanges)

@@ -10,11 +10,6 @@
 
 namespace BankWrites
 {
-juce::String quoted (const juce::String& text)
-{
-    return "\"" + text + "\"";
-}
-
 juce::String checkDescriptionAndTags (const juce::String& description, const juce::String& tagsText)
 {
     if (const auto problem = storage::describeDescriptionOverflow (description); problem.isNotEmpty())

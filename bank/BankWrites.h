@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/storage/PresetSnapshot.h"
+#include "core/storage/TextRules.h"
 
 #include <juce_core/juce_core.h>
 
@@ -37,8 +38,8 @@ namespace BankWrites
         bool rescan = false;
     };
 
-    /** "\"" + text + "\"". */
-    juce::String quoted (const juce::String& text);
+    /** The bank's own quoting, under the name the writing operations use. */
+    using storage::quoted;
 
     /** The bank root's Default itself (this exact entry; "default" beside it is another preset). */
     bool isStartupDefault (const juce::File& file);

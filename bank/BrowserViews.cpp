@@ -4,6 +4,7 @@
 #include "core/storage/BankFolder.h"
 #include "core/storage/Favourites.h"
 #include "core/storage/SearchText.h"
+#include "core/storage/TextRules.h"
 
 void VXBankBrowser::rebuildFavouritesList()
 {
@@ -48,7 +49,7 @@ void VXBankBrowser::toggleStarAtRow (int row)
     if (view == folderView)
         presetList.repaintRow (row);
 
-    setStatus ("\"" + file.getFileNameWithoutExtension() + "\"" + (nowStarred ? " starred." : " un-starred."));
+    setStatus (storage::quoted (file.getFileNameWithoutExtension()) + (nowStarred ? " starred." : " un-starred."));
 }
 
 void VXBankBrowser::refreshViewSoon()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/storage/TextRules.h"
+
 #include <juce_core/juce_core.h>
 
 /** What the status line says when something is dropped on the Favorites or the Search row of
@@ -9,7 +11,7 @@ namespace FavouritesTexts
     constexpr const char* folderCannotBeFavourite = "Folders cannot be favorites. Star the presets inside it instead.";
     constexpr const char* searchIsNotAPlace = "Search is a view, not a place. Drop it on a folder, or on Favorites to star it.";
 
-    inline juce::String quoted (const juce::String& name) { return "\"" + name + "\""; }
+    using storage::quoted;
 
     /** The dropped preset is no longer on disk (or is no preset of the bank). */
     inline juce::String describeGone (const juce::String& name)

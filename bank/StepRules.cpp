@@ -82,7 +82,7 @@ namespace StepRules
     {
         juce::String quotedName (const juce::File& file)
         {
-            return "\"" + storage::getPresetNameFromFile (file) + "\"";
+            return storage::quoted (storage::getPresetNameFromFile (file));
         }
     }
 

@@ -13,10 +13,7 @@ namespace
 
     constexpr const char* unreadableItemText = "(could not read that preset)";
 
-    juce::String quoted (const juce::String& text)
-    {
-        return "\"" + text + "\"";
-    }
+    using storage::quoted;
 
     /** Adds tag items while there is room and remembers what was added, folded. */
     class TagLister

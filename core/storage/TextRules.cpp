@@ -191,6 +191,11 @@ juce::String capitaliseFirst (const juce::String& text)
     return juce::String::charToString (juce::CharacterFunctions::toUpperCase (text[0])) + text.substring (1);
 }
 
+juce::String quoted (const juce::String& text)
+{
+    return "\"" + text + "\"";
+}
+
 bool isTemporarySaveName (const juce::String& nameWithoutExtension)
 {
     static const juce::String marker ("_temp");

@@ -41,6 +41,9 @@ namespace storage
     /** The first character in upper case, the rest unchanged. */
     juce::String capitaliseFirst (const juce::String& text);
 
+    /** The text in double quotes, as the bank's messages name a preset, folder or tag. */
+    juce::String quoted (const juce::String& text);
+
     /** True for the name (without extension) an interrupted atomic save leaves behind:
         "<name>_temp" followed by 1 to 8 lower-case hexadecimal digits. */
     bool isTemporarySaveName (const juce::String& nameWithoutExtension);
