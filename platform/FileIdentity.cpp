@@ -28,6 +28,12 @@ namespace
     {
         return ::chmod (entry.getFullPathName().toRawUTF8(), mode & allModeBits) == 0;
     }
+
+    /** Locked: no write bit for anyone. Unlocked: the owner may write again. */
+    mode_t withLock (mode_t mode, bool locked)
+    {
+        return locked ? (mode & ~anyWriteBit) : (mode | S_IWUSR);
+    }
 }
 
 bool isSameEntry (const juce::File& a, const juce::File& b)
@@ -45,25 +51,14 @@ bool isSameEntry (const juce::File& a, const juce::File& b)
 
 bool isLocked (const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty())
-        return false;
-
-    struct stat info {};
-    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
-        return false;
-
-    return (info.st_mode & anyWriteBit) == 0;
+    mode_t mode = 0;
+    return statMode (file, mode) && S_ISREG (mode) && (mode & anyWriteBit) == 0;
 }
 
 bool setLocked (const juce::File& file, bool locked)
 {
-    struct stat info {};
-    const auto path = file.getFullPathName();
-    if (path.isEmpty() || ::stat (path.toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
-        return false;
-
-    const auto mode = locked ? (info.st_mode & ~anyWriteBit) : (info.st_mode | S_IWUSR);
-    return ::chmod (path.toRawUTF8(), mode & 07777) == 0;
+    mode_t mode = 0;
+    return statMode (file, mode) && S_ISREG (mode) && changeMode (file, withLock (mode, locked));
 }
 
 bool isLockedFolder (const juce::File& folder)
@@ -75,9 +70,7 @@ bool isLockedFolder (const juce::File& folder)
 bool setFolderLocked (const juce::File& folder, bool locked)
 {
     mode_t mode = 0;
-    if (! statMode (folder, mode) || ! S_ISDIR (mode))
-        return false;
-    return changeMode (folder, locked ? (mode & ~anyWriteBit) : (mode | S_IWUSR));
+    return statMode (folder, mode) && S_ISDIR (mode) && changeMode (folder, withLock (mode, locked));
 }
 
 bool isReadProtected (const juce::File& entry)
