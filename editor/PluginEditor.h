@@ -152,6 +152,8 @@ public:
     juce::ToggleButton menuButton;
     std::unique_ptr<BankBrowserBase> bankBrowser;
     std::unique_ptr<BankBarBase> bankBar;
+    /** What the modified mark compares the live values with: captureReferenceValues (here or
+        through the A/B slots), which leaves out the meter that moves by itself while audio runs. */
     std::map<juce::String, float> parameterSnapshot;
     int stateGenerationSeen = 0;
     InlineMenu inlineMenu;

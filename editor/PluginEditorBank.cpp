@@ -175,9 +175,6 @@ void PluginEditor::checkModified()
     bool modified = false;
     for (const auto& [id, reference] : parameterSnapshot)
     {
-        // The meter moves by itself while audio runs: never an edit.
-        if (PluginProcessor::isSnapshotExcludedParameter (id))
-            continue;
         // Read the way the reference values were taken, so an untouched value compares equal.
         const auto* value = pluginProcessor.parameterState.getRawParameterValue (id);
         if (value == nullptr)
