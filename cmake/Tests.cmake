@@ -123,6 +123,8 @@ set_tests_properties(vector_math_every_compiler PROPERTIES LABELS dsp TIMEOUT 12
 
 # Host-level tests load the built plug-in bundles back through JUCE's own hosting, so they
 # see exactly what a DAW sees; they run only where the formats are built.
+# Where the built bundles land, for the tests that load them.
+set(artefacts "$<GENEX_EVAL:$<TARGET_PROPERTY:Halvessa,LIBRARY_OUTPUT_DIRECTORY>>")
 if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR}/tests/host)
     file(GLOB_RECURSE host_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*.cpp)
     if(host_sources)
@@ -130,7 +132,6 @@ if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR
         halvessa_link_product(halvessa_host_tests)
         target_link_libraries(halvessa_host_tests PRIVATE halvessa_test_support)
         add_dependencies(halvessa_host_tests Halvessa_VST3 Halvessa_LV2)
-        set(artefacts "$<GENEX_EVAL:$<TARGET_PROPERTY:Halvessa,LIBRARY_OUTPUT_DIRECTORY>>")
         halvessa_define_where_used(HALVESSA_VST3_BUNDLE "${artefacts}/VST3/Halvessa.vst3" ${host_sources})
         halvessa_define_where_used(HALVESSA_LV2_FOLDER "${artefacts}/LV2" ${host_sources})
         # The editor tests show the editor as a real window, which the window manager may give
@@ -156,8 +157,7 @@ if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR
     halvessa_link_product(halvessa_hostwindow_tests)
     target_link_libraries(halvessa_hostwindow_tests PRIVATE halvessa_test_support X11)
     add_dependencies(halvessa_hostwindow_tests Halvessa_LV2)
-    target_compile_definitions(halvessa_hostwindow_tests PRIVATE
-        HALVESSA_LV2_FOLDER="$<GENEX_EVAL:$<TARGET_PROPERTY:Halvessa,LIBRARY_OUTPUT_DIRECTORY>>/LV2")
+    halvessa_define_where_used(HALVESSA_LV2_FOLDER "${artefacts}/LV2" ${hostwindow_sources})
     gtest_discover_tests(halvessa_hostwindow_tests
         DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS gui TIMEOUT 300 RESOURCE_LOCK jalv_session)

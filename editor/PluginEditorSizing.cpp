@@ -93,7 +93,7 @@ void PluginEditor::fitToDisplay()
     cornerConstrainer.setSizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
     // The layout's own size brought within the limits in its own shape: the constrainer hosts
     // see keeps no shape, and would only cut a dimension off.
-    const auto ownSize = EditorSizing::sizeForLayout (getLayoutHeight(), browserExpanded);
+    const auto ownSize = getLayoutSize();
     if (getWidth() > 0 && getHeight() > 0)
         cornerConstrainer.setBoundsForComponent (this, getBounds().withSize (ownSize.x, ownSize.y), false, false, false, false);
     // A host's window may be larger than 90 % of the display (maximised, or a tiling window

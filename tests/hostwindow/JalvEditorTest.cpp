@@ -86,8 +86,8 @@ protected:
 
     juce::Point<int> pluginWindowSize()
     {
-        return session.getProbe().getScreenBounds (session.getPluginWindow()).getBottomRight()
-             - session.getProbe().getScreenBounds (session.getPluginWindow()).getPosition();
+        const auto bounds = session.getProbe().getScreenBounds (session.getPluginWindow());
+        return { bounds.getWidth(), bounds.getHeight() };
     }
 
     /** The plug-in window as it shows, also written to the screenshots for review. */
