@@ -29,10 +29,22 @@ namespace
         return ::chmod (entry.getFullPathName().toRawUTF8(), mode & allModeBits) == 0;
     }
 
-    /** Locked: no write bit for anyone. Unlocked: the owner may write again. */
-    mode_t withLock (mode_t mode, bool locked)
+    bool isFileMode (mode_t mode) { return S_ISREG (mode); }
+    bool isFolderMode (mode_t mode) { return S_ISDIR (mode); }
+
+    /** Locked: an entry of the kind with no write bit for anyone. */
+    bool isLockedEntry (const juce::File& entry, bool (*isKind) (mode_t))
     {
-        return locked ? (mode & ~anyWriteBit) : (mode | S_IWUSR);
+        mode_t mode = 0;
+        return statMode (entry, mode) && isKind (mode) && (mode & anyWriteBit) == 0;
+    }
+
+    /** Locking takes every write bit away; unlocking lets the owner write again. */
+    bool setEntryLocked (const juce::File& entry, bool (*isKind) (mode_t), bool locked)
+    {
+        mode_t mode = 0;
+        return statMode (entry, mode) && isKind (mode)
+            && changeMode (entry, locked ? (mode & ~anyWriteBit) : (mode | S_IWUSR));
     }
 }
 
@@ -51,26 +63,22 @@ bool isSameEntry (const juce::File& a, const juce::File& b)
 
 bool isLocked (const juce::File& file)
 {
-    mode_t mode = 0;
-    return statMode (file, mode) && S_ISREG (mode) && (mode & anyWriteBit) == 0;
+    return isLockedEntry (file, isFileMode);
 }
 
 bool setLocked (const juce::File& file, bool locked)
 {
-    mode_t mode = 0;
-    return statMode (file, mode) && S_ISREG (mode) && changeMode (file, withLock (mode, locked));
+    return setEntryLocked (file, isFileMode, locked);
 }
 
 bool isLockedFolder (const juce::File& folder)
 {
-    mode_t mode = 0;
-    return statMode (folder, mode) && S_ISDIR (mode) && (mode & anyWriteBit) == 0;
+    return isLockedEntry (folder, isFolderMode);
 }
 
 bool setFolderLocked (const juce::File& folder, bool locked)
 {
-    mode_t mode = 0;
-    return statMode (folder, mode) && S_ISDIR (mode) && changeMode (folder, withLock (mode, locked));
+    return setEntryLocked (folder, isFolderMode, locked);
 }
 
 bool isReadProtected (const juce::File& entry)
