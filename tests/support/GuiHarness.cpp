@@ -8,7 +8,7 @@ namespace
 {
     constexpr int pumpSliceMs = 5;
     constexpr int settleMs = 60;          // lets JUCE read and dispatch the X events just sent
-    constexpr int showTimeoutMs = 5000;
+    constexpr int showTimeoutMs = defaultTimeoutMs;
     constexpr int dragSteps = 6;
 
     /** A host installs an X error handler of its own; JUCE installs one only in a standalone

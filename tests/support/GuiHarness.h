@@ -29,8 +29,14 @@ namespace GuiHarness
     /** A display, and xdotool and xprop (x11-utils) on the PATH. */
     bool isAvailable();
 
+    /** How long a wait gives its condition unless told otherwise. A wait returns the moment its
+        condition holds, so the deadline only matters when something is wrong; it is long because
+        the machine running the tests may be busy with builds (a window manager round trip, an
+        index pass and a repaint have taken over 5 s there). */
+    constexpr int defaultTimeoutMs = 30000;
+
     /** Pumps the message loop until the condition holds or the time is up; the last answer. */
-    bool waitFor (const std::function<bool()>& condition, int timeoutMs = 3000);
+    bool waitFor (const std::function<bool()>& condition, int timeoutMs = defaultTimeoutMs);
 
     /** Pumps the message loop for a while, so timers and repaints run. */
     void pump (int milliseconds);
