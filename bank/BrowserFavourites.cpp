@@ -38,10 +38,10 @@ void VXBankBrowser::handleFolderListDrop (const juce::String& description, int r
         movePreset (description, row - firstFolderRow);
 }
 
-bool VXBankBrowser::toggleStar (const juce::File& preset, bool& nowStarred)
+bool VXBankBrowser::setStar (const juce::File& preset, bool starred)
 {
     juce::String error;
-    nowStarred = storage::toggleFavourite (preset, error);
+    storage::setFavourite (preset, starred, error);
     if (error.isNotEmpty())
     {
         setStatus (error);
@@ -76,8 +76,7 @@ void VXBankBrowser::starDroppedPreset (const juce::String& description, const Ba
         return;
     }
 
-    bool nowStarred = false;
-    if (! toggleStar (source.file, nowStarred))
+    if (! setStar (source.file, true))
         return;
 
     presetList.repaint();

@@ -1,6 +1,7 @@
 #include "bank/VXBankBrowser.h"
 
 #include "bank/BankColours.h"
+#include "editor/TextFitting.h"
 
 // Lengths are designed at a browser width of 720 pixels and scale with the width.
 
@@ -25,7 +26,6 @@ namespace
     constexpr float outlineWidth = 1.4f;
     constexpr float stripCornerRadius = 4.0f;
     constexpr float stripFontHeight = 15.0f;
-    constexpr int stripMaxLines = 2;
     constexpr float searchFontHeight = 15.0f;
     constexpr float countFontHeight = 10.0f;
     constexpr int searchTopIndent = 4;
@@ -58,6 +58,22 @@ namespace
         if (border.getTop() + searchTopIndent + (int) std::ceil (fontHeight) <= h - border.getBottom())
             return searchTopIndent;
         return juce::jmax (0, (int) (((float) (h - border.getTop() - border.getBottom()) - fontHeight) / 2.0f));
+    }
+
+    /** The selected row of a list that is in view, or that the list had no room to show yet:
+        a new size (the rows scale with the width) must keep it in view. -1 when none. */
+    int selectedRowToKeepInView (juce::ListBox& list)
+    {
+        const auto row = list.getSelectedRow();
+        auto* viewport = list.getViewport();
+        if (row < 0 || viewport == nullptr)
+            return -1;
+
+        const auto viewTop = viewport->getViewPositionY();
+        const auto viewHeight = viewport->getViewHeight();
+        const auto rowTop = row * list.getRowHeight();
+        const bool inView = rowTop < viewTop + viewHeight && rowTop + list.getRowHeight() > viewTop;
+        return inView || viewHeight <= 0 ? row : -1;
     }
 }
 
@@ -96,14 +112,31 @@ void VXBankBrowser::paint (juce::Graphics& g)
     g.setColour (get (stripFill));
     g.fillRoundedRectangle (strip.toFloat(), stripCornerRadius * px.s);
 
+    const auto textArea = getStripTextArea (getLocalBounds(), px.s).toFloat();
+    const auto layout = layoutStripText (getStripText(), textArea, px.s, get (nameText));
+    const auto top = textArea.getY() + (textArea.getHeight() - layout.getHeight()) * 0.5f;
+    layout.draw (g, { textArea.getX(), top, layout.getWidth(), layout.getHeight() });
+}
+
+juce::Rectangle<int> VXBankBrowser::getStripTextArea (juce::Rectangle<int> bounds, float scale) const
+{
+    const Scale px { scale };
+    const auto strip = stripArea (bounds, px);
     const auto m = px (margin);
     const auto insetY = px (stripTextInsetY);
-    const juce::Rectangle<int> textArea (strip.getX() + m, strip.getY() + insetY,
-                                         juce::jmax (0, strip.getWidth() - 2 * m),
-                                         juce::jmax (0, strip.getHeight() - 2 * insetY));
-    g.setColour (get (nameText));
-    g.setFont (juce::Font (stripFontHeight * px.s));
-    g.drawFittedText (getStripText(), textArea, juce::Justification::centredLeft, stripMaxLines);
+    return { strip.getX() + m, strip.getY() + insetY, juce::jmax (0, strip.getWidth() - 2 * m),
+             juce::jmax (0, strip.getHeight() - 2 * insetY) };
+}
+
+juce::TextLayout VXBankBrowser::layoutStripText (const juce::String& text, juce::Rectangle<float> textArea, float scale,
+                                                 juce::Colour colour)
+{
+    // Two lines at the strip's own size; a longer message is set smaller rather than cut, so
+    // it reads whole.
+    const juce::Font designFont (stripFontHeight * scale);
+    const auto height = TextFitting::findWrappedFittingFontHeight (textArea, text, designFont);
+    return TextFitting::layoutWrappedText (text, designFont.withHeight (height), textArea.getWidth(), colour,
+                                           juce::Justification::topLeft);
 }
 
 void VXBankBrowser::resized()
@@ -139,6 +172,9 @@ void VXBankBrowser::resized()
     inner.removeFromBottom (px (stripHeight));
     inner.removeFromBottom (px (rowGap));
 
+    const auto folderRowInView = selectedRowToKeepInView (folderList);
+    const auto presetRowInView = selectedRowToKeepInView (presetList);
+
     folderList.setBounds (inner.removeFromLeft (px (folderListWidth)));
     inner.removeFromLeft (px (listGap));
     presetList.setBounds (inner);
@@ -147,6 +183,13 @@ void VXBankBrowser::resized()
         list->setRowHeight (juce::jmax (1, px (rowHeight)));
         list->updateContent();
     }
+
+    // The lists scroll by pixels and their rows grow with the width: the browser is shown in
+    // the narrow window and widened just after, which would leave the loaded preset far off.
+    if (folderRowInView >= 0)
+        folderList.scrollToEnsureRowIsOnscreen (folderRowInView);
+    if (presetRowInView >= 0)
+        presetList.scrollToEnsureRowIsOnscreen (presetRowInView);
 
     const auto gap = px (rowGap);
     const auto buttonWidth = (footer.getWidth() - (numFooterButtons - 1) * gap) / numFooterButtons;

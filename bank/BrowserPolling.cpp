@@ -52,25 +52,11 @@ void VXBankBrowser::timerCallback()
     if (++tickCount % ticksPerIndexPass != 0)
         return;
 
-    if (view == favouritesView)
-    {
-        if (savePanel.isVisible())
-            return;
+    if (savePanel.isVisible())
+        return;
 
-        const auto before = starredPaths;
-        reloadFavourites();
-        if (starredPaths != before)
-        {
-            const auto selected = getSelectedPresetPath();
-            rebuildFavouritesList();
-            presetList.updateContent();
-            reselectPresetPath (selected);
-            folderList.repaint();
-        }
-    }
-
-    if (! savePanel.isVisible())
-        startIndexPass();
+    followStoredStars();
+    startIndexPass();
 }
 
 void VXBankBrowser::installIndex (juce::int64 fingerprint, std::shared_ptr<const BankIndex> newIndex, int postedGeneration)

@@ -42,14 +42,43 @@ void VXBankBrowser::toggleStarAtRow (int row)
         return;
 
     const auto file = presetPaths.getReference (row);
-    bool nowStarred = false;
-    if (! toggleStar (file, nowStarred))
+    const bool star = ! isStarredAtRow (row);
+    if (! setStar (file, star))
         return;
 
     if (view == folderView)
         presetList.repaintRow (row);
 
-    setStatus (storage::quoted (file.getFileNameWithoutExtension()) + (nowStarred ? " starred." : " un-starred."));
+    setStatus (storage::quoted (file.getFileNameWithoutExtension()) + (star ? " starred." : " un-starred."));
+}
+
+void VXBankBrowser::followStoredStars()
+{
+    const auto before = starredPaths;
+    reloadFavourites();
+    if (starredPaths == before)
+        return;
+
+    if (view == favouritesView)
+    {
+        const auto selected = getSelectedPresetPath();
+        rebuildFavouritesList();
+        presetList.updateContent();
+        reselectPresetPath (selected);
+    }
+    else if (view == searchView && favouritesOnly)
+    {
+        // The star button limits the results to starred presets: the list itself changes.
+        const auto selected = getSelectedPresetPath();
+        runSearch();
+        presetList.updateContent();
+        reselectPresetPath (selected);
+    }
+    else
+    {
+        presetList.repaint();
+    }
+    folderList.repaint();
 }
 
 void VXBankBrowser::refreshViewSoon()
@@ -81,7 +110,10 @@ void VXBankBrowser::runSearch()
         return;
     }
 
+    // The results come from every folder: the Search row is the one highlighted, until
+    // clearSearch brings the folder back.
     view = searchView;
+    selectOnlyRow (folderList, searchRow);
     const auto result = searchBankIndex (index.get(), { words, favouritesOnly, starredPaths, storage::getBankRoot() }, &ownChanges);
     presetPaths.clearQuick();
     for (const auto& path : result.paths)

@@ -70,6 +70,12 @@ public:
         selected preset's details, that the listed folder cannot be read, else the search
         status line. */
     juce::String getStripText() const;
+    /** Where the strip's text goes inside the strip. */
+    juce::Rectangle<int> getStripTextArea (juce::Rectangle<int> bounds, float scale) const;
+    /** The strip's text as drawn: wrapped at the area's width, at the strip's font size or
+        smaller as far as a long text needs to stay inside the area whole. */
+    static juce::TextLayout layoutStripText (const juce::String& text, juce::Rectangle<float> textArea, float scale,
+                                             juce::Colour colour);
 
     void visibilityChanged() override;
     void parentHierarchyChanged() override;
@@ -145,10 +151,14 @@ public:
     void reloadFavourites();
     bool isStarred (const juce::File& preset) const;
     bool isStarredAtRow (int row) const;
+    /** A click on a row's star: an empty star stars the preset, a full one unstars it, as
+        the row shows it (another instance may have changed the stored list meanwhile). */
     void toggleStarAtRow (int row);
     /** Stars or unstars a preset and follows up in the lists; false (status set) when the
         stars could not change. */
-    bool toggleStar (const juce::File& preset, bool& nowStarred);
+    bool setStar (const juce::File& preset, bool starred);
+    /** Re-reads the stars other instances may have changed and shows them in every view. */
+    void followStoredStars();
     /** Rebuilds the Favorites or Search view once the current event is done (refreshView). */
     void refreshViewSoon();
     void refreshView() override;

@@ -78,6 +78,9 @@ public:
     //==============================================================================
     // Help bar (PluginEditorHelp.cpp).
     void layoutHelpBar();
+    /** The bar's areas for the text it shows: as tall as the tallest help text, or as the
+        shown text when that wraps to more lines. */
+    void placeHelpBar();
     juce::Rectangle<float> getHelpBarArea() const;
     /** Shows the text while help is on; with help off the bar stays empty. */
     void setHelpText (const juce::String& text);
@@ -142,6 +145,7 @@ public:
     float helpFontHeight = 0.0f; // at scale 1
     juce::Font helpFont;
     juce::Rectangle<float> helpTextArea, helpBarArea;
+    float helpTextsHeight = 0.0f; // the tallest help text at the current scale
 
     bool browserWasOpen = false;
     int lastThemeSeen = -1;
@@ -185,6 +189,10 @@ private:
     void syncState();
     void checkDisplay();
     void updateHoverHelp();
+    /** The help of the control under the pointer, else the default line. */
+    juce::String getHoverHelpText();
+    /** Ends a held status message at once and shows the hover help in its place. */
+    void releaseStatusMessage();
     void paintHelpBar (juce::Graphics&);
     void applyMenuTransform();
     EditorSizing::DisplayArea findDisplayArea() const;

@@ -139,6 +139,10 @@ int PluginEditor::getActiveSlot() const
 
 void PluginEditor::presetLoaded (const juce::String& name)
 {
+    // A held message (the description of the preset before, or what its step said) is about
+    // the preset that was left: the new one's own description, when it has one, comes next.
+    releaseStatusMessage();
+
     if (bankBar != nullptr)
         bankBar->setPresetName (name);
     if (bankBrowser != nullptr)

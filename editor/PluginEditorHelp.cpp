@@ -18,6 +18,8 @@ namespace
     constexpr float textLeft = 16.0f, textWidth = 253.0f, textBottom = 573.5f, minTextHeight = 18.0f;
     constexpr float barLeft = 5.0f, barWidth = 275.0f, barBottomGap = 2.0f, barPadding = 4.0f;
     constexpr float cornerSize = 7.7f;
+    // A message never takes more than the lower half of the panel.
+    constexpr float maxTextHeight = 288.0f;
     const juce::Rectangle<float> canvasHelpStrip { 10.0f, 1107.0f, 550.0f, 44.0f };
 
     const juce::Colour barColour = juce::Colours::black.withAlpha ((juce::uint8) 0xbd);
@@ -33,9 +35,24 @@ void PluginEditor::layoutHelpBar()
     for (const auto& text : helpTexts)
         tallest = std::max (tallest, TextFitting::layoutWrappedText (text, helpFont, textWidth * s, juce::Colours::white,
                                                                      juce::Justification::topLeft).getHeight());
+    helpTextsHeight = tallest;
+    placeHelpBar();
+}
 
-    helpTextArea = { textLeft * s, textBottom * s - tallest, textWidth * s, tallest };
-    helpBarArea = { barLeft * s, (textBottom - barBottomGap) * s - tallest, barWidth * s, tallest + barPadding * s };
+void PluginEditor::placeHelpBar()
+{
+    const auto s = (float) EditorSizing::panelWidthForHeight (getLayoutHeight()) / (float) EditorSizing::normalWidthUnits;
+
+    // The bank's messages and descriptions are longer than the help texts the font was fitted
+    // to: the shown one wraps and grows the bar upwards, so it reads whole at every size.
+    auto height = helpTextsHeight;
+    if (helpText.isNotEmpty())
+        height = std::max (height, std::min (maxTextHeight * s,
+                                             TextFitting::layoutWrappedText (helpText, helpFont, textWidth * s, juce::Colours::white,
+                                                                             juce::Justification::topLeft).getHeight()));
+
+    helpTextArea = { textLeft * s, textBottom * s - height, textWidth * s, height };
+    helpBarArea = { barLeft * s, (textBottom - barBottomGap) * s - height, barWidth * s, height + barPadding * s };
 }
 
 juce::Rectangle<float> PluginEditor::getHelpBarArea() const
@@ -61,8 +78,10 @@ void PluginEditor::setHelpText (const juce::String& text)
     const auto shown = storage::getTooltipMode() == tooltipsOn ? text : juce::String();
     if (shown == helpText)
         return;
+    const auto before = getHelpBarArea();
     helpText = shown;
-    repaint (getHelpBarArea().getSmallestIntegerContainer());
+    placeHelpBar();
+    repaint (before.getUnion (getHelpBarArea()).getSmallestIntegerContainer());
 }
 
 void PluginEditor::showHoverHelp (const juce::String& text)
@@ -79,11 +98,24 @@ void PluginEditor::showStatusMessage (const juce::String& text)
 
 void PluginEditor::updateHoverHelp()
 {
-    auto& desktop = juce::Desktop::getInstance();
     // A knob being dragged keeps its text, even when the pointer leaves the knob.
-    if (desktop.getMainMouseSource().getCurrentModifiers().isAnyMouseButtonDown())
+    if (juce::Desktop::getInstance().getMainMouseSource().getCurrentModifiers().isAnyMouseButtonDown())
         return;
 
+    showHoverHelp (getHoverHelpText());
+}
+
+void PluginEditor::releaseStatusMessage()
+{
+    if (! statusHold.contains (Clock::getMillisecondCounter()))
+        return;
+    statusHold.close();
+    setHelpText (getHoverHelpText());
+}
+
+juce::String PluginEditor::getHoverHelpText()
+{
+    auto& desktop = juce::Desktop::getInstance();
     juce::String name;
     for (const auto& source : desktop.getMouseSources())
     {
@@ -99,7 +131,7 @@ void PluginEditor::updateHoverHelp()
     }
 
     const auto text = HelpTexts::getTooltipText (name);
-    showHoverHelp (text.isNotEmpty() ? text : HelpTexts::defaultText);
+    return text.isNotEmpty() ? text : HelpTexts::defaultText;
 }
 
 juce::String PluginEditor::getComponentNameAt (juce::Point<int> position)
@@ -120,10 +152,12 @@ void PluginEditor::toggleTooltips()
     settings->setValue (storage::GlobalSettingsKeys::tooltipOn, mode);
     settings->saveIfNeeded();
 
+    const auto before = getHelpBarArea();
     if (wasOn)
     {
         helpText.clear();
         statusHold.close();
+        placeHelpBar();
     }
-    repaint (getHelpBarArea().getSmallestIntegerContainer());
+    repaint (before.getUnion (getHelpBarArea()).getSmallestIntegerContainer());
 }

@@ -62,6 +62,31 @@ float findFittingFontHeight (juce::Rectangle<float> area, const juce::StringArra
     return lo;
 }
 
+float findWrappedFittingFontHeight (juce::Rectangle<float> area, const juce::String& text, const juce::Font& font)
+{
+    const auto fits = [&] (float height)
+    {
+        const auto layout = layoutWrappedText (text, font.withHeight (height), area.getWidth(), juce::Colours::white,
+                                               juce::Justification::topLeft);
+        return layout.getHeight() <= area.getHeight() + roundingSlack && layout.getWidth() <= area.getWidth() + roundingSlack;
+    };
+
+    const auto fullHeight = font.getHeight();
+    if (fits (fullHeight))
+        return fullHeight;
+
+    auto lo = smallestHeight, hi = fullHeight;
+    for (int halvings = 0; halvings < maximumHalvings && hi - lo > heightResolution; ++halvings)
+    {
+        const auto mid = (lo + hi) * 0.5f;
+        if (fits (mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 juce::String shortenTextToFit (const juce::String& text, const juce::Font& font,
                                juce::Rectangle<float> area, juce::Justification justification)
 {

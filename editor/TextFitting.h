@@ -22,6 +22,11 @@ namespace TextFitting
         between 1 and it, and 1 when not even that fits. */
     float findFittingFontHeight (juce::Rectangle<float> area, const juce::StringArray& texts, const juce::Font& font);
 
+    /** The largest height up to the font's own, within 0.05, at which the text word-wrapped at
+        the area's width stays inside the area: the font's own height when it fits at that, else
+        found by halving, and 1 when not even that fits. */
+    float findWrappedFittingFontHeight (juce::Rectangle<float> area, const juce::String& text, const juce::Font& font);
+
     /** The text as drawTextShortenedToFit shows it: whole when its wrapped layout fits the
         area's height, else with words dropped from the end and "..." appended until it fits or
         one word is left (a single word is never cut). */

@@ -104,6 +104,15 @@ bool toggleFavourite (const juce::File& preset, juce::String& error)
     return ! starredBefore;
 }
 
+bool setFavourite (const juce::File& preset, bool starred, juce::String& error)
+{
+    error.clear();
+    const auto rel = getBankRelativePath (preset);
+    if (rel.isNotEmpty() && loadFavourites().contains (rel) == starred)
+        return starred;
+    return toggleFavourite (preset, error);
+}
+
 int removeFavouritesUnder (const juce::File& fileOrFolder, juce::String& error)
 {
     error.clear();

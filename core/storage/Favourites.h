@@ -29,6 +29,11 @@ namespace storage
         stored, or a failed save, sets error and leaves the stars as they were. */
     bool toggleFavourite (const juce::File& preset, juce::String& error);
 
+    /** Stars (or unstars) a preset whatever the stored list says now: a star another instance
+        set or took away since this one last read the list is not turned over by a click that
+        meant the opposite. Returns whether it is starred afterwards; errors as toggleFavourite. */
+    bool setFavourite (const juce::File& preset, bool starred, juce::String& error);
+
     /** Drops the stars of a deleted preset or of everything inside a deleted folder; returns how
         many went from the list (also when the save then failed, which sets error). */
     int removeFavouritesUnder (const juce::File& fileOrFolder, juce::String& error);

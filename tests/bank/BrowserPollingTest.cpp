@@ -207,6 +207,95 @@ TEST_F (BrowserPolling, AStarAddedInAnotherInstanceShowsInFavoritesWithTheSelect
     EXPECT_EQ (b.presetPaths.size(), 2) << "stars are not re-read while the save panel shows";
 }
 
+//==============================================================================
+/** A second instance of the plug-in beside the fixture's: its own processor and browser, the
+    same user's settings file, so the same stars. */
+struct OtherInstance
+{
+    OtherInstance()
+    {
+        browser->setBounds (0, 0, 720, 577);
+        browser->setShown (true);
+        browser->stopTimer();
+    }
+
+    std::unique_ptr<PluginProcessor> processor = TestHelpers::makeProcessor();
+    std::unique_ptr<VXBankBrowser> browser = std::make_unique<VXBankBrowser> (*processor);
+};
+
+/** Where the first instance looks when the second one stars a preset. */
+struct OtherInstanceCase
+{
+    const char* name;
+    int view;
+    bool starButtonLit;
+};
+
+class StarsOfAnotherInstance : public BrowserPolling, public ::testing::WithParamInterface<OtherInstanceCase>
+{
+};
+
+TEST_P (StarsOfAnotherInstance, ShowWithinOnePassAndAClickOnTheShownStarDoesWhatItShows)
+{
+    const auto spaced = BrowserTest::writePreset ("Bus/Spaced.HalvessaPreset");
+    BrowserTest::writePreset ("Bus/Tight.HalvessaPreset");
+    const auto& param = GetParam();
+
+    auto& b = shownBrowser();
+    b.rebuildFolderList (b.findFolderIndex (spaced.getParentDirectory().getFullPathName()));
+    if (param.view == VXBankBrowser::searchView)
+    {
+        b.starButton.setToggleState (param.starButtonLit, juce::sendNotificationSync);
+        b.searchBox.setText ("spaced", false);
+        b.runSearch();
+    }
+    tick (b, 5);
+
+    OtherInstance other;
+    other.browser->rebuildFolderList (other.browser->findFolderIndex (spaced.getParentDirectory().getFullPathName()));
+    const auto otherRow = other.browser->presetPaths.indexOf (spaced);
+    ASSERT_GE (otherRow, 0);
+    other.browser->toggleStarAtRow (otherRow);
+    ASSERT_TRUE (storage::isFavourite (spaced)) << "the second instance starred it";
+
+    tick (b, 1);   // 1.5 s after the last re-read
+    const auto row = b.presetPaths.indexOf (spaced);
+    ASSERT_GE (row, 0) << "listed in this view";
+    EXPECT_TRUE (b.isStarredAtRow (row)) << "the star shows here too";
+    EXPECT_EQ (b.getFolderRowText (VXBankBrowser::favouritesRow), juce::String (juce::CharPointer_UTF8 ("\xe2\x98\x85  Favorites (1)")));
+
+    // The second instance takes the star away again: this one still shows it full until its
+    // next re-read, and a click on that full star unstars (it does not star it back).
+    other.browser->toggleStarAtRow (otherRow);
+    ASSERT_FALSE (storage::isFavourite (spaced));
+    b.listBoxItemClicked (row, BrowserTest::makeMouseEvent (b.presetList, { 8, 8 }));   // on the row's star
+    EXPECT_FALSE (storage::isFavourite (spaced));
+    EXPECT_EQ (b.getStripText(), "\"Spaced\" un-starred.");
+}
+
+INSTANTIATE_TEST_SUITE_P (BrowserPolling, StarsOfAnotherInstance, ::testing::Values (
+    OtherInstanceCase { "FolderView", VXBankBrowser::folderView, false },
+    OtherInstanceCase { "SearchView", VXBankBrowser::searchView, false },
+    OtherInstanceCase { "SearchViewWithTheStarLit", VXBankBrowser::searchView, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (BrowserPolling, AnEmptyStarStarsAPresetAnotherInstanceStarredMeanwhile)
+{
+    const auto spaced = BrowserTest::writePreset ("Spaced.HalvessaPreset");
+    auto& b = shownBrowser();
+    b.rebuildFolderList (0);
+    const auto row = b.presetPaths.indexOf (spaced);
+    ASSERT_FALSE (b.isStarredAtRow (row));
+
+    juce::String error;
+    storage::toggleFavourite (spaced, error);   // another instance, before this one re-read
+    b.toggleStarAtRow (row);
+
+    EXPECT_TRUE (storage::isFavourite (spaced)) << "the empty star the user clicked stars";
+    EXPECT_TRUE (b.isStarredAtRow (row));
+    EXPECT_EQ (b.getStripText(), "\"Spaced\" starred.");
+}
+
 TEST_F (BrowserPolling, AnIndexWithoutAChangeOfTheBrowsersOwnClearsWhatItRemoved)
 {
     auto& b = shownBrowser();

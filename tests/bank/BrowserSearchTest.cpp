@@ -59,6 +59,49 @@ TEST_F (BrowserSearch, ClearingTheBoxReturnsToTheFolderSelectedBefore)
     EXPECT_EQ (b.searchBox.getText(), "");
 }
 
+/** The folder-list row a search starts from. */
+struct SearchStartCase
+{
+    const char* name;
+    bool fromFavourites;
+};
+
+class SearchHighlight : public BrowserSearch, public ::testing::WithParamInterface<SearchStartCase>
+{
+};
+
+TEST_P (SearchHighlight, WhileResultsShowOnlyTheSearchRowIsHighlighted)
+{
+    writePreset ("Drums/Kick.HalvessaPreset");
+    writePreset ("Keys/Kick Keys.HalvessaPreset");
+    auto& b = makeShownBrowser();
+    const auto drumsRow = b.findFolderIndex (BrowserTest::bankRoot().getChildFile ("Drums").getFullPathName()) + VXBankBrowser::firstFolderRow;
+    b.folderRowClicked (drumsRow, BrowserTest::makeMouseEvent (b.folderList, { 5, 5 }));
+    const auto startRow = GetParam().fromFavourites ? VXBankBrowser::favouritesRow : drumsRow;
+    if (GetParam().fromFavourites)
+        b.folderRowClicked (startRow, BrowserTest::makeMouseEvent (b.folderList, { 5, 5 }));
+    ASSERT_EQ (b.folderList.getSelectedRow(), startRow);
+
+    type (b, "kick");
+    ASSERT_EQ (b.presetPaths.size(), 2) << "results from every folder";
+    EXPECT_EQ (b.folderList.getNumSelectedRows(), 1);
+    EXPECT_TRUE (b.folderList.isRowSelected (VXBankBrowser::searchRow));
+    EXPECT_FALSE (b.folderList.isRowSelected (startRow)) << "no folder (nor Favorites) is highlighted";
+
+    type (b, "kick keys");
+    EXPECT_TRUE (b.folderList.isRowSelected (VXBankBrowser::searchRow)) << "a narrower query keeps it so";
+
+    type (b, "");
+    EXPECT_EQ (b.view, VXBankBrowser::folderView);
+    EXPECT_EQ (b.folderList.getSelectedRow(), drumsRow) << "the folder comes back with its presets";
+    EXPECT_EQ (relativePaths (b.presetPaths), juce::StringArray ("Drums/Kick.HalvessaPreset"));
+}
+
+INSTANTIATE_TEST_SUITE_P (BrowserSearch, SearchHighlight, ::testing::Values (
+    SearchStartCase { "FromAFolder", false },
+    SearchStartCase { "FromFavorites", true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 TEST_F (BrowserSearch, TheStarNarrowsToFavoritesAndTheLineSaysSo)
 {
     const auto warm = writePreset ("Warm.HalvessaPreset");

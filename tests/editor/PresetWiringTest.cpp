@@ -8,6 +8,7 @@
 #include "core/storage/BankFolder.h"
 #include "core/storage/GlobalSettings.h"
 #include "core/storage/PresetFile.h"
+#include "editor/HelpTexts.h"
 #include "support/ComponentSearch.h"
 #include "support/EditorTestSupport.h"
 #include "support/TestHelpers.h"
@@ -272,4 +273,68 @@ TEST_F (PresetWiring, TheNameBoxOpensAndClosesTheBrowserInTheWidenedWindow)
     EXPECT_FALSE (browser->isVisible());
     tick (*editor, PluginEditor::stateTimerId);
     EXPECT_EQ (editor->getWidth(), narrow);
+}
+
+namespace
+{
+    /** The rows of a list that show whole in its viewport. */
+    juce::Range<int> rowsInView (juce::ListBox& list)
+    {
+        const auto* viewport = list.getViewport();
+        const auto h = list.getRowHeight();
+        const auto top = viewport->getViewPositionY();
+        return { (top + h - 1) / h, (top + viewport->getViewHeight()) / h };
+    }
+}
+
+TEST_F (PresetWiring, TheBrowserOpensWithTheLoadedPresetOfABigFolderInViewAndSelected)
+{
+    // As the browser's first look at the bank would give it: Preset 0000 to 0199 in Big.
+    const auto folder = storage::getBankRoot().getChildFile ("Big");
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE (storage::writePresetFile (folder.getChildFile ("Preset " + juce::String (i).paddedLeft ('0', 4) + ".HalvessaPreset"),
+                                               PresetSnapshot(), nullptr));
+    const auto loaded = folder.getChildFile ("Preset 0068.HalvessaPreset");
+
+    for (const auto width : { 285, 570 })
+    {
+        setStoredWidth (juce::String (width));
+        auto editor = open();
+        processor->setLoadedPreset (loaded, "Preset 0068");
+
+        bar->onOpenBrowser();
+        ASSERT_TRUE (browser->isVisible());
+        const auto row = browser->presetPaths.indexOf (loaded);
+        ASSERT_EQ (row, 68);
+        EXPECT_EQ (browser->presetList.getSelectedRow(), row) << width;
+        EXPECT_TRUE (rowsInView (browser->presetList).contains (row))
+            << width << ": rows " << rowsInView (browser->presetList).getStart() << " to " << rowsInView (browser->presetList).getEnd() - 1;
+        EXPECT_TRUE (rowsInView (browser->folderList).contains (browser->folderList.getSelectedRow())) << "its folder too";
+
+        // Reopened after the user scrolled away: the loaded preset is brought back into view.
+        browser->presetList.scrollToEnsureRowIsOnscreen (0);
+        bar->onOpenBrowser();
+        bar->onOpenBrowser();
+        EXPECT_TRUE (rowsInView (browser->presetList).contains (row)) << width << " reopened";
+    }
+}
+
+TEST_F (PresetWiring, SteppingToAPresetWithoutADescriptionLeavesNoStaleDescriptionInTheHelpBar)
+{
+    PresetSnapshot plain;
+    storage::writePresetFile (storage::getBankRoot().getChildFile ("Plain.HalvessaPreset"), plain, nullptr);
+    auto editor = open();
+    loadWarm();
+    ASSERT_EQ (editor->helpText, "Round and slow.");
+
+    // Warm, then back to Plain before it in the bank, stepped with the browser closed.
+    bar->onStep (-1);
+    ASSERT_EQ (bar->presetName, "Plain");
+    EXPECT_NE (editor->helpText, "Round and slow.") << "Warm's description is not Plain's";
+    tick (*editor, PluginEditor::helpTimerId);
+    EXPECT_EQ (editor->helpText, HelpTexts::defaultText) << "hover help at once, not after Warm's 4 s";
+
+    bar->onStep (1);
+    ASSERT_EQ (bar->presetName, "Warm");
+    EXPECT_EQ (editor->helpText, "Round and slow.") << "a preset's own description still shows";
 }

@@ -1,0 +1,248 @@
+// Every message the preset bank writes, read whole where it shows: in the help bar of the
+// smallest window (285 x 577) while the browser is closed, and in the browser's strip at the
+// smallest widened window while it is open. Measured with the product's own typeface and text
+// layout; pictures of the longest ones in both themes at both sizes, for a look by eye.
+#include "bank/FavouritesTexts.h"
+#include "bank/StepRules.h"
+#include "bank/TagsMenu.h"
+#include "bank/VXBankBar.h"
+#include "bank/VXBankBrowser.h"
+#include "core/storage/BankFolder.h"
+#include "core/storage/Favourites.h"
+#include "core/storage/GlobalSettings.h"
+#include "core/storage/PresetFile.h"
+#include "core/storage/SavePlanning.h"
+#include "core/storage/TextRules.h"
+#include "editor/TextFitting.h"
+#include "support/EditorTestSupport.h"
+#include "support/GuiHarness.h"
+
+#include <functional>
+
+namespace
+{
+    // A long name as users write them, and the folder it lives in.
+    const juce::String name = "Lead Vocal Bus Glue - Slow Attack (v2)";
+    const juce::String other = "Lead Vocal Bus Glue - Fast Attack (v3)";
+    const juce::String folder = "Mix Bus Chains 2024";
+
+    juce::String q (const juce::String& text) { return storage::quoted (text); }
+
+    juce::Array<juce::File> presetsNamed (int count)
+    {
+        juce::Array<juce::File> files;
+        for (int i = 0; i < count; ++i)
+            files.add (storage::getBankRoot().getChildFile (folder).getChildFile (name + " " + juce::String (i) + ".HalvessaPreset"));
+        return files;
+    }
+
+    /** The longest description a preset may carry, of wide letters: what a load shows. */
+    juce::String longestDescription()
+    {
+        juce::String text;
+        while (text.length() + 5 <= storage::TextLimits::maxDescriptionCharacters)
+            text << "WMWM ";
+        return text.trimEnd();
+    }
+
+    struct MessageCase
+    {
+        const char* name;
+        std::function<juce::String()> text;
+
+        friend void PrintTo (const MessageCase& c, std::ostream* out) { *out << c.name; }
+    };
+
+    /** Every message text of the bank, from the texts and helpers that write them where they
+        are reachable, with the long name above wherever a message names a preset or folder. */
+    std::vector<MessageCase> bankMessages()
+    {
+        return {
+            // Loading and stepping
+            { "Description", [] { return longestDescription(); } },
+            { "LoadFailureGone", [] { return VXBankBrowser::describeLoadFailure ({}, "nothing loaded"); } },
+            { "LoadFailureUnreadable", [] { return juce::String ("Could not read that file."); } },
+            { "ViewEmpty", [] { return juce::String ("Favorites is empty. Pick a folder."); } },
+            { "NoneReadableOne", [] { return StepRules::describeNoneReadable (presetsNamed (1), true); } },
+            { "NoneReadableOther", [] { return StepRules::describeNoneReadable (presetsNamed (3), true); } },
+            { "SkippedOne", [] { return StepRules::describeSkipped (presetsNamed (1)); } },
+            { "SkippedMany", [] { return StepRules::describeSkipped (presetsNamed (12)); } },
+            { "BankEmpty", [] { return juce::String ("The bank has no presets."); } },
+            { "OnlyDefault", [] { return juce::String ("Only the Default is in the bank."); } },
+            // Polling and the lists
+            { "BankChanged", [] { return juce::String (VXBankBrowser::bankChangedText); } },
+            { "UnreadableFolder", [] { return juce::String (VXBankBrowser::unreadableFolderText); } },
+            { "ReadProtectedPreset", [] { return juce::String (VXBankBrowser::readProtectedPresetText); } },
+            // Stars
+            { "Starred", [] { return q (name) + " starred."; } },
+            { "CannotBeStarred", [] {
+                  juce::String error;
+                  storage::toggleFavourite (juce::File ("/tmp").getChildFile (name + ".HalvessaPreset"), error);
+                  return error; } },
+            { "FavouritesNotSaved", [] { return storage::getFavouritesSaveErrorText(); } },
+            { "FolderCannotBeFavourite", [] { return juce::String (FavouritesTexts::folderCannotBeFavourite); } },
+            { "SearchIsNotAPlace", [] { return juce::String (FavouritesTexts::searchIsNotAPlace); } },
+            { "DropGone", [] { return FavouritesTexts::describeGone (name); } },
+            { "DropAlreadyFavourite", [] { return FavouritesTexts::describeAlreadyFavourite (name); } },
+            { "DropNowFavourite", [] { return FavouritesTexts::describeNowFavourite (name); } },
+            // Tags
+            { "TagToggled", [] { return TagsMenu::describeToggle ("analog warmth", true, name); } },
+            { "TagsSelectFirst", [] { return juce::String (TagsMenu::selectPresetFirstText); } },
+            { "TagsNotWritten", [] { return juce::String (TagsMenu::writeFailedText); } },
+            { "TagWithHash", [] { return storage::capitaliseFirst (storage::validateTag ("#warm")); } },
+            { "TagTooMany", [] { return storage::capitaliseFirst (storage::validateTagList ("a,b,c,d,e,f,g,h,i,j,k,l,m")); } },
+            { "DescriptionTooLong", [] { return storage::capitaliseFirst (storage::describeDescriptionOverflow (longestDescription() + longestDescription())); } },
+            // Save and Save As
+            { "NothingLoaded", [] { return juce::String ("Nothing loaded to overwrite. Use SAVE AS (or load a preset first)."); } },
+            { "NothingLoadedRestored", [] { return juce::String ("There is nothing loaded to overwrite any more (the host restored this session's state). Use SAVE AS."); } },
+            { "SaveIntoView", [] { return "Pick a folder on the left to save into; Favorites is a view, not a folder. SAVE (overwrite the loaded preset) still works from here."; } },
+            { "LoadedFolderGone", [] { return storage::describeMissingLoadedPreset (storage::getBankRoot().getChildFile (folder).getChildFile (name + ".HalvessaPreset")); } },
+            { "PresetLocked", [] { return q (name) + " is locked (read-only). Unlock it, then save again."; } },
+            { "RenameOverwrites", [] { return "Renaming to " + q (other) + " would overwrite an existing preset. Rename or delete it first."; } },
+            { "ChangedOnDisk", [] { return juce::String ("Changed on disk since you loaded it (another instance, or the file manager). Reload it, or use SAVE AS."); } },
+            { "SavedRenameFailed", [] { return "Saved, but could not rename the file to " + q (other) + " (something took that name, or permissions). The name will follow on the next save. Its star DID NOT FOLLOW the new name: the favorites list could not be saved."; } },
+            { "TemporaryName", [] { return storage::capitaliseFirst (storage::validatePresetName (name + "_temp1f")); } },
+            { "NameTooLong", [] { return storage::capitaliseFirst (storage::validatePresetName (juce::String::repeatedString ("x", 300))); } },
+            // Rename, new folder, details, the startup Default
+            { "RenameFolderGone", [] { return "The folder that held " + q (name) + " was renamed, moved or deleted outside Halvessa. Halvessa does not guess which folder it became. Nothing was renamed - close this, find the preset in the browser and rename it there."; } },
+            { "RenameChangedOnDisk", [] { return q (name) + " changed on disk since you opened RENAME (another instance, or the file manager). Nothing was renamed - close this and reopen RENAME to work from the current contents."; } },
+            { "RenamedContentsOld", [] { return "Renamed to " + other + ", but could not update the file's contents - its description and tags are still the old ones. Its star DID NOT FOLLOW: the favorites list could not be saved."; } },
+            { "RenameDefault", [] { return q ("Default") + " is the startup preset and cannot be renamed. Every new instance looks for it by that name."; } },
+            { "RenameView", [] { return juce::String ("Favorites is a view, not a folder. Click a preset to rename it, or pick a folder on the left."); } },
+            { "NewFolderInView", [] { return juce::String ("Pick a folder on the left first; Favorites is a view, not a place a folder can go inside."); } },
+            { "FolderReady", [] { return "Folder " + q (folder) + " ready; Save will put presets in it."; } },
+            { "StartupDefaultSaved", [] { return juce::String ("Saved as the startup default (in the bank root); every new insert of Halvessa starts here. Save over it again to change it."); } },
+            { "DetailsSelectFirst", [] { return juce::String ("Select a preset first, then EDIT DESCRIPTION AND TAGS."); } },
+            // Delete and move
+            { "DeleteDefault", [] { return q ("Default") + " is the startup preset and cannot be deleted here. Save over it to change what a new instance starts with."; } },
+            { "DeleteGone", [] { return q (name) + " is already gone (deleted or moved outside Halvessa). It was NOT moved to the Trash."; } },
+            { "DeletedStarsKept", [] { return "Deleted (moved to the Trash). You can put them back from the Trash. Its stars are still listed: the favorites list could not be saved."; } },
+            { "NotInBank", [] { return q (name) + " is not a plain preset or folder inside the bank (a link, or a place outside it). Nothing was changed."; } },
+            { "MovedStarLost", [] { return "Moved " + q (name) + " to " + q (folder) + ". ITS STAR DID NOT FOLLOW: that folder's name holds a character the favorites list cannot store. Rename the folder and star it again."; } },
+            { "MoveTaken", [] { return q (folder) + " already has a folder called " + q (other) + ". Rename one of them first; nothing was moved."; } },
+        };
+    }
+
+    juce::Font fontOf (const juce::TextLayout& layout)
+    {
+        return layout.getNumLines() > 0 && layout.getLine (0).runs.size() > 0 ? layout.getLine (0).runs.getFirst()->font
+                                                                                : juce::Font();
+    }
+
+    class BankMessagesFit : public EditorTest::EditorFixture, public ::testing::WithParamInterface<MessageCase>
+    {
+    protected:
+        std::unique_ptr<PluginEditor> openAt (int width)
+        {
+            setStoredWidth (juce::String (width));
+            auto editor = openEditorWithBank();
+            browser = dynamic_cast<VXBankBrowser*> (editor->bankBrowser.get());
+            bar = dynamic_cast<VXBankBar*> (editor->bankBar.get());
+            return editor;
+        }
+
+        VXBankBrowser* browser = nullptr;
+        VXBankBar* bar = nullptr;
+    };
+}
+
+TEST_P (BankMessagesFit, WholeInTheHelpBarOfTheSmallestWindow)
+{
+    const auto text = GetParam().text();
+    ASSERT_TRUE (text.isNotEmpty());
+    auto editor = openAt (285);
+    ASSERT_EQ (editor->getHeight(), 577);
+    ASSERT_NE (browser, nullptr);
+
+    browser->setStatus (text);   // the browser is closed: the help bar says it
+    ASSERT_EQ (editor->helpText, text);
+
+    const auto area = editor->helpTextArea;
+    EXPECT_EQ (TextFitting::shortenTextToFit (text, editor->helpFont, area, juce::Justification::topLeft), text) << "nothing cut";
+    const auto layout = TextFitting::layoutWrappedText (text, editor->helpFont, area.getWidth(), juce::Colours::white,
+                                                        juce::Justification::topLeft);
+    EXPECT_LE (layout.getHeight(), area.getHeight() + 0.01f) << layout.getNumLines() << " lines";
+    EXPECT_LE (layout.getWidth(), area.getWidth() + 0.01f);
+    EXPECT_TRUE (editor->getHelpBarArea().contains (area)) << "the text sits on the bar";
+    EXPECT_GE (editor->getHelpBarArea().getY(), (float) bar->getBottom()) << "the bar stays below the preset bar";
+    EXPECT_GE (fontOf (layout).getHeight(), editor->helpFontHeight - 0.01f) << "at the help bar's own size";
+}
+
+TEST_P (BankMessagesFit, WholeInTheStripOfTheOpenBrowserAtTheSmallestWindow)
+{
+    const auto text = GetParam().text();
+    auto editor = openAt (285);
+    bar->onOpenBrowser();
+    ASSERT_TRUE (browser->isVisible());
+    ASSERT_EQ (editor->getHeight(), 577);
+
+    browser->setStatus (text);
+    ASSERT_EQ (browser->getStripText(), text);
+
+    const auto scale = (float) browser->getWidth() / VXBankBrowser::designWidth;
+    const auto area = browser->getStripTextArea (browser->getLocalBounds(), scale).toFloat();
+    const auto layout = VXBankBrowser::layoutStripText (text, area, scale, juce::Colours::white);
+    EXPECT_LE (layout.getHeight(), area.getHeight() + 0.01f) << layout.getNumLines() << " lines";
+    EXPECT_LE (layout.getWidth(), area.getWidth() + 0.01f);
+    // Two lines at the strip's size hold most messages; the longest are set smaller, never
+    // below what reads on screen.
+    constexpr float smallestReadablePx = 9.0f;
+    EXPECT_GE (fontOf (layout).getHeight(), smallestReadablePx);
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryBankMessage, BankMessagesFit, ::testing::ValuesIn (bankMessages()),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+struct MessageShot
+{
+    const char* themeName;
+    int globalTheme;
+    int width;
+
+    friend void PrintTo (const MessageShot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
+};
+
+class BankMessageScreenshots : public EditorTest::EditorFixture, public ::testing::WithParamInterface<MessageShot>
+{
+};
+
+TEST_P (BankMessageScreenshots, TheLongestMessagesInTheHelpBarAndTheStrip)
+{
+    const auto c = GetParam();
+    storage::setGlobalTheme (c.globalTheme);
+    setStoredWidth (juce::String (c.width));
+    auto editor = openEditorWithBank();
+    auto* browser = dynamic_cast<VXBankBrowser*> (editor->bankBrowser.get());
+    auto* bar = dynamic_cast<VXBankBar*> (editor->bankBar.get());
+    ASSERT_NE (browser, nullptr);
+    tick (*editor, PluginEditor::stateTimerId);
+    const auto suffix = juce::String (c.themeName) + "-" + juce::String (c.width) + "x" + juce::String (editor->getHeight());
+
+    const juce::String stepMessage = StepRules::describeNoneReadable (presetsNamed (3), true);
+    browser->setStatus (stepMessage);
+    const auto stepBar = editor->getHelpBarArea();
+    EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "help-bar-step-message-" + suffix).existsAsFile());
+
+    const juce::String longest = "The folder that held " + q (name) + " was renamed, moved or deleted outside Halvessa. Halvessa does not "
+                                 "guess which folder it became. Nothing was renamed - close this, find the preset in the browser and rename it there.";
+    browser->setStatus (longest);
+    EXPECT_LT (editor->getHelpBarArea().getY(), stepBar.getY()) << "a longer message grows the bar upwards";
+    EXPECT_EQ (editor->getHelpBarArea().getBottom(), stepBar.getBottom()) << "from the same bottom edge";
+    EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "help-bar-longest-message-" + suffix).existsAsFile());
+
+    bar->onOpenBrowser();
+    ASSERT_TRUE (browser->isVisible());
+    const auto widened = juce::String (c.themeName) + "-" + juce::String (editor->getWidth()) + "x" + juce::String (editor->getHeight());
+    browser->setStatus (longest);
+    EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "browser-strip-longest-message-" + widened).existsAsFile());
+    browser->setStatus (stepMessage);
+    EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "browser-strip-step-message-" + widened).existsAsFile());
+    storage::setGlobalTheme (0);
+}
+
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, BankMessageScreenshots, ::testing::Values (
+    MessageShot { "sand-dune", 1, 285 }, MessageShot { "sand-dune", 1, 570 },
+    MessageShot { "black-sand", 0, 285 }, MessageShot { "black-sand", 0, 570 }),
+    [] (const auto& info) { return juce::String (info.param.themeName).removeCharacters ("-").toStdString()
+                                   + std::to_string (info.param.width); });
