@@ -44,6 +44,28 @@ void CompressorCore::setKneeDb (double dB) noexcept
     updateCoefficients();
 }
 
+void CompressorCore::glideRatio (double newRatio) noexcept
+{
+    const auto fromRatio = ratio;
+    setRatio (newRatio);
+    if (ratio != fromRatio)
+        startGlide (fromRatio, kneeDb);
+}
+
+void CompressorCore::glideKneeDb (double dB) noexcept
+{
+    const auto fromKneeDb = kneeDb;
+    setKneeDb (dB);
+    if (kneeDb != fromKneeDb)
+        startGlide (ratio, fromKneeDb);
+}
+
+void CompressorCore::startGlide (double fromRatio, double fromKneeDb) noexcept
+{
+    glide.start (fromRatio, fromKneeDb, ratio, kneeDb);
+    glideQuietLevel = GainCurve::noReductionBelow (thresholdDb, glide.widestKneeDb());
+}
+
 void CompressorCore::setLinkTarget (double amount) noexcept
 {
     linkRamp.setTargetValue (juce::jlimit (0.0, 1.0, amount));
@@ -62,6 +84,7 @@ void CompressorCore::prepare (const juce::dsp::ProcessSpec& newSpec)
     for (auto& w : windows)
         w.setLength ((int) juce::jmax (1L, std::lround (spec.sampleRate * windowSecondsAt48k)));
     linkRamp.reset ((int) std::floor (linkRampSeconds * spec.sampleRate));
+    glide.setLengthSamples ((int) std::floor (curveGlideSeconds * spec.sampleRate));
     linkRamp.setCurrentAndTargetValue (linkRamp.getTargetValue());
 
     updateCoefficients();
@@ -71,6 +94,7 @@ void CompressorCore::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void CompressorCore::reset() noexcept
 {
+    glide.stop();
     for (auto& d : detectors)
         d.reset();
     for (auto& w : windows)
@@ -80,6 +104,12 @@ void CompressorCore::reset() noexcept
 void CompressorCore::updateCoefficients() noexcept
 {
     belowKneeLevel = GainCurve::noReductionBelow (thresholdDb, kneeDb);
+    if (glide.isGliding())
+    {
+        // The ratio's drift, or the other half of a ratio step, lands in the glide under way.
+        glide.retarget (ratio, kneeDb);
+        glideQuietLevel = GainCurve::noReductionBelow (thresholdDb, glide.widestKneeDb());
+    }
 
     for (auto& d : detectors)
     {
@@ -156,12 +186,36 @@ std::pair<double, double> CompressorCore::processLinked (juce::dsp::AudioBlock<d
     return { -windows[0].average(), -windows[1].average() };
 }
 
+void CompressorCore::curveRun (const double* levels, float* curve, int n, const double* ratios, const double* kneesDb) const noexcept
+{
+    const auto quietLevel = ratios != nullptr ? glideQuietLevel : belowKneeLevel;
+    if (*std::max_element (levels, levels + n) < quietLevel)
+    {
+        std::fill (curve, curve + n, 0.0f); // quiet: not one logarithm needed
+        return;
+    }
+    double logs[runLength];
+    VectorMath::log2 (levels, logs, n);
+    if (ratios == nullptr)
+    {
+        for (int i = 0; i < n; ++i)
+            curve[i] = levels[i] < quietLevel
+                     ? 0.0f
+                     : GainCurve::gainDb (GainCurve::toDecibelsForCurve (levels[i], logs[i]), thresholdDb, kneeDb, ratio);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        curve[i] = levels[i] < quietLevel
+                 ? 0.0f
+                 : GainCurve::gainDb (GainCurve::toDecibelsForCurve (levels[i], logs[i]), thresholdDb, kneesDb[i], ratios[i]);
+}
+
 void CompressorCore::processRun (double* a0, double* a1, const double* k0, const double* k1, int n, bool stereo) noexcept
 {
     // Passes: the detectors' recursions on their own, then the curve (which no sample waits
     // for), then the gains. Every value comes out of the same operations, in the same order,
     // as when one sample went through all of it before the next.
-    double levelsOf[2][runLength], logs[runLength];
+    double levelsOf[2][runLength];
     float curves[2][runLength];
     const auto* c0 = curves[0];
     const auto* c1 = curves[1];
@@ -170,20 +224,12 @@ void CompressorCore::processRun (double* a0, double* a1, const double* k0, const
     else
         detectors[0].processBlock (0, k0, levelsOf[0], n);
 
+    double ratios[runLength], kneesDb[runLength];
+    const auto gliding = glide.isGliding();
+    if (gliding)
+        glide.advance (n, ratios, kneesDb);
     for (int ch = 0; ch < (stereo ? 2 : 1); ++ch)
-    {
-        const auto* levels = levelsOf[ch];
-        if (*std::max_element (levels, levels + n) < belowKneeLevel)
-        {
-            std::fill (curves[ch], curves[ch] + n, 0.0f); // quiet: not one logarithm needed
-            continue;
-        }
-        VectorMath::log2 (levels, logs, n);
-        for (int i = 0; i < n; ++i)
-            curves[ch][i] = levels[i] < belowKneeLevel
-                          ? 0.0f
-                          : GainCurve::gainDb (GainCurve::toDecibelsForCurve (levels[i], logs[i]), thresholdDb, kneeDb, ratio);
-    }
+        curveRun (levelsOf[ch], curves[ch], n, gliding ? ratios : nullptr, gliding ? kneesDb : nullptr);
 
     const auto linkSettled = ! linkRamp.isSmoothing();
     if (! stereo || (linkSettled && linkRamp.getTargetValue() >= 1.0))

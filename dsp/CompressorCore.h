@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/CurveGlide.h"
 #include "dsp/MovingSum.h"
 #include "dsp/LevelDetector.h"
 
@@ -18,10 +19,15 @@ public:
     explicit CompressorCore (juce::String nameToUse = {});
 
     /** Setters store the value and recompute the coefficients (which also hands the core's
-        attack and release to both detectors). */
+        attack and release to both detectors). A new ratio or knee applies from the next sample,
+        or, while a glide is under way, becomes the glide's target. */
     void setThresholdDb (double dB) noexcept;
     void setRatio (double newRatio) noexcept;
     void setKneeDb (double dB) noexcept;
+    /** Audio thread: as setRatio and setKneeDb, but the curve moves to the new setting over
+        curveGlideSeconds, so that a control the user moves never clicks. */
+    void glideRatio (double newRatio) noexcept;
+    void glideKneeDb (double dB) noexcept;
     /** Link amount 0..1; glides over 30 ms. */
     void setLinkTarget (double amount) noexcept;
 
@@ -47,7 +53,10 @@ public:
     double getThresholdDb() const noexcept { return thresholdDb; }
     bool isAtRangeFloor() const noexcept   { return floorReached; }
 
+    bool isGliding() const noexcept        { return glide.isGliding(); }
+
     static constexpr double linkRampSeconds = 0.03;
+    static constexpr double curveGlideSeconds = 0.01; // a fast, smooth move: no click, no lag
     static constexpr double windowSecondsAt48k = 32.0 / 48000.0; // 32 values at 48 kHz
     static constexpr double rangeDb = 50.0;                      // deepest reduction
 
@@ -63,6 +72,11 @@ private:
         floor was hit. */
     static ChannelGain gainForCurve (float curveDb, float powered, bool& atFloor) noexcept;
     static ChannelGain linkedGain (const ChannelGain& own, const ChannelGain& other, double link) noexcept;
+    /** Starts (or restarts) a glide from the setting in use to the current fields. */
+    void startGlide (double fromRatio, double fromKneeDb) noexcept;
+    /** The curve of one channel over a run; ratios and kneesDb are per sample while gliding,
+        else null (the fields apply). */
+    void curveRun (const double* levels, float* curve, int n, const double* ratios, const double* kneesDb) const noexcept;
 
     /** Samples processRun works through at a time (its scratch lives on the stack). */
     static constexpr int runLength = 64;
@@ -80,6 +94,8 @@ private:
     double ratio = 1.0;
     double attackMs = 1.0, releaseMs = 100.0;
     double kneeDb = 0.0;
+    CurveGlide glide;
+    double glideQuietLevel = 0.0; // belowKneeLevel for every setting the glide still passes
     bool floorReached = false;
     juce::String name;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };

@@ -102,6 +102,7 @@ void SubProcessor::prepare (double sampleRate, int blockSize, int channels)
 
     latency.store (oversampling.getLatency());
     ratioDrift.arm();
+    appliedRatioIndex = appliedKneeIndex = -1;
     settingsChanged.store (true);
     applySettings();
 }
@@ -145,7 +146,13 @@ void SubProcessor::applySettings() noexcept
         ballistics.setAutoReleaseScale (autoTimeScale * mirror (releaseValue));
         ballistics.setTimeScale (timeScale);
     }
-    core.setKneeDb (kneeFor ((float) indexOf (mirror (kneeRatioIndex), lastRatioIndex)));
+    // A Ratio step moves the knee over a few milliseconds; right after preparing it is set at once.
+    const auto kneeIndex = indexOf (mirror (kneeRatioIndex), lastRatioIndex);
+    if (appliedKneeIndex >= 0 && kneeIndex != appliedKneeIndex)
+        core.glideKneeDb (kneeFor ((float) kneeIndex));
+    else
+        core.setKneeDb (kneeFor ((float) kneeIndex));
+    appliedKneeIndex = kneeIndex;
     core.setLinkTarget ((double) mirror (link));
 
     const auto corner = SignalPathTables::sidechainHighPassCorners[(size_t) indexOf (mirror (sidechainHighPass), lastCornerIndex)];
@@ -155,12 +162,24 @@ void SubProcessor::applySettings() noexcept
 
 void SubProcessor::applyRatioDrift() noexcept
 {
-    const auto index = (size_t) indexOf (mirror (ratioIndex), lastRatioIndex);
-    const auto tableRatio = mirror (ratioTableSelect) != 0.0f ? SignalPathTables::coreRatios[index]
-                                                               : SignalPathTables::dynamicEqRatios[index];
+    const auto index = indexOf (mirror (ratioIndex), lastRatioIndex);
+    const auto tableRatio = mirror (ratioTableSelect) != 0.0f ? SignalPathTables::coreRatios[(size_t) index]
+                                                               : SignalPathTables::dynamicEqRatios[(size_t) index];
+    // A new Ratio step takes effect now rather than at the next drift, and the curve glides
+    // to it; the drift's own small moves stay as they are.
+    const auto stepped = appliedRatioIndex >= 0 && index != appliedRatioIndex;
+    if (index != appliedRatioIndex)
+        ratioDrift.arm();
+    appliedRatioIndex = index;
+
     double drifted = 0.0;
     if (ratioDrift.update (Clock::getMillisecondCounter(), (double) tableRatio, drifted))
-        core.setRatio (drifted);
+    {
+        if (stepped)
+            core.glideRatio (drifted);
+        else
+            core.setRatio (drifted);
+    }
 }
 
 void SubProcessor::process (juce::AudioBuffer<double>& P, juce::AudioBuffer<double>& S) noexcept

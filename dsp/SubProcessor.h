@@ -96,6 +96,7 @@ private:
     juce::String name;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     RatioDrift ratioDrift;
+    int appliedRatioIndex = -1, appliedKneeIndex = -1; // the Ratio step the core runs at; -1: none yet
     CompressorCore core;
     KeyConditioner keyConditioner;
     GainReductionMeters meters;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 namespace
 {
@@ -155,6 +156,46 @@ TEST (CompressorCore, LinkGlidesOverThirtyMilliseconds)
     }
     const auto left = -DspTestSupport::toDb (audio.getSample (0, 0));
     EXPECT_NEAR (-DspTestSupport::toDb (audio.getSample (1, 0)), 0.5 * left, 0.05 * left);
+}
+
+// A Ratio step moves the curve over curveGlideSeconds at an even pace in dB, never within one
+// sample, and then runs exactly as a core given the new setting at once.
+TEST (CompressorCore, ARatioAndKneeStepGlidesThenMatchesTheSettingAppliedAtOnce)
+{
+    CompressorCore gliding, atOnce;
+    for (auto* core : { &gliding, &atOnce })
+    {
+        prepareCore (*core, 51.776, 0.0);
+        runSteady (*core, 2.0, 2.0); // 20 dB over the threshold
+    }
+    gliding.glideRatio (2.157377);
+    gliding.glideKneeDb (12.0);
+    atOnce.setRatio (2.157377);
+    atOnce.setKneeDb (12.0);
+
+    const auto glideSamples = (int) std::floor (CompressorCore::curveGlideSeconds * rate);
+    juce::AudioBuffer<double> audio (2, 1), key (2, 1);
+    std::vector<double> gainsDb;
+    for (int i = 0; i < 2 * glideSamples; ++i)
+    {
+        double gain[2] {};
+        for (auto* core : { &gliding, &atOnce })
+        {
+            audio.setSample (0, 0, 1.0); audio.setSample (1, 0, 1.0);
+            key.setSample (0, 0, 2.0);   key.setSample (1, 0, 2.0);
+            core->processLinked (juce::dsp::AudioBlock<double> (audio), juce::dsp::AudioBlock<const double> (key));
+            gain[core == &atOnce ? 1 : 0] = audio.getSample (0, 0);
+        }
+        gainsDb.push_back (DspTestSupport::toDb (gain[0]));
+        if (i >= glideSamples)
+            ASSERT_EQ (gain[0], gain[1]) << "sample " << i;
+    }
+    EXPECT_FALSE (gliding.isGliding());
+
+    const auto stepDb = std::abs (gainsDb.back() - gainsDb.front()) / glideSamples;
+    ASSERT_GT (gainsDb.back() - gainsDb.front(), 5.0) << "the step moves the gain a long way";
+    for (size_t i = 1; i < gainsDb.size(); ++i)
+        ASSERT_LE (std::abs (gainsDb[i] - gainsDb[i - 1]), 1.5 * stepDb) << "sample " << i;
 }
 
 TEST (CompressorCore, MonoRunsOneChannelAndReportsItTwice)
