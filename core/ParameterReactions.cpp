@@ -45,15 +45,15 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
     {
         m.osMode = v;
         // The mode already running, with no switch under way (the next valid value after a NaN
-        // a host sent): nothing to fade out, nothing to wait for.
-        if (v == appliedOsMode.load() && pendingOsMode.load() < 0.0f && ! muted.load())
+        // a host sent): nothing to fade out, nothing to wait for. The switch state is read and
+        // changed in one step, as the message thread may be applying or un-muting meanwhile.
+        if (! osModeState.request (v))
             return;
-        pendingOsMode = v;
         const auto idleMs = (juce::uint32) (Clock::getMillisecondCounter() - lastBlockTime.load());
         if (idleMs >= osModeIdleMs || osModeReplay.load())
             applyOversamplingMode();
         else
-            muted = true; // the process core fades out, then triggers handleAsyncUpdate
+            osModeState.mute(); // the process core fades out, then triggers handleAsyncUpdate
     }
     else if (id == attack)
     {
@@ -117,12 +117,12 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
 
 void PluginProcessor::applyOversamplingMode()
 {
-    const auto mode = pendingOsMode.exchange (-1.0f);
-    if (mode >= 0.0f)
+    if (osModeState.takePending() != OsModeState::none)
     {
         const juce::ScopedLock sl (stateLock);
-        subProcessor.setParameter (S::oversamplingMode, mode);
-        appliedOsMode = mode;
+        // The latest mode taken, which may be another thread's, taken while this one waited
+        // for the lock: the path ends in the mode the switch state names.
+        subProcessor.setParameter (S::oversamplingMode, (float) osModeState.getApplied());
     }
     reportLatency ((int) subProcessor.getLatencyInSamples());
 }
@@ -134,8 +134,10 @@ void PluginProcessor::handleAsyncUpdate()
     // The processor may be gone by the time the delay ends; the weak reference then reads null.
     juce::Timer::callAfterDelay (osModeUnmuteDelayMs, [weak = juce::WeakReference<PluginProcessor> (this)]
     {
+        // A mode asked for since keeps the silence: the process core, still muted, has it
+        // applied and this call posted again.
         if (auto* p = weak.get())
-            p->muted = false;
+            p->osModeState.unmuteUnlessPending();
     });
 }
 

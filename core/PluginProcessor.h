@@ -4,6 +4,7 @@
 #include <juce_events/juce_events.h>
 
 #include "core/HostBypassParameter.h"
+#include "core/OsModeState.h"
 #include "core/storage/PresetSnapshot.h"
 #include "core/SlotBank.h"
 #include "core/ZIVGainReductionExtension.h"
@@ -150,7 +151,7 @@ public:
     void timerCallback (int timerID) override;                                          // message thread
     void handleAsyncUpdate() override;                                                  // message thread
 
-    /** Takes the pending OS Mode (leaving -1), hands it to the sub-processor under stateLock and
+    /** Takes the pending OS Mode (leaving none), hands it to the sub-processor under stateLock and
         reports a changed latency. Message thread, or the thread of an idle parameter change. */
     void applyOversamplingMode();
 
@@ -243,10 +244,8 @@ public:
 
     // Processing state
     std::atomic<juce::uint32> lastBlockTime { 0 };
-    std::atomic<bool> muted { false };
     std::atomic<bool> osModeReplay { false };
-    std::atomic<float> pendingOsMode { -1.0f };
-    std::atomic<float> appliedOsMode { -1.0f }; // the mode the signal path runs in; -1 before the first
+    OsModeState osModeState; // applied and pending mode and the output mute, changed as one
     std::atomic<float> lastPublishedMeterValue { -1.0f };
     juce::AudioProcessorParameter* hostMeterParameter = nullptr;
     int publicationPeriod = 2400;

@@ -64,7 +64,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     osModeReplay = false;
 
     cancelPendingUpdate();
-    muted = false;
+    osModeState.clearMute();
 
     if (hasGainReductionParameter (wrapperTypeName))
         startTimer (gainReductionTimerId, timerIntervalMs);

@@ -31,7 +31,7 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& chunk)
     lastBlockTime.store (Clock::getMillisecondCounter());
     publishGainReduction (chunk.getNumSamples());
 
-    const bool mute = muted.load();
+    const bool mute = osModeState.isMuted();
     outputFade.setTargetValue (mute ? 0.0 : 1.0);
     if (! mute && outputFade.getCurrentValue() == 1.0)
         return;

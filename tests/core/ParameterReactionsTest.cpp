@@ -3,10 +3,13 @@
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "dsp/DspTestSupport.h"
+#include "support/GuiHarness.h"
 #include "support/TestHelpers.h"
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <thread>
 #include <vector>
 
 using WrapperType = juce::AudioProcessor::WrapperType;
@@ -67,8 +70,30 @@ protected:
     /** Generous: the un-mute is a 30 ms timer on a possibly busy machine. */
     void waitForTheUnmute()
     {
-        for (int waitedMs = 0; p->muted.load() && waitedMs < 5000; waitedMs += 10)
+        for (int waitedMs = 0; p->osModeState.isMuted() && waitedMs < 5000; waitedMs += 10)
             TestHelpers::pumpMessages (10);
+    }
+
+    /** Lets the delayed un-mute run before the next chunk, as it may when the message thread
+        gets there first: runs the message loop until a call posted later with a longer delay
+        has run. */
+    void letTheUnmuteComeFirst()
+    {
+        auto ran = std::make_shared<std::atomic<bool>> (false);
+        juce::Timer::callAfterDelay (PluginProcessor::osModeUnmuteDelayMs + 1, [ran] { *ran = true; });
+        ASSERT_TRUE (GuiHarness::waitFor ([&] { return ran->load(); }));
+    }
+
+    /** Plays blocks and runs the message loop until the path runs in the given mode with the
+        output un-muted; false when that never happens. */
+    bool playUntilTheSwitchEnds (int mode)
+    {
+        return GuiHarness::waitFor ([&]
+        {
+            processOneBlock (*p);
+            return p->subProcessor.getOversamplingManager().getMode() == mode && ! p->osModeState.isMuted()
+                && p->osModeState.getPending() < 0.0f && TestHelpers::plain (*p, ParameterIds::osMode) == (float) mode;
+        });
     }
 
     FakeClock clock;
@@ -88,8 +113,8 @@ TEST_P (OsModeChange, SwitchesAtOnceOnlyAfter150MsWithoutABlock)
     setPlain (*p, ParameterIds::osMode, hdMode);
 
     EXPECT_EQ (p->mirrors.osMode.load(), hdMode);
-    EXPECT_EQ (p->muted.load(), ! GetParam().switchesAtOnce);
-    EXPECT_EQ (p->pendingOsMode.load(), GetParam().switchesAtOnce ? -1.0f : hdMode);
+    EXPECT_EQ (p->osModeState.isMuted(), ! GetParam().switchesAtOnce);
+    EXPECT_EQ (p->osModeState.getPending(), GetParam().switchesAtOnce ? -1.0f : hdMode);
 }
 
 INSTANTIATE_TEST_SUITE_P (IdleTimes, OsModeChange,
@@ -99,14 +124,14 @@ INSTANTIATE_TEST_SUITE_P (IdleTimes, OsModeChange,
 TEST_F (OsModeChangeWhilePlaying, AppliesAfterTheFadeAndUnmutesLater)
 {
     switchToHdWhilePlaying();
-    ASSERT_TRUE (p->muted.load());
+    ASSERT_TRUE (p->osModeState.isMuted());
 
     endTheFadeOut();
-    EXPECT_EQ (p->pendingOsMode.load(), -1.0f);
-    EXPECT_TRUE (p->muted.load()) << "stays silent until the delayed un-mute";
+    EXPECT_EQ (p->osModeState.getPending(), -1.0f);
+    EXPECT_TRUE (p->osModeState.isMuted()) << "stays silent until the delayed un-mute";
 
     waitForTheUnmute();
-    EXPECT_FALSE (p->muted.load());
+    EXPECT_FALSE (p->osModeState.isMuted());
 }
 
 TEST_F (OsModeChangeWhilePlaying, TheModeAlreadyRunningSentAgainAfterANaNNeitherFadesNorWaits)
@@ -120,11 +145,46 @@ TEST_F (OsModeChangeWhilePlaying, TheModeAlreadyRunningSentAgainAfterANaNNeither
     parameter->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
     parameter->setValueNotifyingHost (running);
 
-    EXPECT_FALSE (p->muted.load());
-    EXPECT_EQ (p->pendingOsMode.load(), -1.0f);
+    EXPECT_FALSE (p->osModeState.isMuted());
+    EXPECT_EQ (p->osModeState.getPending(), -1.0f);
 
     setPlain (*p, ParameterIds::osMode, running > 0.5f ? 0.0f : 1.0f);
-    EXPECT_TRUE (p->muted.load()) << "another mode still fades out and switches on the message thread";
+    EXPECT_TRUE (p->osModeState.isMuted()) << "another mode still fades out and switches on the message thread";
+}
+
+// Host automation on the audio thread sends OS Mode back to ECO while the switch to HD is in its
+// silence, and the message thread's delayed un-mute comes before the next chunk. The un-mute must
+// not drop the new switch: playing on, the path ends in the parameter's mode, and plays again.
+TEST_F (OsModeChangeWhilePlaying, AModeAskedForJustBeforeTheUnmuteIsNotLost)
+{
+    switchToHdWhilePlaying();
+    endTheFadeOut();
+    setPlain (*p, ParameterIds::osMode, 0.0f);
+    letTheUnmuteComeFirst();
+
+    EXPECT_TRUE (playUntilTheSwitchEnds (0));
+}
+
+// As above, and then the message thread takes the pending ECO for applying while a chunk holds
+// the processor lock, and the host sends HD again before the lock is free. The early return must
+// see the taken ECO as the mode that runs, or HD is dropped as "already running".
+TEST_F (OsModeChangeWhilePlaying, AModeSentBackWhileTheSwitchWaitsForTheLockIsNotLost)
+{
+    switchToHdWhilePlaying();
+    endTheFadeOut();
+    setPlain (*p, ParameterIds::osMode, 0.0f);
+    letTheUnmuteComeFirst();
+
+    std::thread messageThread;
+    {
+        const juce::ScopedLock chunk (p->stateLock);
+        messageThread = std::thread ([this] { p->applyOversamplingMode(); });
+        ASSERT_TRUE (GuiHarness::waitFor ([&] { return p->osModeState.getPending() < 0.0f; })) << "ECO taken for applying";
+        setPlain (*p, ParameterIds::osMode, hdMode);
+    }
+    messageThread.join();
+
+    EXPECT_TRUE (playUntilTheSwitchEnds (1));
 }
 
 TEST_F (OsModeChangeWhilePlaying, ProcessorDestroyedBeforeTheUnmuteIsHarmless)
@@ -140,11 +200,11 @@ TEST_F (OsModeChangeWhilePlaying, ProcessorDestroyedBeforeTheUnmuteIsHarmless)
 TEST_F (OsModeChangeWhilePlaying, PreparationReplayAppliesAPendingModeAtOnce)
 {
     switchToHdWhilePlaying();
-    ASSERT_TRUE (p->muted.load());
+    ASSERT_TRUE (p->osModeState.isMuted());
 
     p->prepareToPlay (sampleRate, blockSize);
-    EXPECT_EQ (p->pendingOsMode.load(), -1.0f);
-    EXPECT_FALSE (p->muted.load());
+    EXPECT_EQ (p->osModeState.getPending(), -1.0f);
+    EXPECT_FALSE (p->osModeState.isMuted());
 }
 
 TEST_F (OsModeChangeWhilePlaying, FadesToSilenceSwitchesOnTheMessageThreadAndComesBack)
@@ -165,11 +225,11 @@ TEST_F (OsModeChangeWhilePlaying, FadesToSilenceSwitchesOnTheMessageThreadAndCom
     for (int i = 0; i < 20; ++i) // 10 ms of fade is 480 samples
         lastMagnitude = runBlock();
     EXPECT_EQ (lastMagnitude, 0.0f);
-    EXPECT_EQ (p->pendingOsMode.load(), hdMode) << "applied on the message thread, not the audio thread";
+    EXPECT_EQ (p->osModeState.getPending(), hdMode) << "applied on the message thread, not the audio thread";
 
     waitForTheUnmute();
-    EXPECT_EQ (p->pendingOsMode.load(), -1.0f);
-    EXPECT_FALSE (p->muted.load());
+    EXPECT_EQ (p->osModeState.getPending(), -1.0f);
+    EXPECT_FALSE (p->osModeState.isMuted());
 
     float magnitude = 0.0f;
     for (int i = 0; i < 40; ++i) // past the latency and the fade-in

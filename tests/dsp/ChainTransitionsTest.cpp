@@ -69,7 +69,7 @@ TEST (OsModeSwitch, WhilePlayingFadesOutSwitchesAndFadesBackIn)
     render (*p, in, 32);
 
     TestHelpers::setPlain (*p, Id::osMode, 0.0f); // a block arrived "just now": the switch waits
-    EXPECT_TRUE (p->muted.load());
+    EXPECT_TRUE (p->osModeState.isMuted());
     EXPECT_EQ (p->subProcessor.getOversamplingManager().getMode(), 1);
 
     auto out = render (*p, in, 32);
@@ -80,13 +80,13 @@ TEST (OsModeSwitch, WhilePlayingFadesOutSwitchesAndFadesBackIn)
 
     TestHelpers::pumpMessages (10); // the asynchronous update applies the mode
     EXPECT_EQ (p->subProcessor.getOversamplingManager().getMode(), 0);
-    EXPECT_TRUE (p->muted.load()); // still silent until 30 ms later
+    EXPECT_TRUE (p->osModeState.isMuted()); // still silent until 30 ms later
     out = render (*p, in, 32);
     EXPECT_EQ (out.getMagnitude (0, 0, 4096), 0.0);
     EXPECT_EQ (p->getLatencySamples(), latency);
 
     TestHelpers::pumpMessages (80);
-    EXPECT_FALSE (p->muted.load());
+    EXPECT_FALSE (p->osModeState.isMuted());
     out = render (*p, in, 32);
     EXPECT_NEAR (out.getSample (0, 239), in.getSample (0, 239 - latency) * (240.0 / fadeSamples), 1.0e-12);
     for (int i = fadeSamples; i < 4096; ++i)
@@ -104,7 +104,7 @@ TEST (OsModeSwitch, WhileIdleAppliesAtOnceWithoutABurstOfOldAudio)
     render (*p, loud, 32);                 // the 8x oversampler holds this audio
     TestHelpers::FakeClock::advance (200);
     TestHelpers::setPlain (*p, Id::osMode, 0.0f);   // idle: at once
-    EXPECT_FALSE (p->muted.load());
+    EXPECT_FALSE (p->osModeState.isMuted());
     EXPECT_EQ (p->subProcessor.getOversamplingManager().getFactorIndex(), 2);
     render (*p, silence, 32);              // every tail of the loud audio dies away
 

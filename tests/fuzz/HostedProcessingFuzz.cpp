@@ -203,7 +203,7 @@ namespace
         juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), checkBlock);
         juce::MidiBuffer midi;
         constexpr int limitMs = 2000;
-        for (int waited = 0; p.muted.load(); waited += 5)
+        for (int waited = 0; p.osModeState.isMuted(); waited += 5)
         {
             if (waited > limitMs)
             {
