@@ -149,6 +149,23 @@ void PluginProcessor::timerCallback (int timerID)
         publishGainReductionToHost();
 }
 
+namespace
+{
+    /** VST3, message thread, while no audio arrives: the meter parameter falls to 0, once. */
+    void restHostMeter (PluginProcessor& p)
+    {
+        auto* meter = p.hostMeterParameter;
+        auto last = p.lastPublishedMeterValue.load();
+        if (meter == nullptr || last == 0.0f || ! p.lastPublishedMeterValue.compare_exchange_strong (last, 0.0f))
+            return;
+        if (meter->getValue() != 0.0f)
+        {
+            meter->setValue (0.0f);
+            meter->sendValueChangedMessageToListeners (0.0f);
+        }
+    }
+}
+
 void PluginProcessor::publishGainReductionToHost()
 {
     if (! hasGainReductionParameter (wrapperTypeName))
@@ -160,9 +177,15 @@ void PluginProcessor::publishGainReductionToHost()
 
     gainReductionExtension.setGainReductionDb (g);
 
-    // Under VST3 the process core publishes to the parameter in step with the audio.
+    // Under VST3 the process core publishes to the parameter in step with the audio. When the
+    // audio stops (the host deactivated or stopped the plug-in) it publishes nothing more, so
+    // the meter the host shows is laid to rest from here, as the extension's value is above.
     if (wrapperTypeName.equalsIgnoreCase ("VST3"))
+    {
+        if (! isProcessingAudio())
+            restHostMeter (*this);
         return;
+    }
 
     auto* meter = parameterState.getParameter (ParameterIds::gainReduction);
     if (meter == nullptr)
@@ -175,3 +198,4 @@ void PluginProcessor::publishGainReductionToHost()
         lastPublishedMeterValue = p;
     }
 }
+

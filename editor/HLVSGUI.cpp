@@ -28,10 +28,13 @@ namespace
     }
 
     /** The reduction the strip shows. With a mono main bus the signal path mirrors the one
-        channel into the second meter, so the reduction is read once, not summed. */
+        channel into the second meter, so the reduction is read once, not summed. The compressor
+        keeps measuring while bypassed; the strip rests then, as the level meters do, whichever
+        bypass it is: the panel's, or the host's (an LV2 host switches its own, which the
+        panel's button does not show). */
     float stripReduction (const PluginProcessor& p)
     {
-        if (! p.isProcessingAudio())
+        if (! p.isProcessingAudio() || p.mirrors.bypass.load() > 0.5f)
             return 0.0f;
         const auto first = p.subProcessor.getGainReductionDb (0);
         return p.getMainInputChannelCount() > 1 ? juce::jmax (first, p.subProcessor.getGainReductionDb (1)) : first;

@@ -383,6 +383,33 @@ TEST_F (GainReductionPublication, PublishesZeroWhileBypassedOrIdle)
     EXPECT_EQ (meter->getValue(), 0.0f);
 }
 
+TEST_F (GainReductionPublication, Vst3MeterRestsOnceTheAudioStops)
+{
+    auto p = prepared (WrapperType::wrapperType_VST3);
+    auto* meter = p->parameterState.getParameter (ParameterIds::gainReduction);
+    ASSERT_NE (meter, nullptr);
+    setPlain (*p, ParameterIds::ratio, 6.0f);
+    setPlain (*p, ParameterIds::in, 24.0f);
+    for (int i = 0; i < 100; ++i)
+        processOneBlock (*p);
+    p->publishGainReductionToHost();
+    ASSERT_GT (p->gainReductionExtension.getGainReductionDb(), 3.0f);
+    ASSERT_GT (meter->getValue(), 0.3f) << "the process core published the reduction";
+
+    CountingListener listener;
+    meter->addListener (&listener);
+    FakeClock::advance (PluginProcessor::audioArrivingWindowMs); // the host deactivated the plug-in
+    p->publishGainReductionToHost();
+    EXPECT_EQ (p->gainReductionExtension.getGainReductionDb(), 0.0f);
+    EXPECT_EQ (meter->getValue(), 0.0f);
+    EXPECT_EQ (listener.count, 1) << "the host hears of the rest";
+
+    FakeClock::advance (PluginProcessor::timerIntervalMs);
+    p->publishGainReductionToHost();
+    EXPECT_EQ (listener.count, 1) << "and only once";
+    meter->removeListener (&listener);
+}
+
 TEST_F (GainReductionPublication, RepeatsReachTheHostOnlyWhenTheValueMovedOrWasReset)
 {
     auto p = prepared (WrapperType::wrapperType_AAX);

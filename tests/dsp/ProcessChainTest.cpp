@@ -6,6 +6,7 @@
 #include "support/TestHelpers.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace ChainTest;
 namespace Id = ParameterIds;
@@ -218,3 +219,67 @@ TEST (ProcessChain, PublishesTheGainReductionEveryFiftyMillisecondsOfAudio)
     lv2->prepareToPlay (48000.0, 512);
     EXPECT_EQ (lv2->hostMeterParameter, nullptr);
 }
+
+namespace
+{
+    /** Counts the changes a VST3 host hears of the meter parameter. */
+    struct MeterChanges : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { ++count; }
+        void parameterGestureChanged (int, bool) override {}
+        int count = 0;
+    };
+
+    constexpr float smallestShownChangeDb = 0.1f; // the readouts' resolution
+
+    float reductionShownByHost (const PluginProcessor& p)
+    {
+        return -20.0f * std::log10 (1.0f - p.hostMeterParameter->getValue());
+    }
+}
+
+/** A tone played for a while at one level, then at another: how often the host hears of the
+    meter, and what it shows at the end. Each value the host hears costs its GUI thread work. */
+struct MeterLevelChange
+{
+    const char* name;
+    double hz, firstLevel, secondLevel;
+    int mostChangesWhileSteady;
+};
+
+void PrintTo (const MeterLevelChange& c, std::ostream* os) { *os << c.name; }
+
+class HostMeterPublication : public ::testing::TestWithParam<MeterLevelChange> {};
+
+TEST_P (HostMeterPublication, SendsOnlyWhatTheMeterCanShow)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 512;
+    const auto& c = GetParam();
+    auto p = makePrepared (rate, block, Layout::stereo, { { Id::in, 12.0f } });
+    ASSERT_NE (p->hostMeterParameter, nullptr);
+
+    render (*p, sine (2, (int) (2 * rate), c.hz, rate, c.firstLevel), block); // settles
+    MeterChanges changes;
+    p->hostMeterParameter->addListener (&changes);
+    render (*p, sine (2, (int) (4 * rate), c.hz, rate, c.firstLevel), block);
+    const auto steadyChanges = changes.count;
+    EXPECT_LE (steadyChanges, c.mostChangesWhileSteady) << "80 periods of 50 ms at a steady level";
+    EXPECT_NEAR (reductionShownByHost (*p), p->subProcessor.getAverageGainReductionDb(), smallestShownChangeDb);
+
+    render (*p, sine (2, (int) (4 * rate), c.hz, rate, c.secondLevel), block);
+    EXPECT_GT (changes.count, steadyChanges) << "the host sees the reduction move";
+    constexpr float meterFullScaleDb = 35.0f;
+    const auto engineDb = juce::jmin (meterFullScaleDb, p->subProcessor.getAverageGainReductionDb());
+    if (engineDb < smallestShownChangeDb)
+        EXPECT_EQ (p->hostMeterParameter->getValue(), 0.0f) << "at rest the meter reads exactly 0";
+    else
+        EXPECT_NEAR (reductionShownByHost (*p), engineDb, smallestShownChangeDb);
+    p->hostMeterParameter->removeListener (&changes);
+}
+
+INSTANTIATE_TEST_SUITE_P (Tones, HostMeterPublication,
+                          ::testing::Values (MeterLevelChange { "LoudThenQuiet", 440.0, 0.5, 0.01, 1 },
+                                             MeterLevelChange { "QuietThenLoud", 440.0, 0.01, 0.5, 0 },
+                                             MeterLevelChange { "LoudThenLouder", 440.0, 0.05, 0.5, 1 }),
+                          [] (const auto& info) { return std::string (info.param.name); });

@@ -3,6 +3,7 @@
 #include "core/ParameterIds.h"
 #include "editor/CustomMeter.h"
 #include "PanelTestSupport.h"
+#include "support/GuiHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -334,3 +335,63 @@ TEST (GainReductionStrip, MonoBusReadsTheReductionOnce)
     strip->timerCallback (meters::CustomMeter::pollTimerId);
     EXPECT_NEAR (strip->getDisplayedText().getFloatValue(), channelReduction, 0.06f) << "not twice the reduction";
 }
+
+//==============================================================================
+/** What stops the reduction the strip shows: the host bypasses the plug-in (an LV2 host
+    switches its own bypass, which leaves the panel's Bypass button off, while the audio still
+    arrives), or the host stops sending audio. */
+enum class StripStop { hostBypass, audioStops };
+
+class GainReductionStripRests : public ::testing::TestWithParam<StripStop> {};
+
+TEST_P (GainReductionStripRests, LikeTheLevelMeters)
+{
+    TestHelpers::FakeClock clock;
+    OpenPanel open;
+    auto& p = *open.processor;
+    TestHelpers::setPlain (p, ParameterIds::ratio, 6.0f);
+    p.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> buffer (p.getTotalNumInputChannels(), 512);
+    juce::MidiBuffer midi;
+    const auto play = [&] (int blocks)
+    {
+        for (int block = 0; block < blocks; ++block)
+        {
+            TestHelpers::fillNoise (buffer, 0.9f, block);
+            p.processBlock (buffer, midi);
+        }
+    };
+    play (100);
+
+    auto* strip = ComponentSearch::findChildOfType<meters::CustomMeter> (*open.panel);
+    ASSERT_NE (strip, nullptr);
+    strip->timerCallback (meters::CustomMeter::pollTimerId);
+    ASSERT_GT (strip->getDisplayedText().getFloatValue(), 3.0f);
+    ASSERT_GT (strip->getDisplayedFrame(), 0);
+
+    if (GetParam() == StripStop::hostBypass)
+    {
+        static_cast<juce::AudioParameterBool&> (*p.hostBypass) = true;
+        play (10);
+        ASSERT_GT (p.subProcessor.getGainReductionDb (0), 3.0f) << "the compressor still measures the input";
+    }
+    else
+    {
+        TestHelpers::FakeClock::advance (PluginProcessor::audioArrivingWindowMs);
+    }
+    EXPECT_EQ (p.getMeterLevel (0), PluginProcessor::meterRestDb) << "the level meters rest";
+
+    // The number holds its peak for a moment and then falls over the strip's fall steps.
+    strip->timerCallback (meters::CustomMeter::holdTimerId);
+    for (int tick = 0; tick < 50; ++tick)
+        strip->timerCallback (meters::CustomMeter::pollTimerId);
+    EXPECT_EQ (strip->getDisplayedFrame(), 0) << "no LED lit";
+    EXPECT_EQ (strip->getDisplayedText(), "0.0");
+    GuiHarness::writeScreenshot (*open.panel, juce::String ("panel-reduction-rests-")
+                                                  + (GetParam() == StripStop::hostBypass ? "host-bypass" : "audio-stops"));
+}
+
+INSTANTIATE_TEST_SUITE_P (Stops, GainReductionStripRests,
+                          ::testing::Values (StripStop::hostBypass, StripStop::audioStops),
+                          [] (const auto& info) { return info.param == StripStop::hostBypass ? "HostBypass" : "AudioStops"; });

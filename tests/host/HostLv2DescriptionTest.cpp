@@ -93,3 +93,46 @@ TEST_F (BuiltLv2Description, IsFiledAmongTheCompressors)
     EXPECT_EQ (text (lilv_plugin_class_get_uri (pluginClass)), juce::String (compressorClassUri));
     EXPECT_EQ (text (lilv_plugin_class_get_label (pluginClass)), juce::String ("Compressor Plugin"));
 }
+
+//==============================================================================
+/** One audio input as a host lists it. Stored sessions connect ports by symbol, so the symbols
+    are those every earlier build wrote. */
+struct AudioInputCase
+{
+    const char* symbol;
+    const char* name;
+    bool sidechain;
+};
+
+void PrintTo (const AudioInputCase& c, std::ostream* os) { *os << c.symbol; }
+
+class BuiltLv2AudioInputs : public BuiltLv2Description,
+                            public ::testing::WithParamInterface<AudioInputCase>
+{
+};
+
+TEST_P (BuiltLv2AudioInputs, AreMarkedAndNamedAsMainOrSidechain)
+{
+    const auto& c = GetParam();
+    Node symbol (lilv_new_string (world.get(), c.symbol));
+    const auto* port = lilv_plugin_get_port_by_symbol (plugin, symbol.get());
+    ASSERT_NE (port, nullptr) << c.symbol;
+
+    Node audioClass (lilv_new_uri (world.get(), LILV_URI_AUDIO_PORT));
+    Node inputClass (lilv_new_uri (world.get(), LILV_URI_INPUT_PORT));
+    EXPECT_TRUE (lilv_port_is_a (plugin, port, audioClass.get()));
+    EXPECT_TRUE (lilv_port_is_a (plugin, port, inputClass.get()));
+
+    // A host wires the sidechain it adds only to ports with this property, and counts the rest
+    // as main inputs.
+    Node isSideChain (lilv_new_uri (world.get(), LILV_NS_LV2 "isSideChain"));
+    EXPECT_EQ (lilv_port_has_property (plugin, port, isSideChain.get()), c.sidechain) << c.symbol;
+    EXPECT_EQ (text (Node (lilv_port_get_name (plugin, port)).get()), juce::String (c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryInput, BuiltLv2AudioInputs,
+                          ::testing::Values (AudioInputCase { "audio_in_1", "Audio In 1", false },
+                                             AudioInputCase { "audio_in_2", "Audio In 2", false },
+                                             AudioInputCase { "audio_in_3", "Sidechain L", true },
+                                             AudioInputCase { "audio_in_4", "Sidechain R", true }),
+                          [] (const auto& info) { return juce::String (info.param.symbol).toStdString(); });
