@@ -59,6 +59,11 @@ set(HALVESSA_JUCE_DEFINITIONS
     JUCE_PLUGINHOST_LV2=1
     JucePlugin_LV2URI="https://corvath.audio/plugins/halvessa")
 target_compile_definitions(Halvessa PUBLIC ${HALVESSA_JUCE_DEFINITIONS})
+# The standalone app offers JACK (a JACK server, or PipeWire's) beside ALSA. JUCE opens libjack
+# only when the app looks for audio devices, so nothing links it, and only the module source
+# that holds the device code reads the switch: the rest of the product compiles as it did.
+set_property(SOURCE ${JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cpp
+    APPEND PROPERTY COMPILE_DEFINITIONS JUCE_JACK=1)
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)

@@ -147,17 +147,19 @@ if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR
     endif()
 endif()
 
-# The LV2 editor inside a real host, jalv.gtk3, on an X display and JACK server of the test's own
-# (tests/hostwindow/JalvSession.h). Real windows and real events, so these share the GUI tests'
-# label, but not their display or pointer; they need the built bundle, as the host tests do.
+# The LV2 editor inside a real host, jalv.gtk3, and the standalone app, on an X display and JACK
+# server of the test's own (tests/hostwindow/JalvSession.h). Real windows and real events, so
+# these share the GUI tests' label, but not their display or pointer; they need the built LV2
+# bundle and standalone app, as the host tests need the bundles.
 # One session at a time: each starts an X server, a window manager, JACK and the host.
 if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR}/tests/hostwindow)
     file(GLOB hostwindow_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hostwindow/*.cpp)
     add_executable(halvessa_hostwindow_tests ${hostwindow_sources})
     halvessa_link_product(halvessa_hostwindow_tests)
     target_link_libraries(halvessa_hostwindow_tests PRIVATE halvessa_test_support X11)
-    add_dependencies(halvessa_hostwindow_tests Halvessa_LV2)
+    add_dependencies(halvessa_hostwindow_tests Halvessa_LV2 Halvessa_Standalone)
     halvessa_define_where_used(HALVESSA_LV2_FOLDER "${artefacts}/LV2" ${hostwindow_sources})
+    halvessa_define_where_used(HALVESSA_STANDALONE_APP "${artefacts}/Standalone/Halvessa" ${hostwindow_sources})
     gtest_discover_tests(halvessa_hostwindow_tests
         DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS gui TIMEOUT 300 RESOURCE_LOCK jalv_session)

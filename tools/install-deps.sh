@@ -6,7 +6,7 @@ PKGS=(
   build-essential cmake pkg-config ninja-build ccache python3
   juce-modules-source
   libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
-  libxext-dev libxcomposite-dev libasound2-dev libpng-dev libjpeg-dev libcurl4-openssl-dev
+  libxext-dev libxcomposite-dev libasound2-dev libjack-jackd2-dev libpng-dev libjpeg-dev libcurl4-openssl-dev
   libglib2.0-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter

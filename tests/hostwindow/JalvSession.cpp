@@ -166,6 +166,29 @@ bool JalvSession::waitFor (const std::function<bool()>& condition, int timeoutMs
 
 bool JalvSession::start (juce::String& whyNot)
 {
+    if (! startServers (whyNot))
+        return false;
+
+    auto environment = sessionEnvironment();
+    environment.add ("LV2_PATH=" HALVESSA_LV2_FOLDER);
+    const auto hostStarted = host.start ({ "jalv.gtk3", pluginUri }, environment);
+    const auto shown = hostStarted && waitFor ([this] {
+        hostWindow = probe->findTopLevel (hostWindowName);
+        pluginWindow = hostWindow != 0 ? findPluginWindow() : 0;
+        return pluginWindow != 0 && pluginWindow != hostWindow;
+    }, startTimeoutMs);
+    if (! shown)
+    {
+        whyNot = "jalv showed no plug-in window: " + stopHost();
+        return false;
+    }
+    // GTK lays its window out once more after the plug-in's window first shows.
+    waitFor ([this] { return getHostClientArea().contains (probe->getScreenBounds (pluginWindow)); }, startTimeoutMs);
+    return true;
+}
+
+bool JalvSession::startServers (juce::String& whyNot)
+{
     // Xvfb picks a free display itself and names it on a line of its own, after any complaints
     // about the displays it found taken.
     juce::String number;
@@ -202,23 +225,7 @@ bool JalvSession::start (juce::String& whyNot)
         whyNot = "the JACK server did not start: " + jackServer.stop();
         return false;
     }
-
-    auto environment = sessionEnvironment();
-    environment.add ("LV2_PATH=" HALVESSA_LV2_FOLDER);
-    const auto hostStarted = host.start ({ "jalv.gtk3", pluginUri }, environment);
     probe = std::make_unique<XWindowProbe> (displayName);
-    const auto shown = hostStarted && waitFor ([this] {
-        hostWindow = probe->findTopLevel (hostWindowName);
-        pluginWindow = hostWindow != 0 ? findPluginWindow() : 0;
-        return pluginWindow != 0 && pluginWindow != hostWindow;
-    }, startTimeoutMs);
-    if (! shown)
-    {
-        whyNot = "jalv showed no plug-in window: " + stopHost();
-        return false;
-    }
-    // GTK lays its window out once more after the plug-in's window first shows.
-    waitFor ([this] { return getHostClientArea().contains (probe->getScreenBounds (pluginWindow)); }, startTimeoutMs);
     return true;
 }
 

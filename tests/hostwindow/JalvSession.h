@@ -25,6 +25,16 @@ public:
     /** Starts everything and waits until the plug-in's window shows in the host window. */
     bool start (juce::String& whyNot);
 
+    /** Starts the display, its window manager and the JACK server only, for a program other than
+        the host (started with getEnvironment()). */
+    bool startServers (juce::String& whyNot);
+
+    /** The session's display and JACK server, for a program of the session's own. */
+    juce::StringArray getEnvironment() const { return sessionEnvironment(); }
+
+    /** What a command-line tool run on the session's display and JACK server printed. */
+    juce::String toolOutput (const juce::StringArray& arguments);
+
     juce::String getDisplayName() const { return displayName; }
     XWindowProbe& getProbe() { return *probe; }
 
@@ -69,7 +79,6 @@ public:
 
 private:
     bool runTool (const juce::StringArray& arguments, int timeoutMs = 10000);
-    juce::String toolOutput (const juce::StringArray& arguments);
     juce::StringArray sessionEnvironment() const;
     XWindowProbe::WindowId findPluginWindow();
 
