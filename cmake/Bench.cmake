@@ -5,6 +5,7 @@ foreach(src IN LISTS bench_sources)
     get_filename_component(topic ${src} NAME_WE)
     add_executable(bench_${topic} ${src})
     halvessa_link_product(bench_${topic})
+    halvessa_precompile_headers(bench_${topic} bench <benchmark/benchmark.h>)
     target_link_libraries(bench_${topic} PRIVATE benchmark::benchmark)
 endforeach()
 

@@ -97,3 +97,41 @@ function(halvessa_link_product target)
     target_link_libraries(${target} PRIVATE Halvessa)
     target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Halvessa,INCLUDE_DIRECTORIES>)
 endfunction()
+
+# JUCE's module headers, parsed once per target instead of once in every source: they are most
+# of what each source costs to compile. Every module the product's sources include is reached
+# from these two. cmake/Toolchain.cmake keeps the compiler cache serving other clones with them.
+set(HALVESSA_PRECOMPILED_HEADERS
+    <juce_audio_processors/juce_audio_processors.h>
+    <juce_dsp/juce_dsp.h>)
+# Sources that define what JUCE's headers read before including them (JUCE's module sources,
+# the X window code) and the AVX2 file, compiled for another machine than the headers, parse the
+# headers themselves.
+file(GLOB halvessa_juce_module_sources ${JUCE_MODULES_DIR}/*/*.cpp)
+set_source_files_properties(${halvessa_juce_module_sources}
+    ${CMAKE_SOURCE_DIR}/editor/EmbeddedWindow.cpp
+    ${CMAKE_SOURCE_DIR}/dsp/VectorMathWide.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+target_precompile_headers(Halvessa PRIVATE ${HALVESSA_PRECOMPILED_HEADERS})
+# The compiler cache overlooks __DATE__ (cmake/Toolchain.cmake): the About window's build date
+# comes with the day the build was configured on its command line, so an object cached on an
+# earlier day never shows that day's date in a new build.
+string(TIMESTAMP halvessa_configure_day "%Y-%m-%d")
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/editor/VersionWindowGui.cpp
+    APPEND PROPERTY COMPILE_DEFINITIONS HALVESSA_CONFIGURE_DAY=${halvessa_configure_day})
+
+# halvessa_precompile_headers(target group [headers...]): the executables that link the library
+# are compiled alike within a group (the tests with GoogleTest's definitions; the tools and fuzz
+# targets without), so the first target of a group compiles JUCE's headers and the given ones
+# for the whole group, and the rest wait for it. A definition that differs between the targets
+# of a group belongs on the sources that read it (halvessa_define_where_used), or the headers
+# would not fit the rest.
+function(halvessa_precompile_headers target group)
+    get_property(owner GLOBAL PROPERTY HALVESSA_PRECOMPILED_HEADERS_${group})
+    if(owner)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+        set_property(GLOBAL PROPERTY HALVESSA_PRECOMPILED_HEADERS_${group} ${target})
+        target_precompile_headers(${target} PRIVATE ${HALVESSA_PRECOMPILED_HEADERS} ${ARGN})
+    endif()
+endfunction()

@@ -15,6 +15,9 @@ add_library(halvessa_test_support STATIC
 halvessa_link_product(halvessa_test_support)
 target_link_libraries(halvessa_test_support PUBLIC GTest::gtest GTest::gmock)
 target_include_directories(halvessa_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+# A library is compiled as position-independent code and the executables are not: its own
+# precompiled headers (cmake/Product.cmake).
+target_precompile_headers(halvessa_test_support PRIVATE ${HALVESSA_PRECOMPILED_HEADERS} <gtest/gtest.h>)
 
 # halvessa_define_where_used(MACRO VALUE SOURCES...): defines MACRO as the quoted VALUE only for
 # those of the sources that name it. Such values are paths in this build folder: given to every
@@ -61,6 +64,7 @@ function(halvessa_add_test_suite name folder)
     add_dependencies(halvessa_unit_tests ${name})
     halvessa_link_product(${name})
     target_link_libraries(${name} PRIVATE halvessa_test_support)
+    halvessa_precompile_headers(${name} tests <gtest/gtest.h>)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS "${label}" TIMEOUT 300 ${extra_properties})
@@ -72,6 +76,7 @@ halvessa_add_test_suite(halvessa_dsp_tests dsp)
 # The allocation counter replaces the allocator of the executable it is linked into: only the
 # suites that count allocations get it.
 set(HALVESSA_ALLOCATION_COUNTER ${CMAKE_SOURCE_DIR}/tests/support/AllocationCounter.cpp)
+set_source_files_properties(${HALVESSA_ALLOCATION_COUNTER} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 if(TARGET halvessa_dsp_tests)
     target_sources(halvessa_dsp_tests PRIVATE ${HALVESSA_ALLOCATION_COUNTER})
 endif()
@@ -81,7 +86,7 @@ halvessa_add_test_suite(halvessa_platform_tests platform)
 if(TARGET halvessa_platform_tests)
     add_library(halvessa_probe_library MODULE ${CMAKE_SOURCE_DIR}/tests/support/ProbeLibrary.cpp)
     add_dependencies(halvessa_platform_tests halvessa_probe_library)
-    target_compile_definitions(halvessa_platform_tests PRIVATE HALVESSA_PROBE_LIBRARY="$<TARGET_FILE:halvessa_probe_library>")
+    halvessa_define_where_used(HALVESSA_PROBE_LIBRARY "$<TARGET_FILE:halvessa_probe_library>" ${halvessa_platform_tests_SOURCES})
 endif()
 halvessa_add_test_suite(halvessa_editor_tests editor)
 # The editor tests run the art generator: it must draw the same pixels as the committed images.
@@ -90,6 +95,8 @@ if(TARGET halvessa_editor_tests)
     halvessa_define_where_used(HALVESSA_ARTGEN "$<TARGET_FILE:halvessa_artgen>" ${halvessa_editor_tests_SOURCES})
 endif()
 halvessa_add_test_suite(halvessa_bank_tests bank)
+# JuceXDisplay.cpp asks JUCE's headers for the X declarations before it includes them.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/gui/JuceXDisplay.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 # Real windows driven by real X pointer and key events: one pointer and one keyboard focus on
 # the display, so these run one at a time.
 halvessa_add_test_suite(halvessa_gui_tests gui gui RESOURCE_LOCK x11_pointer)
@@ -131,6 +138,7 @@ if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR
         add_executable(halvessa_host_tests ${host_sources} ${HALVESSA_ALLOCATION_COUNTER})
         halvessa_link_product(halvessa_host_tests)
         target_link_libraries(halvessa_host_tests PRIVATE halvessa_test_support)
+        halvessa_precompile_headers(halvessa_host_tests tests <gtest/gtest.h>)
         add_dependencies(halvessa_host_tests Halvessa_VST3 Halvessa_LV2)
         halvessa_define_where_used(HALVESSA_VST3_BUNDLE "${artefacts}/VST3/Halvessa.vst3" ${host_sources})
         halvessa_define_where_used(HALVESSA_LV2_FOLDER "${artefacts}/LV2" ${host_sources})
@@ -157,6 +165,7 @@ if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR
     add_executable(halvessa_hostwindow_tests ${hostwindow_sources})
     halvessa_link_product(halvessa_hostwindow_tests)
     target_link_libraries(halvessa_hostwindow_tests PRIVATE halvessa_test_support X11)
+    halvessa_precompile_headers(halvessa_hostwindow_tests tests <gtest/gtest.h>)
     add_dependencies(halvessa_hostwindow_tests Halvessa_LV2 Halvessa_Standalone)
     halvessa_define_where_used(HALVESSA_LV2_FOLDER "${artefacts}/LV2" ${hostwindow_sources})
     halvessa_define_where_used(HALVESSA_STANDALONE_APP "${artefacts}/Standalone/Halvessa" ${hostwindow_sources})

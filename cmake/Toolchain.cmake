@@ -7,9 +7,20 @@
 find_program(HALVESSA_CCACHE ccache)
 find_program(HALVESSA_ENV env)
 if(HALVESSA_CCACHE AND HALVESSA_ENV)
-    set(halvessa_launcher ${HALVESSA_ENV} CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${HALVESSA_CCACHE})
+    # The precompiled JUCE headers (cmake/Product.cmake): ccache caches a source compiled with
+    # one only when told that the header's definitions and __DATE__/__TIME__ need no check and
+    # that the header's file dates (new in every build folder) do not matter. It hashes the
+    # built header itself (the one it restores from the cache is the same file in every clone),
+    # a few hundred megabytes: the inode cache hashes it once per build instead of once per
+    # source. gcc names the header in its preprocessor output, and clang leaves the dates of the
+    # files it read out of the header, so one restored from the cache is used as it is.
+    set(halvessa_launcher ${HALVESSA_ENV} CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime CCACHE_INODECACHE=1
+        ${HALVESSA_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${halvessa_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${halvessa_launcher})
+    add_compile_options("$<$<COMPILE_LANG_AND_ID:CXX,GNU>:-fpch-preprocess>"
+                        "$<$<COMPILE_LANG_AND_ID:CXX,Clang>:SHELL:-Xclang -fno-pch-timestamp>")
 endif()
 add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.>)
 
