@@ -67,6 +67,10 @@ set_property(SOURCE ${JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cp
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+# The editor's fonts find characters Inter lacks among the system's fonts. Only the file that
+# calls fontconfig gets its flags, so the other files' commands (and their cached objects) stay.
+pkg_check_modules(FONTS REQUIRED fontconfig freetype2)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/editor/SystemGlyphs.cpp PROPERTIES INCLUDE_DIRECTORIES "${FONTS_INCLUDE_DIRS}")
 
 # Embedded images and fonts, when present.
 file(GLOB HALVESSA_RESOURCE_FILES CONFIGURE_DEPENDS
@@ -88,6 +92,7 @@ target_link_libraries(Halvessa
         juce::juce_gui_extra
     PUBLIC
         PkgConfig::GIO
+        ${FONTS_LINK_LIBRARIES}
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 

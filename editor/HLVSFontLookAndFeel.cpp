@@ -1,12 +1,14 @@
 #include "editor/HLVSFontLookAndFeel.h"
 
 #include "BinaryData.h"
+#include "editor/FallbackTypeface.h"
 
 namespace
 {
+    // Characters Inter lacks (other scripts, most symbols) come from the system's fonts.
     juce::Typeface::Ptr makeTypeface (const char* data, int size)
     {
-        return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+        return FallbackTypeface::create (data, (size_t) size);
     }
 
     // Message thread: the desktop and the typeface cache belong to it.

@@ -6,7 +6,8 @@
 
 /** Sets the editor's and the bank's text in the embedded Inter faces: the framework's default
     sans-serif font becomes Inter Medium, and its bold form Inter SemiBold Italic. Fonts that
-    name another family keep it.
+    name another family keep it. Both faces draw the characters Inter lacks with a system font
+    that has them (FallbackTypeface).
 
     Fonts find their typeface through the desktop's default look-and-feel, so this only takes
     effect once it is installed there (installAsDesktopDefault). One instance serves every open

@@ -10,6 +10,7 @@ PKGS=(
   libglib2.0-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter
+  fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth matchbox-window-manager x11-utils xdotool
   jalv jackd2 openbox
   clang libclang-rt-14-dev lld
