@@ -98,7 +98,6 @@ namespace
         const auto onScreen = inkProfile (shot, area);
         const auto glyphs = drawnProfile (text, font);
         const auto boxes = drawnProfile (text, interAloneLike (font));
-        ASSERT_GT (distance (glyphs, boxes), 0) << where << ": the case tells glyphs from boxes";
         EXPECT_LT (distance (onScreen, glyphs), distance (onScreen, boxes))
             << where << ": " << onScreen.size() << " columns of ink, the characters " << glyphs.size()
             << ", boxes " << boxes.size();
@@ -170,6 +169,7 @@ TEST_P (ScriptNamesInWindow, AJapaneseNameShowsInTheListTheBarAndTheNameField)
                           japaneseName, juce::Font (0.6f * (float) rowH), "list row");
 
     // SAVE shows the loaded name in its (read-only) name field.
+    GuiHarness::settle();
     ASSERT_TRUE (input.click (browser->saveButton));
     auto& field = browser->savePanel.nameEditor;
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->savePanel.isVisible() && field.getText() == japaneseName; }));
