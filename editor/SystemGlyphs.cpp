@@ -89,6 +89,9 @@ namespace
 //==============================================================================
 void CodePointSet::add (juce::juce_wchar first, juce::juce_wchar last)
 {
+    for (auto c = std::max (first, (juce::juce_wchar) 0); c <= last && c < directlyIndexed; ++c)
+        low.set ((size_t) c);
+
     // Callers add in ascending order; joining neighbours keeps the search short.
     if (! ranges.empty() && ranges.back().second + 1 >= first)
         ranges.back().second = std::max (ranges.back().second, last);
@@ -98,6 +101,8 @@ void CodePointSet::add (juce::juce_wchar first, juce::juce_wchar last)
 
 bool CodePointSet::contains (juce::juce_wchar c) const noexcept
 {
+    if ((juce::uint32) c < (juce::uint32) directlyIndexed)
+        return low.test ((size_t) c);
     const auto after = std::upper_bound (ranges.begin(), ranges.end(), c,
                                          [] (juce::juce_wchar value, const auto& range) { return value < range.first; });
     return after != ranges.begin() && c <= std::prev (after)->second;

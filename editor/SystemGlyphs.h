@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <bitset>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,6 +16,8 @@ public:
     bool isEmpty() const noexcept { return ranges.empty(); }
 
 private:
+    static constexpr juce::juce_wchar directlyIndexed = 256; // Latin-1: most names never leave it
+    std::bitset<directlyIndexed> low;
     std::vector<std::pair<juce::juce_wchar, juce::juce_wchar>> ranges;
 };
 
