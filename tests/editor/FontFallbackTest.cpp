@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P (Scripts, ScriptFallback, ::testing::Values (
     ScriptCase { "Japanese", "\xe3\x83\x9c\xe3\x83\xbc\xe3\x82\xab\xe3\x83\xab\xe6\xb8\xa9\xe3\x81\x8b" },     // ボーカル温か
     ScriptCase { "Chinese", "\xe5\x8e\x8b\xe7\xbc\xa9\xe5\x99\xa8\xe9\xa2\x84\xe8\xae\xbe" },                  // 压缩器预设
     ScriptCase { "Korean", "\xeb\xb3\xb4\xec\xbb\xac \xec\x95\x95\xec\xb6\x95\xea\xb8\xb0" },                  // 보컬 압축기
-    ScriptCase { "SearchRowGlyph", "\xe2\x8c\x95" },                                                         // ⌕
+    ScriptCase { "SymbolInterLacks", "\xe2\x8c\x95" },                                                       // ⌕
     ScriptCase { "OutlineEmoji", "\xf0\x9f\x98\x80" }),                                                      // 😀
     [] (const auto& info) { return std::string (info.param.name); });
 
