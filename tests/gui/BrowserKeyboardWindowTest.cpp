@@ -144,8 +144,8 @@ TEST_F (BrowserKeyboard, TabKeepsTheKeysWithAnOpenPanelSoEscapeStillClosesIt)
 
     browser->deleteClicked();
     ASSERT_TRUE (browser->warningPanel.isVisible());
-    ASSERT_TRUE (input.key ("Tab"));
-    ASSERT_TRUE (input.key ("shift+Tab"));
+    for (int i = 0; i < 4; ++i) // once round the browser's three and on
+        ASSERT_TRUE (input.key ("Tab"));
     ASSERT_TRUE (input.key ("Escape"));
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! browser->warningPanel.isVisible(); })) << "Escape answers the question";
     EXPECT_TRUE (warm.existsAsFile());
@@ -158,6 +158,8 @@ TEST_F (BrowserKeyboard, TabKeepsTheKeysWithAnOpenPanelSoEscapeStillClosesIt)
     EXPECT_TRUE (browser->savePanel.hasKeyboardFocus (true)) << "Tab moves among the panel's own fields";
     ASSERT_TRUE (input.key ("shift+Tab"));
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->savePanel.nameEditor.hasKeyboardFocus (false); }));
+    for (int i = 0; i < 5; ++i) // round the panel's fields and on
+        ASSERT_TRUE (input.key ("Tab"));
 
     ASSERT_TRUE (input.key ("Escape"));
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! browser->savePanel.isVisible(); })) << "Escape closes the panel";
