@@ -72,6 +72,9 @@ VXBankBrowser::VXBankBrowser (PluginProcessor& processorToUse, FingerprintThread
     scrim.setInterceptsMouseClicks (true, true);
     addChildComponent (scrim);
     addChildComponent (savePanel);
+    // Tab goes round the panel's own fields; past them it would reach the controls behind the
+    // scrim, where Escape and Return no longer answer the panel.
+    savePanel.setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
     addChildComponent (warningPanel);
 
     if (processor->browserInFavouritesView)

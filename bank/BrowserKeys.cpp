@@ -1,11 +1,19 @@
 #include "bank/VXBankBrowser.h"
 
+#include <algorithm>
+#include <array>
+
 // The browser's keys, tested in a fixed order: an open panel first (it holds the keys that
 // would otherwise move the lists behind it), then the search box, then the shortcuts. Only
 // keys the text fields did not use arrive here.
 
 namespace
 {
+    bool isTabKey (const juce::KeyPress& key)
+    {
+        return key.getKeyCode() == juce::KeyPress::tabKey;
+    }
+
     bool isDeleteKey (const juce::KeyPress& key)
     {
         return key == juce::KeyPress::deleteKey || key == juce::KeyPress::backspaceKey;
@@ -56,9 +64,12 @@ bool VXBankBrowser::handleKey (const juce::KeyPress& key, juce::Component* origi
                 action();
             return true;
         }
-        return isKeyHeldByPanel (key);
+        // Tab would carry the keys to the lists behind the question, where Escape and Return
+        // no longer answer it.
+        return isTabKey (key) || isKeyHeldByPanel (key);
     }
 
+    // The SavePanel keeps Tab among its own fields (a focus container of its own).
     if (savePanel.isVisible())
     {
         if (escape)
@@ -90,12 +101,23 @@ bool VXBankBrowser::handleKey (const juce::KeyPress& key, juce::Component* origi
             focusPresetList (true);
             return true;
         }
+        if (isTabKey (key))
+        {
+            moveKeyboardFocusAround (originator, ! key.getModifiers().isShiftDown());
+            return true;
+        }
         return false;
     }
 
     if (escape)
     {
         closeBrowser();
+        return true;
+    }
+
+    if (isTabKey (key))
+    {
+        moveKeyboardFocusAround (originator, ! key.getModifiers().isShiftDown());
         return true;
     }
 
@@ -122,6 +144,13 @@ bool VXBankBrowser::handleKey (const juce::KeyPress& key, juce::Component* origi
         return true;
     }
 
+    if (originator == &folderList && key == juce::KeyPress::spaceKey)
+    {
+        const auto row = folderList.getSelectedRow();
+        openFolderRow (row >= 0 ? row : getCurrentViewRow());
+        return true;
+    }
+
     if (originator == &presetList)
     {
         if (key == juce::KeyPress::upKey)
@@ -138,19 +167,52 @@ bool VXBankBrowser::handleKey (const juce::KeyPress& key, juce::Component* origi
             loadPresetAtRow (presetList.getSelectedRow(), true);
             return true;
         }
+        if (key == juce::KeyPress::spaceKey)
+        {
+            // As a click on the row: loads it and keeps the browser open.
+            if (presetList.getSelectedRow() < 0 && ! presetPaths.isEmpty())
+                selectOnlyRow (presetList, 0);
+            const auto row = presetList.getSelectedRow();
+            showPresetDetails (row);
+            loadPresetAtRow (row, false);
+            return true;
+        }
         if (key == juce::KeyPress::leftKey)
         {
-            if (folderList.getSelectedRow() < 0)
-                selectOnlyRow (folderList, getCurrentViewRow());
-            if (folderList.isShowing())
-                folderList.grabKeyboardFocus();
-            folderListActive = true;
+            focusFolderList();
             presetList.deselectAllRows();
             return true;
         }
     }
 
     return false;
+}
+
+void VXBankBrowser::moveKeyboardFocusAround (juce::Component* from, bool forwards)
+{
+    // Anything else in the browser (the browser itself, a button) enters the ring at its start
+    // or, backwards, at its end.
+    const std::array<juce::Component*, 3> ring { &searchBox, &folderList, &presetList };
+    const auto at = std::find (ring.begin(), ring.end(), from);
+    const auto size = (int) ring.size();
+    const auto next = at == ring.end() ? (forwards ? 0 : size - 1)
+                                       : ((int) (at - ring.begin()) + (forwards ? 1 : size - 1)) % size;
+
+    if (ring[(size_t) next] == &presetList)
+        focusPresetList (false);
+    else if (ring[(size_t) next] == &folderList)
+        focusFolderList();
+    else if (searchBox.isShowing())
+        searchBox.grabKeyboardFocus();
+}
+
+void VXBankBrowser::focusFolderList()
+{
+    if (folderList.getSelectedRow() < 0)
+        selectOnlyRow (folderList, getCurrentViewRow());
+    if (folderList.isShowing())
+        folderList.grabKeyboardFocus();
+    folderListActive = true;
 }
 
 void VXBankBrowser::focusPresetList (bool selectFirst)

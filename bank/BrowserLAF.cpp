@@ -86,3 +86,12 @@ void BrowserLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button
                                 .withWidth (juce::jmax (0, button.getWidth() - left - textRightTrim));
     g.drawFittedText (button.getButtonText(), textArea, juce::Justification::centredLeft, maxToggleTextLines);
 }
+
+void BrowserLAF::drawKeyboardFocusOutline (juce::Graphics& g, juce::Rectangle<int> bounds)
+{
+    // Read when drawn, not at construction, so the ring follows a theme change as the list rows
+    // do.
+    BankColours::refresh();
+    g.setColour (BankColours::get (BankColours::accent));
+    g.drawRect (bounds, focusOutlineThickness);
+}

@@ -19,6 +19,11 @@ public:
     /** Where the toggle's text starts, right of the tick box. */
     static int getToggleTextLeft (int buttonHeight);
 
+    /** The ring that shows which list has the keys: the colour of a focused text field's
+        outline, as thick, drawn just inside the bounds over the list's own outline. */
+    static void drawKeyboardFocusOutline (juce::Graphics&, juce::Rectangle<int> bounds);
+    static constexpr int focusOutlineThickness = 2; // as the search box's focused outline
+
     static constexpr float buttonFontScale = 0.6f;   // of the button height
     static constexpr float toggleFontScale = 0.75f;  // of the button height
     static constexpr float tickScale = 1.1f;         // of the toggle's font size

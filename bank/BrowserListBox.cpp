@@ -1,5 +1,7 @@
 #include "bank/BrowserListBox.h"
 
+#include "bank/BrowserLAF.h"
+
 BrowserListBox::BrowserListBox (const juce::String& name, juce::ListBoxModel* modelToUse)
     : juce::ListBox (name, modelToUse)
 {
@@ -18,6 +20,28 @@ bool BrowserListBox::keyPressed (const juce::KeyPress& key)
     if (onSelectionMovedByKey && after != before)
         onSelectionMovedByKey (after);
     return true;
+}
+
+void BrowserListBox::paintOverChildren (juce::Graphics& g)
+{
+    juce::ListBox::paintOverChildren (g);
+    if (hasKeyboardFocus (true))
+        BrowserLAF::drawKeyboardFocusOutline (g, getLocalBounds());
+}
+
+void BrowserListBox::focusGained (FocusChangeType)
+{
+    repaint();
+}
+
+void BrowserListBox::focusLost (FocusChangeType)
+{
+    repaint();
+}
+
+void BrowserListBox::focusOfChildComponentChanged (FocusChangeType)
+{
+    repaint();
 }
 
 int BrowserListBox::getRowAtListPosition (juce::Point<int> position) const

@@ -236,6 +236,14 @@ void VXBankBrowser::folderRowClicked (int row, const juce::MouseEvent& e)
     if (folderHold.swallowsClick (e))
         return;
 
+    openFolderRow (row);
+
+    if (e.mods.isPopupMenu())
+        showFolderMenu (row, e);
+}
+
+void VXBankBrowser::openFolderRow (int row)
+{
     folderListActive = true;
 
     if (row == favouritesRow)
@@ -254,9 +262,6 @@ void VXBankBrowser::folderRowClicked (int row, const juce::MouseEvent& e)
     }
 
     selectOnlyRow (folderList, row);
-
-    if (e.mods.isPopupMenu())
-        showFolderMenu (row, e);
 }
 
 juce::var VXBankBrowser::getFolderDragDescription (const juce::SparseSet<int>& rows)

@@ -132,6 +132,9 @@ public:
         name. */
     juce::String getFolderRowText (int row) const;
     void folderRowClicked (int row, const juce::MouseEvent&);
+    /** What a click on a folder row does, for the click and for Space: the row's view (the
+        Search row gives the search box the keys) and the row selected. */
+    void openFolderRow (int row);
     juce::var getFolderDragDescription (const juce::SparseSet<int>& rows);
 
     /** Selects one row of a list (others deselected) and scrolls it into view. */
@@ -259,6 +262,11 @@ public:
     // Keyboard (BrowserKeys.cpp)
     bool handleKey (const juce::KeyPress&, juce::Component* originator);
     void focusPresetList (bool selectFirst);
+    /** The folder list takes the keys with the current view's row selected when none is; the
+        folder is then what DELETE acts on. */
+    void focusFolderList();
+    /** Tab and Shift+Tab: the search box, the folder list and the preset list, in a ring. */
+    void moveKeyboardFocusAround (juce::Component* from, bool forwards);
     /** Keys an open panel keeps from the lists: arrows, paging, Return, Delete, Backspace and
         the save shortcuts. */
     static bool isKeyHeldByPanel (const juce::KeyPress&);

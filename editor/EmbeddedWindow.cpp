@@ -113,8 +113,10 @@ namespace
         juce::X11Symbols::getInstance()->xFlush (d);
     }
 
-    /** The size of the window the host holds ours in, when it is larger than ours: a host that
-        sized its own window without passing the size on to ours. */
+    /** The room the host's window leaves ours from where ours sits in it, when that is larger
+        than ours: a host that sized its own window without passing the size on to ours. A host
+        may place ours below a toolbar of its own; growing to the host window's full size there
+        would push our lower edge out of sight. */
     std::optional<juce::Point<int>> largerContainer (void* nativeWindow)
     {
         auto* d = display();
@@ -136,10 +138,13 @@ namespace
         XWindowAttributes own {}, container {};
         if (x.xGetWindowAttributes (d, toXWindow (nativeWindow), &own) == 0 || x.xGetWindowAttributes (d, parent, &container) == 0)
             return std::nullopt;
-        if (container.width < own.width || container.height < own.height
-            || (container.width == own.width && container.height == own.height))
+        // A window partly off the container's left or top edge grows no larger than the
+        // container itself.
+        const auto roomWidth = container.width - juce::jmax (0, own.x) - 2 * own.border_width;
+        const auto roomHeight = container.height - juce::jmax (0, own.y) - 2 * own.border_width;
+        if (roomWidth < own.width || roomHeight < own.height || (roomWidth == own.width && roomHeight == own.height))
             return std::nullopt;
-        return juce::Point<int> { container.width, container.height };
+        return juce::Point<int> { roomWidth, roomHeight };
     }
 
     void forgetSizeHints (void* nativeWindow)

@@ -17,7 +17,8 @@
       whatever the host gives it.
     - The host's container. A host may size the window it holds ours in and leave ours smaller
       (Ardour's LV2 window, wider than the panel for its toolbar): the rest of it showed
-      whatever lay behind. Ours then grows to fill it, and the editor lays the panel out in it.
+      whatever lay behind. Ours then grows into the room left from where it sits (a host may
+      place it below a toolbar of its own), and the editor lays the panel out in it.
     - Keyboard focus. A click into the window makes the window manager and the host's toolkit
       pass the X focus to the host window and back. JUCE answers the focus coming back by handing
       the keyboard to whatever had it before the click, so the field just clicked loses it and
@@ -42,8 +43,9 @@ public:
     /** After the layout changed shape: writes the natural size again when it changed. */
     void refreshHints();
 
-    /** From the editor's display check: grows the window to the host's container when that is
-        larger than the window in both directions. */
+    /** From the editor's display check: grows the window to the room the host's container
+        leaves it from where it sits (the container's size less the window's position) when that
+        is larger than the window in both directions. */
     void fillHostContainer();
 
     /** The natural size last written, for tests; (0, 0) before the first. */

@@ -110,6 +110,72 @@ TEST_F (EmbeddedInAHostWindow, FillsTheHostsLargerWindowAndTellsTheHostThePanels
     wrapper.removeFromDesktop();
 }
 
+//==============================================================================
+/** Where a host puts the editor's window inside its own, and what the editor's window should
+    become: the room left from there, never past the host window's edges. */
+struct HostPlacement
+{
+    const char* what;
+    juce::Point<int> position;
+    juce::Point<int> hostSize;
+    juce::Point<int> expectedSize;
+    bool fits = true; // the host leaves room for the panel at all
+
+    friend void PrintTo (const HostPlacement& p, std::ostream* out) { *out << p.what; }
+};
+
+class EmbeddedAtAPlaceInTheHostWindow : public EmbeddedInAHostWindow,
+                                        public ::testing::WithParamInterface<HostPlacement>
+{
+};
+
+TEST_P (EmbeddedAtAPlaceInTheHostWindow, GrowsIntoTheRoomLeftFromWhereItSitsAndShowsThePanelWhole)
+{
+    const auto placement = GetParam();
+    auto editor = openEditor (true);
+    HostWindow host (placement.hostSize.x, placement.hostSize.y);
+    Wrapper wrapper (*editor);
+    wrapper.setTopLeftPosition (placement.position);
+    wrapper.addToDesktop (0, (void*) host.window);
+    wrapper.setVisible (true);
+    GuiHarness::settle();
+
+    auto* d = juceDisplay();
+    XWindowAttributes attributes {};
+    ASSERT_NE (XGetWindowAttributes (d, nativeWindowOf (wrapper), &attributes), 0);
+    ASSERT_EQ (juce::Point<int> (attributes.x, attributes.y), placement.position) << "the host's placement";
+    ASSERT_EQ (wrapper.getWidth(), 285) << "the host has not passed a size on";
+
+    tick (*editor, PluginEditor::displayTimerId);
+    EXPECT_TRUE (GuiHarness::waitFor ([&] {
+        return juce::Point<int> (wrapper.getWidth(), wrapper.getHeight()) == placement.expectedSize;
+    })) << wrapper.getWidth() << " x " << wrapper.getHeight();
+
+    // A host that leaves less room than the panel needs is the host's to mend: ours never shrinks.
+    if (placement.fits)
+    {
+        XSync (d, False);
+        ASSERT_NE (XGetWindowAttributes (d, nativeWindowOf (wrapper), &attributes), 0);
+        const juce::Rectangle<int> room (placement.hostSize.x - placement.position.x, placement.hostSize.y - placement.position.y);
+        EXPECT_TRUE (room.contains (juce::Rectangle<int> (attributes.width, attributes.height)))
+            << "the X window is " << attributes.width << " x " << attributes.height << ", inside the host's window";
+        EXPECT_TRUE (room.contains (editor->panel.getBounds() + editor->getPosition()))
+            << "the whole panel, help bar included, in sight: " << editor->panel.getBounds().toString();
+        EXPECT_GE (editor->panel.getHeight(), 577) << "a panel no smaller than the host first showed";
+    }
+
+    wrapper.removeFromDesktop();
+}
+
+INSTANTIATE_TEST_SUITE_P (Placements, EmbeddedAtAPlaceInTheHostWindow, ::testing::Values (
+    HostPlacement { "at the host window's corner", { 0, 0 }, { 419, 577 }, { 419, 577 } },
+    HostPlacement { "below a 40-pixel toolbar", { 0, 40 }, { 419, 640 }, { 419, 600 } },
+    HostPlacement { "right of a side bar", { 30, 0 }, { 419, 577 }, { 389, 577 } },
+    HostPlacement { "below a toolbar and right of a side bar", { 30, 40 }, { 419, 640 }, { 389, 600 } },
+    HostPlacement { "below a toolbar, with only width to spare", { 0, 40 }, { 419, 617 }, { 419, 577 } },
+    HostPlacement { "below a toolbar, with only height to spare", { 0, 40 }, { 285, 640 }, { 285, 600 } },
+    HostPlacement { "below a toolbar, with less room than it has", { 0, 40 }, { 419, 600 }, { 285, 577 }, false }));
+
 TEST_F (EmbeddedInAHostWindow, AWindowOfItsOwnIsLeftToTheWindowManager)
 {
     auto editor = openEditor (true);

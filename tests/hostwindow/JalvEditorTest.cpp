@@ -5,6 +5,7 @@
 
 #include "bank/VXBankBrowser.h"
 #include "core/storage/BankFolder.h"
+#include "core/storage/GlobalSettings.h"
 #include "core/storage/PresetFile.h"
 #include "editor/EditorSizing.h"
 #include "editor/ThemePalette.h"
@@ -265,4 +266,42 @@ TEST_F (EditorInJalv, ANameTypedIntoSaveAsSavesThePreset)
         << "typing reaches the name field and Return saves: " << saved.getFullPathName();
     juce::Thread::sleep (300);
     capture ("save-as-saved");
+}
+
+TEST_F (EditorInJalv, TabMovesTheKeysRoundTheBrowserInsideTheHostsWindow)
+{
+    PresetSnapshot kick;
+    ASSERT_TRUE (storage::writePresetFile (storage::getBankRoot().getChildFile ("Drums/Kick.HalvessaPreset"), kick, nullptr));
+    ASSERT_NO_FATAL_FAILURE (startHost());
+    ASSERT_NO_FATAL_FAILURE (openBrowserInHost());
+    const auto open = pluginWindowSize();
+
+    const auto folders = placeInOpenBrowser (open, [] (VXBankBrowser& b) -> juce::Component& { return b.folderList; });
+    const auto presets = placeInOpenBrowser (open, [] (VXBankBrowser& b) -> juce::Component& { return b.presetList; });
+    ASSERT_FALSE (folders.isEmpty());
+    const auto accent = ThemePalette::forTheme (storage::getGlobalTheme())[PaletteEntry::accent];
+    auto ringed = [&] (juce::Rectangle<int> list)
+    {
+        const auto shown = session.getProbe().capture (session.getPluginWindow());
+        return shown.isValid() && isNear (shown.getPixelAt (list.getX(), list.getCentreY()), accent);
+    };
+
+    EXPECT_TRUE (JalvSession::waitFor ([&] { return ringed (presets) && ! ringed (folders); }))
+        << "the preset list has the keys as the browser opens";
+    ASSERT_TRUE (session.key ("Tab"));
+    ASSERT_TRUE (session.key ("Tab"));
+    EXPECT_TRUE (JalvSession::waitFor ([&] { return ringed (folders) && ! ringed (presets); }))
+        << "two Tabs, through the search box, to the folder list: the host passes Tab on";
+    capture ("browser-tab-to-folders");
+
+    ASSERT_TRUE (session.key ("shift+Tab"));
+    ASSERT_TRUE (session.key ("shift+Tab"));
+    EXPECT_TRUE (JalvSession::waitFor ([&] { return ringed (presets) && ! ringed (folders); })) << "and Shift+Tab back";
+
+    ASSERT_TRUE (session.key ("Escape"));
+    EXPECT_TRUE (JalvSession::waitFor ([&] {
+        const auto now = session.getProbe().capture (session.getPluginWindow());
+        return now.isValid() && pixelsOffTheSideFill (now, panelArea ({ now.getWidth(), now.getHeight() }, false)) == 0;
+    })) << "Escape, from where Tab left the keys, closes the browser";
+    session.stopHost();
 }
