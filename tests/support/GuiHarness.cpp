@@ -10,6 +10,7 @@ namespace
     constexpr int settleMs = 60;          // lets JUCE read and dispatch the X events just sent
     constexpr int showTimeoutMs = defaultTimeoutMs;
     constexpr int dragSteps = 6;
+    constexpr int moveRetryMs = 2000;
 
     /** A host installs an X error handler of its own; JUCE installs one only in a standalone
         app. Without one, Xlib's default handler ends the test process on the harmless BadWindow
@@ -197,21 +198,43 @@ juce::Point<int> XInput::toPhysicalScreen (juce::Component& target, juce::Point<
 bool XInput::moveTo (juce::Component& target, juce::Point<int> local)
 {
     const auto p = toPhysicalScreen (target, local);
-    return run ({ "mousemove", juce::String (p.x), juce::String (p.y) });
+    if (! run ({ "mousemove", juce::String (p.x), juce::String (p.y) }))
+        return false;
+
+    // On a busy machine a window just shown or resized may not take the pointer's events yet:
+    // a press sent then is lost. Until JUCE has the pointer in the target's window, the move is
+    // sent again, from a pixel away (a move to where the pointer stands sends nothing).
+    const auto inTargetsWindow = [&target]
+    {
+        auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+        return under != nullptr && under->getPeer() == target.getPeer();
+    };
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! waitFor (inTargetsWindow, moveRetryMs))
+    {
+        if (juce::Time::getMillisecondCounter() - start > (juce::uint32) defaultTimeoutMs)
+        {
+            lastOutput = "the pointer never reached the window at " + p.toString();
+            return false;
+        }
+        if (! run ({ "mousemove", juce::String (p.x + 1), juce::String (p.y), "mousemove", juce::String (p.x), juce::String (p.y) }))
+            return false;
+    }
+    return true;
 }
 
 bool XInput::click (juce::Component& target, juce::Point<int> local, int button)
 {
-    const auto p = toPhysicalScreen (target, local);
-    return run ({ "mousemove", juce::String (p.x), juce::String (p.y), "click", juce::String (button) });
+    return moveTo (target, local) && run ({ "click", juce::String (button) });
 }
 
 bool XInput::drag (juce::Component& target, juce::Point<int> from, juce::Point<int> to, int button)
 {
+    if (! moveTo (target, from))
+        return false;
     const auto start = toPhysicalScreen (target, from);
     const auto end = toPhysicalScreen (target, to);
-    juce::StringArray args { "mousemove", juce::String (start.x), juce::String (start.y),
-                             "mousedown", juce::String (button) };
+    juce::StringArray args { "mousedown", juce::String (button) };
     for (int step = 1; step <= dragSteps; ++step)
     {
         const auto p = start + (end - start) * step / dragSteps;
