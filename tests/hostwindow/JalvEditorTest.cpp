@@ -131,15 +131,15 @@ protected:
         return JalvSession::waitFor ([&] { return showsWholePanel (session.getProbe().capture (session.getPluginWindow()), reference); });
     }
 
-    /** Until the plug-in window has painted: not one flat colour, and the same in two captures
-        one after the other. */
+    /** Until the plug-in window has painted: not one flat colour, and (give or take a meter's
+        flicker) the same in two captures one after the other. */
     bool waitForFirstPaint()
     {
         juce::Image last;
         return JalvSession::waitFor ([&] {
             const auto now = session.getProbe().capture (session.getPluginWindow());
             const auto same = last.isValid() && now.isValid() && now.getBounds() == last.getBounds()
-                           && meanDifference (now, now.getBounds(), last, last.getBounds()) == 0.0;
+                           && meanDifference (now, now.getBounds(), last, last.getBounds()) < 1.0;
             last = now;
             return same && ! isFlat (now);
         });

@@ -172,8 +172,17 @@ juce::Rectangle<int> DesktopWindow::getXGeometry() const
 //==============================================================================
 bool XInput::run (const juce::StringArray& arguments, int timeoutMs)
 {
-    // xdotool looks windows up (focus, tree) before it sends anything, and dies of an X error when
-    // the window manager replaces one of them meanwhile: such a run sent nothing and is retried.
+    // xdotool looks windows up (focus, tree) and dies of an X error when the window manager
+    // replaces one of them meanwhile. A run that only moves or asks is retried. One that presses
+    // buttons or keys may have sent them before the error (the press itself resizes the window
+    // when it opens the browser): sent twice, a press would undo itself (the browser opened and
+    // closed again, two steps instead of one). So it is never sent again, and counts as sent:
+    // what the caller then waits for tells whether it arrived.
+    static const juce::StringArray sendingCommands { "click", "mousedown", "mouseup", "key", "keydown", "keyup", "type" };
+    bool sendsInput = false;
+    for (const auto& argument : arguments)
+        sendsInput = sendsInput || sendingCommands.contains (argument);
+
     constexpr int attempts = 3;
     bool ok = false;
     for (int attempt = 0; attempt < attempts && ! ok; ++attempt)
@@ -182,6 +191,8 @@ bool XInput::run (const juce::StringArray& arguments, int timeoutMs)
         pump (settleMs);
         if (! lastOutput.contains ("X Error"))
             break;
+        if (sendsInput)
+            return true;
     }
     return ok;
 }
