@@ -6,7 +6,8 @@
 #    and key events, whose timing varies on a loaded machine, so a GUI test that fails runs once
 #    more before it counts. A real fault fails both runs.
 # Exits non-zero when either part fails. Extra arguments go to both ctest runs (e.g. -L editor,
-# -R Browser); the jobs come from HALVESSA_JOBS (default: all cores).
+# -R Browser); a part they leave no test in is not run (-L gui: only the GUI tests). The jobs
+# come from HALVESSA_JOBS (default: all cores).
 #   tools/run-ctest.sh build/release [ctest arguments...]
 set -uo pipefail
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [ctest arguments...]" >&2; exit 2; }
@@ -17,16 +18,29 @@ jobs="${HALVESSA_JOBS:-$(nproc)}"
 logs="$(mktemp -d /tmp/halvessa-ctest-XXXXXX)"
 trap 'rm -rf "$logs"' EXIT
 
-echo "== every test but the GUI tests, each run once"
-"$root/tools/with-display.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE gui "$@" 2>&1 | tee "$logs/rest.log"
-rest_status=${PIPESTATUS[0]}
+# Whether the filters select any test: ctest -N lists without running (and starts no display).
+selects_tests() { ! ctest --test-dir "$build" -N "$@" 2>/dev/null | grep -q "^Total Tests: 0$"; }
 
-echo "== GUI tests, one at a time (a failing one runs once more)"
-"$root/tools/with-display.sh" ctest --test-dir "$build" --output-on-failure -L gui --repeat until-pass:2 "$@" 2>&1 | tee "$logs/gui.log"
-gui_status=${PIPESTATUS[0]}
+rest_status=0
+if selects_tests -LE gui "$@"; then
+  echo "== every test but the GUI tests, each run once"
+  "$root/tools/with-display.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE gui "$@" 2>&1 | tee "$logs/rest.log"
+  rest_status=${PIPESTATUS[0]}
+else
+  echo "== no test but GUI tests asked for"
+fi
+
+gui_status=0
+if selects_tests -L gui "$@"; then
+  echo "== GUI tests, one at a time (a failing one runs once more)"
+  "$root/tools/with-display.sh" ctest --test-dir "$build" --output-on-failure -L gui --repeat until-pass:2 "$@" 2>&1 | tee "$logs/gui.log"
+  gui_status=${PIPESTATUS[0]}
+else
+  echo "== no GUI test asked for"
+fi
 
 # One line for the whole run: both parts' counts.
-count() { sed -nE "s/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\\$1/p" "$logs/rest.log" "$logs/gui.log" | awk '{ s += $1 } END { print s + 0 }'; }
+count() { cat "$logs"/*.log 2>/dev/null | sed -nE "s/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\\$1/p" | awk '{ s += $1 } END { print s + 0 }'; }
 failed=$(count 1)
 total=$(count 2)
 echo "ctest: $(( total - failed )) passed, $failed failed"

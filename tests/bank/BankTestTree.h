@@ -2,6 +2,7 @@
 
 #include "bank/BankScan.h"
 #include "support/ScratchFolder.h"
+#include "support/WaitDeadline.h"
 
 #include <juce_core/juce_core.h>
 
@@ -60,12 +61,12 @@ namespace BankTest
         std::function<bool (const juce::File&, PresetSnapshot&)> reader() const;
 
         /** True once a read has begun (within timeoutMs). */
-        bool waitForARead (int timeoutMs) const;
+        bool waitForARead (int timeoutMs = WaitDeadline::defaultMs) const;
         /** Lets every read, now and later, go on. */
         void release() const;
         /** True once every reader made here is destroyed (within timeoutMs): the passes that
             held them are over. */
-        bool waitUntilReadersAreGone (int timeoutMs) const;
+        bool waitUntilReadersAreGone (int timeoutMs = WaitDeadline::defaultMs) const;
 
     private:
         struct State

@@ -177,7 +177,7 @@ TEST_F (BrowserFrame, DestroyingTheBrowserWaitsForARunningScan)
     {
         VXBankBrowser b (*processor, std::move (seams));
         b.setShown (true);
-        ASSERT_TRUE (passStarted.wait (2000));
+        ASSERT_TRUE (passStarted.wait (WaitDeadline::defaultMs));
     }
     EXPECT_FALSE (passStillWorking) << "the destructor returned only after the pass";
     TestHelpers::pumpMessages (20); // whatever the pass posted finds no browser: nothing happens
@@ -192,18 +192,19 @@ TEST_F (BrowserFrame, ClosingDuringAStalledScanWaitsOnceAndTheReleasedScanTouche
 
     auto b = std::make_unique<VXBankBrowser> (*processor, std::move (seams));
     b->setShown (true);
-    ASSERT_TRUE (stalled.waitForARead (FingerprintThread::stopTimeoutMs));
+    ASSERT_TRUE (stalled.waitForARead());
 
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
     b.reset();
     const auto closingMs = juce::Time::getMillisecondCounterHiRes() - startMs;
-    // The browser's one wait, with room for a loaded machine; twice that wait is what it must not take.
+    // The browser waits once; a second wait would make it twice as long. Everything short of
+    // that is room for a loaded machine (the sanitizer build runs this with no second run).
     constexpr double slackMs = 500.0;
-    EXPECT_LT (closingMs, FingerprintThread::stopTimeoutMs + slackMs);
+    EXPECT_LT (closingMs, 2 * FingerprintThread::stopTimeoutMs - slackMs);
 
     // Released after the browser is gone, the scan ends on its own: everything it uses is its
     // own (the sanitizer build checks that nothing freed is touched) and it posts nothing.
     stalled.release();
-    EXPECT_TRUE (stalled.waitUntilReadersAreGone (FingerprintThread::stopTimeoutMs));
+    EXPECT_TRUE (stalled.waitUntilReadersAreGone());
     TestHelpers::pumpMessages (20);
 }

@@ -2,6 +2,7 @@
 
 #include "BankTestTree.h"
 #include "bank/FingerprintThread.h"
+#include "support/GuiHarness.h"
 
 #include <juce_events/juce_events.h>
 #include <pthread.h>
@@ -49,9 +50,7 @@ void deliverPostedMessages()
 /** Lets the running pass end on its own, then delivers what it posted. */
 void finishPass (FingerprintThread& thread)
 {
-    for (int i = 0; i < 1000 && thread.isRunning(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    ASSERT_FALSE (thread.isRunning()) << "no pass over a small bank takes seconds";
+    ASSERT_TRUE (GuiHarness::waitFor ([&thread] { return ! thread.isRunning(); })) << "the pass ends";
     deliverPostedMessages();
 }
 
@@ -141,7 +140,7 @@ TEST_F (FingerprintThreadTest, APassThatOverrunsItsStopIsLeftToFinishAndPostsNot
     FingerprintThread thread (receiver, stalled);
     const juce::ScopeGuard letGoOnFailure { [&release] { release.signal(); } };
     ASSERT_TRUE (thread.start (nullptr, 1));
-    ASSERT_TRUE (reading.wait (FingerprintThread::stopTimeoutMs));
+    ASSERT_TRUE (reading.wait (WaitDeadline::defaultMs));
 
     EXPECT_FALSE (thread.stop (0)) << "the stalled pass is not waited for past the timeout";
     EXPECT_TRUE (thread.isRunning()) << "nor killed";
@@ -169,11 +168,12 @@ TEST_F (FingerprintThreadTest, AStalledPassIsWaitedForOnceAndItsLibraryOutlivesI
     int keptLoaded = 0;
     stalledSeams.keepCodeLoaded = [&keptLoaded] { ++keptLoaded; };
     constexpr int firstWaitMs = 100;
-    // A second wait, or the destructor's, would take seconds; what is left of a stop is not.
-    constexpr double noSecondWaitMs = FingerprintThread::stopTimeoutMs / 2.0;
+    // A second wait, or the destructor's, would take the whole timeout; what is left of a stop is
+    // far less, and everything short of a wait is room for a loaded machine.
+    constexpr double noSecondWaitMs = FingerprintThread::stopTimeoutMs - 500.0;
     auto thread = std::make_unique<FingerprintThread> (receiver, std::move (stalledSeams));
     ASSERT_TRUE (thread->start (nullptr, 1));
-    ASSERT_TRUE (stalled.waitForARead (FingerprintThread::stopTimeoutMs));
+    ASSERT_TRUE (stalled.waitForARead());
 
     EXPECT_FALSE (thread->stop (firstWaitMs));
     EXPECT_EQ (keptLoaded, 1) << "abandoned to finish alone: the code it runs stays loaded";
@@ -190,7 +190,7 @@ TEST_F (FingerprintThreadTest, AStalledPassIsWaitedForOnceAndItsLibraryOutlivesI
     EXPECT_EQ (keptLoaded, 1);
 
     stalled.release();
-    EXPECT_TRUE (stalled.waitUntilReadersAreGone (FingerprintThread::stopTimeoutMs)) << "the released pass ends";
+    EXPECT_TRUE (stalled.waitUntilReadersAreGone()) << "the released pass ends";
     deliverPostedMessages();
     EXPECT_TRUE (deliveries.empty()) << "and posts nothing";
 }

@@ -5,6 +5,7 @@
 #include "core/PluginProcessor.h"
 #include "editor/HLVSGUI.h"
 #include "support/ComponentSearch.h"
+#include "support/GuiHarness.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -120,8 +121,8 @@ TEST (PanelThemeButton, ClickSwitchesTheThemeAndStoresIt)
     EXPECT_EQ (processor->currentTheme, 0);
     EXPECT_EQ (storedTheme (*processor), "1");
     // The panel's 100 ms timer turns the request into a flip of the hidden InfoDump parameter.
-    TestHelpers::pumpMessages (250);
-    EXPECT_NE (TestHelpers::plain (*processor, ParameterIds::infoDump), infoDumpBefore) << "the host must learn that the state changed";
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return TestHelpers::plain (*processor, ParameterIds::infoDump) != infoDumpBefore; }))
+        << "the host must learn that the state changed";
 
     storage::setGlobalTheme (0);
     storage::resetGlobalThemeCacheForTests();

@@ -60,7 +60,8 @@ namespace
             window = std::make_unique<GuiHarness::DesktopWindow> (*browser);
             ASSERT_TRUE (window->isReady());
             browser->setShown (true);
-            GuiHarness::pump (100);
+            ASSERT_TRUE (GuiHarness::waitFor ([this] { return browser->isShowing() && browser->folderPaths.size() > 1; }));
+            GuiHarness::settle();
         }
 
         void TearDown() override
@@ -221,7 +222,9 @@ TEST_P (BankPanelScreenshots, SavePanelAndWarningPanelOverTheDimmedBrowser)
     ASSERT_TRUE (input.type ("Slow swell, wide and dark."));
     ASSERT_TRUE (input.click (b.savePanel.tagsEditor));
     ASSERT_TRUE (input.type ("pad, dark, slow"));
-    GuiHarness::pump (200);
+    ASSERT_TRUE (waitFor ([&] { return b.savePanel.tagsEditor.getText() == "pad, dark, slow"; }));
+    EXPECT_EQ (b.savePanel.nameEditor.getText(), "Night Pad");
+    EXPECT_EQ (b.savePanel.descriptionEditor.getText(), "Slow swell, wide and dark.");
     const auto suffix = juce::String (c.themeName) + "-" + juce::String (c.width);
     const auto saveShot = GuiHarness::writeScreenshot (b, "bank-save-panel-" + suffix);
     ASSERT_TRUE (saveShot.existsAsFile());
@@ -233,14 +236,12 @@ TEST_P (BankPanelScreenshots, SavePanelAndWarningPanelOverTheDimmedBrowser)
     ASSERT_TRUE (waitFor ([&] { return processor->getLoadedPresetPath() == warm; }));
     ASSERT_TRUE (input.key ("ctrl+s"));
     ASSERT_TRUE (waitFor ([&] { return b.savePanel.descriptionEditor.hasKeyboardFocus (false); }));
-    GuiHarness::pump (200);
     ASSERT_TRUE (GuiHarness::writeScreenshot (b, "bank-save-fixed-name-" + suffix).existsAsFile());
     ASSERT_TRUE (input.key ("Escape"));
     ASSERT_TRUE (waitFor ([&] { return ! b.savePanel.isVisible(); }));
 
     ASSERT_TRUE (input.click (b.deleteButton));
     ASSERT_TRUE (waitFor ([&] { return b.warningPanel.isVisible(); }));
-    GuiHarness::pump (200);
     const auto warningShot = GuiHarness::writeScreenshot (b, "bank-warning-panel-" + suffix);
     ASSERT_TRUE (warningShot.existsAsFile());
     ASSERT_TRUE (input.key ("Escape"));

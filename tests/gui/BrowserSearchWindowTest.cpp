@@ -62,13 +62,16 @@ protected:
         return names;
     }
 
-    /** A real click on a selectable row of the open in-panel menu, by the row's text; waits
-        until the menu took it (it may open the next menu at once). */
+    /** A real click on a selectable row of the in-panel menu, by the row's text, once the menu
+        is open (the click that opens it may still be on its way); waits until the menu took it
+        (it may open the next menu at once). */
     void chooseMenuRow (const juce::String& text)
     {
-        auto* menu = findInlineMenu();
-        ASSERT_NE (menu, nullptr);
-        ASSERT_TRUE (GuiHarness::waitFor ([&] { return menu->isOpen() && menu->isShowing(); }));
+        InlineMenu* menu = nullptr;
+        ASSERT_TRUE (GuiHarness::waitFor ([&] {
+            menu = findInlineMenu();
+            return menu != nullptr && menu->isOpen() && menu->isShowing();
+        }));
         const auto at = findMenuRow (*menu, text);
         ASSERT_TRUE (at.has_value()) << "no row " << text;
         const auto before = menu->getLastTriggerPoint();
@@ -148,7 +151,7 @@ TEST_F (BrowserSearchInWindow, APresetIsRenamedFromItsContextMenu)
     EXPECT_NE (loadedName(), "Bass") << "and loads nothing";
 
     chooseMenuRow ("Rename...");
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! findInlineMenu()->isOpen(); }));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return findInlineMenu() == nullptr || ! findInlineMenu()->isOpen(); }));
     auto& panel = browser->savePanel;
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.isVisible() && panel.nameEditor.hasKeyboardFocus (false); }));
     EXPECT_EQ (panel.nameEditor.getText(), "Bass");
@@ -178,7 +181,7 @@ TEST_F (BrowserSearchInWindow, ATagAddedFromTheTagsMenuIsFoundWithHashTag)
 
     // The search reads the index, which takes the new tag at its next pass.
     search ("#warm");
-    EXPECT_TRUE (GuiHarness::waitFor ([&] { return listedNames().contains ("Bass"); }, 8000)) << listedNames().joinIntoString (", ");
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return listedNames().contains ("Bass"); })) << listedNames().joinIntoString (", ");
     EXPECT_TRUE (listedNames().contains ("Warm Glue"));
 }
 
@@ -197,7 +200,6 @@ class BrowserMenuScreenshots : public BrowserSearchInWindow, public ::testing::W
 protected:
     void shoot (const juce::String& what)
     {
-        GuiHarness::pump (200);
         const auto c = GetParam();
         const auto name = "browser-" + what + "-" + c.themeName + "-" + juce::String (editor->getWidth()) + "x"
                         + juce::String (editor->getHeight());
@@ -216,15 +218,18 @@ TEST_P (BrowserMenuScreenshots, SearchViewContextMenuAndTagsMenu)
 
     search ("glue");
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->presetPaths.size() == 2; }));
-    ASSERT_TRUE (input.moveTo (browser->presetList, rowPoint (browser->presetList, 1)));
+    hoverPresetRow (1);
     shoot ("search");
 
     // The context menu where the right click was, with the anchor at its design place.
     const auto at = rowPoint (browser->presetList, 1);
     GuiHarness::settle();
     ASSERT_TRUE (input.click (browser->presetList, at, 3));
-    auto* menu = findInlineMenu();
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return menu != nullptr && menu->isOpen(); }));
+    InlineMenu* menu = nullptr;
+    ASSERT_TRUE (GuiHarness::waitFor ([&] {
+        menu = findInlineMenu();
+        return menu != nullptr && menu->isOpen();
+    }));
     const auto menuArea = editor->getLocalArea (menu, menu->getLocalBounds());
     EXPECT_TRUE (editor->getLocalBounds().contains (menuArea)) << "inside the editor";
     shoot ("context-menu");

@@ -78,7 +78,7 @@ protected:
         const bool sized = GuiHarness::waitFor ([&] {
             const auto onScreen = window->getXGeometry();
             return onScreen.getWidth() == editor->getWidth() && onScreen.getHeight() == editor->getHeight();
-        }, 5000);
+        });
         GuiHarness::settle();
         return sized;
     }
@@ -91,6 +91,18 @@ protected:
         ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->isShowing() && editor->getWidth() > narrowWidth; }));
         EXPECT_NEAR (editor->getWidth(), editor->getHeight() * 720.0 / 577.0, 1.0) << "the expanded 720:577 window";
         ASSERT_TRUE (waitForWindowSize()) << window->getXGeometry().toString() << " " << editor->getScreenBounds().toString();
+    }
+
+    /** Points at a row of the preset list, until the browser's strip shows what it has for the
+        row (its timer reads the pointer). */
+    void hoverPresetRow (int row)
+    {
+        const auto at = rowPoint (browser->presetList, row);
+        ASSERT_TRUE (input.moveTo (browser->presetList, at));
+        const auto inBrowser = browser->getLocalPoint (&browser->presetList, at);
+        ASSERT_TRUE (GuiHarness::waitFor ([&] {
+            return browser->presetList.isMouseOver (true) && browser->hoverHint == browser->getHoverHintAt (inBrowser);
+        }));
     }
 
     /** The editor's in-panel menu, which the browser's menus open in. */

@@ -80,7 +80,7 @@ TEST_F (BrowserInWindow, TheModifiedDotFollowsTheSoundAndTheDeletedFile)
     EXPECT_TRUE (GuiHarness::waitFor ([&] { return ! bar->modified; }));
 
     storage::getBankRoot().getChildFile ("Warm.HalvessaPreset").deleteFile();
-    EXPECT_TRUE (GuiHarness::waitFor ([&] { return bar->deleted; }, 2500)) << "the bar checks the file every second";
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return bar->deleted; })) << "the bar checks the file every second";
 }
 
 TEST_F (BrowserInWindow, ALongPressBecomesTheRowsMenuClickButADragDoesNot)
@@ -195,8 +195,7 @@ TEST_P (BrowserScreenshots, TheOpenBrowser)
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return bar->presetName == "Snare"; }));
     TestHelpers::setPlain (*processor, ParameterIds::ratio, 6.0f);
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return bar->modified; }));
-    ASSERT_TRUE (input.moveTo (browser->presetList, rowPoint (browser->presetList, 1)));
-    GuiHarness::pump (300);
+    hoverPresetRow (1);
 
     const auto name = juce::String ("browser-") + c.themeName + "-" + juce::String (editor->getWidth()) + "x"
                     + juce::String (editor->getHeight());

@@ -75,6 +75,9 @@ protected:
 TEST_F (EmbeddedInAHostWindow, FillsTheHostsLargerWindowAndTellsTheHostThePanelsOwnSize)
 {
     auto editor = openEditor (true);
+    // The display check runs on the editor's own timer too: on a busy machine the settling below
+    // outlasts its interval, and the size must be the host's doing or the tick's, never the timer's.
+    editor->stopTimer (PluginEditor::displayTimerId);
     HostWindow host (419, 577); // wider than the panel, as a host toolbar makes it
     Wrapper wrapper (*editor);
     wrapper.addToDesktop (0, (void*) host.window);
@@ -83,9 +86,8 @@ TEST_F (EmbeddedInAHostWindow, FillsTheHostsLargerWindowAndTellsTheHostThePanels
     ASSERT_EQ (wrapper.getWidth(), 285) << "the host has not passed its size on";
 
     tick (*editor, PluginEditor::displayTimerId);
-    GuiHarness::pump (100);
-    EXPECT_EQ (juce::Point<int> (wrapper.getWidth(), wrapper.getHeight()), juce::Point<int> (419, 577))
-        << "the window fills the host's window";
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return juce::Point<int> (wrapper.getWidth(), wrapper.getHeight()) == juce::Point<int> (419, 577); }))
+        << "the window fills the host's window; it is " << wrapper.getWidth() << " x " << wrapper.getHeight();
     EXPECT_EQ (editor->panel.getBounds(), juce::Rectangle<int> (0, 0, 285, 577)) << "the panel in its own shape";
 
     auto* d = juceDisplay();

@@ -32,15 +32,29 @@ namespace
         return n;
     }
 
+    /** A knob's value box that shows (the pointer opened it, and it has not faded out yet). */
+    bool aValueBoxShows (juce::Component& c)
+    {
+        if (dynamic_cast<juce::Slider*> (c.getParentComponent()) != nullptr && dynamic_cast<juce::Label*> (&c) != nullptr
+            && c.isVisible() && c.getAlpha() > 0.0f)
+            return true;
+        for (auto* child : c.getChildren())
+            if (aValueBoxShows (*child))
+                return true;
+        return false;
+    }
+
     /** Loud noise into the processor on the message thread between timer runs, so the meters
-        see audio arriving and move as they would in a session. */
-    void playFor (PluginProcessor& p, int milliseconds)
+        see audio arriving and move as they would in a session: for the given time at least, and
+        on until the condition holds. */
+    void playFor (PluginProcessor& p, int milliseconds, const std::function<bool()>& until)
     {
         juce::AudioBuffer<float> buffer (p.getTotalNumInputChannels(), 480);
         juce::MidiBuffer midi;
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+        const auto start = juce::Time::getMillisecondCounter();
+        const auto played = [start] (int ms) { return juce::Time::getMillisecondCounter() - start >= (juce::uint32) ms; };
         juce::int64 seed = 1;
-        while (juce::Time::getMillisecondCounter() < end)
+        while (! (played (milliseconds) && until()) && ! played (GuiHarness::defaultTimeoutMs))
         {
             for (int i = 0; i < 2; ++i)
             {
@@ -73,9 +87,10 @@ TEST_P (EditorScreenshot, WrittenForReview)
     ASSERT_TRUE (window.isReady());
     ASSERT_EQ (editor->getWidth(), s.width);
     GuiHarness::XInput().moveTo (*editor, { editor->getWidth() - 2, editor->getHeight() / 2 }); // off every control
-    // Long enough for a value box that the pointer opened where the window appeared to wait
-    // its second and fade out.
-    playFor (p, 2000);
+    // Until a value box that the pointer opened where the window appeared has waited its second
+    // and faded out.
+    playFor (p, 2000, [&] { return ! aValueBoxShows (*editor); });
+    EXPECT_FALSE (aValueBoxShows (*editor)) << "no value box over the picture";
 
     const auto file = GuiHarness::writeScreenshot (*editor, nameOf (s));
     const auto image = juce::ImageFileFormat::loadFrom (file);

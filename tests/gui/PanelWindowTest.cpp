@@ -161,10 +161,12 @@ TEST_F (PanelWindow, ShiftDragOnInMovesOutTheOtherWay)
     EXPECT_TRUE (GuiHarness::waitFor ([&] { return std::abs (value (ParameterIds::out) + value (ParameterIds::in)) < 0.02f; }))
         << "IN " << value (ParameterIds::in) << " dB, OUT " << value (ParameterIds::out) << " dB";
 
-    // Without Shift, OUT stays where it is.
+    // Without Shift, OUT stays where it is: once IN has moved and the button is up again, the
+    // whole drag has been handled.
     const auto outBefore = value (ParameterIds::out);
+    const auto inBefore = value (ParameterIds::in);
     ASSERT_TRUE (input.drag (in, centre, centre.translated (0, 30)));
-    GuiHarness::pump (150);
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return value (ParameterIds::in) < inBefore && ! in.isMouseButtonDown(); }));
     EXPECT_EQ (value (ParameterIds::out), outBefore);
 }
 
@@ -240,11 +242,11 @@ TEST_F (PanelWindow, HoveringAKnobFadesItsValueBoxIn)
     EXPECT_EQ (box->getAlpha(), 0.0f);
 
     ASSERT_TRUE (input.moveTo (out, { out.getWidth() / 2, out.getWidth() / 3 }));
-    EXPECT_TRUE (GuiHarness::waitFor ([&] { return box->getAlpha() >= 1.0f; }, 1000));
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return box->getAlpha() >= 1.0f; }));
     EXPECT_EQ (box->getText(), "0.00 dB");
 
     ASSERT_TRUE (input.moveTo (*panel, { 5, 300 }));
-    EXPECT_TRUE (GuiHarness::waitFor ([&] { return box->getAlpha() <= 0.0f; }, 3000));
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return box->getAlpha() <= 0.0f; }));
 }
 
 TEST_F (PanelWindow, OsModeSwitchComesBackAfterTwoQuickClicks)
@@ -257,7 +259,7 @@ TEST_F (PanelWindow, OsModeSwitchComesBackAfterTwoQuickClicks)
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return clicks >= 1; }));
 
     GuiHarness::pump (2 * HLVSGUI::osReappearDelayMs + 2 * HLVSGUI::osFadeMs);
-    EXPECT_TRUE (GuiHarness::waitFor ([&] { return os.isVisible() && os.getAlpha() >= 1.0f; }, 2000));
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return os.isVisible() && os.getAlpha() >= 1.0f; }));
     EXPECT_EQ (value (ParameterIds::osMode), clicks % 2 == 1 ? 1.0f : 0.0f) << "every click that reached the switch toggled it";
 }
 
@@ -272,16 +274,16 @@ TEST_F (PanelWindow, AudioMovesTheNeedlesAndTheReductionStrip)
     TestHelpers::setPlain (*processor, ParameterIds::ratio, 6.0f);
     {
         AudioThread audio (*processor);
-        EXPECT_TRUE (GuiHarness::waitFor ([&] { return meter->getDisplay().inputNeedleFrame > restNeedle + 40; }, 3000))
+        EXPECT_TRUE (GuiHarness::waitFor ([&] { return meter->getDisplay().inputNeedleFrame > restNeedle + 40; }))
             << "input needle at frame " << meter->getDisplay().inputNeedleFrame;
-        EXPECT_TRUE (GuiHarness::waitFor ([&] { return meter->getDisplay().outputNeedleFrame > 20; }, 3000));
-        EXPECT_TRUE (GuiHarness::waitFor ([&] { return strip->getDisplayedFrame() > 2; }, 3000))
+        EXPECT_TRUE (GuiHarness::waitFor ([&] { return meter->getDisplay().outputNeedleFrame > 20; }));
+        EXPECT_TRUE (GuiHarness::waitFor ([&] { return strip->getDisplayedFrame() > 2; }))
             << "strip at frame " << strip->getDisplayedFrame();
         EXPECT_GT (strip->getDisplayedText().getFloatValue(), 3.0f);
     }
     // Audio stopped: after the 250 ms window and the holds the meters come back to rest.
-    EXPECT_TRUE (GuiHarness::waitFor ([&] { return strip->getDisplayedText() == "0.0"; }, 4000));
-    EXPECT_TRUE (GuiHarness::waitFor ([&] { return meter->getDisplay().inputNeedleFrame == restNeedle; }, 4000));
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return strip->getDisplayedText() == "0.0"; }));
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return meter->getDisplay().inputNeedleFrame == restNeedle; }));
 }
 
 

@@ -117,6 +117,45 @@ protected:
         EXPECT_EQ (pixelsOffTheSideFill (window, panel), 0) << what;
     }
 
+    static bool showsWholePanel (const juce::Image& window, const juce::Image& reference)
+    {
+        if (! window.isValid())
+            return false;
+        const auto panel = panelArea ({ window.getWidth(), window.getHeight() }, false);
+        return meanDifference (window, panel, reference, reference.getBounds()) < samePanelTolerance
+            && pixelsOffTheSideFill (window, panel) == 0;
+    }
+
+    /** Until the plug-in window shows the whole panel again, as after a resize it repaints. */
+    bool waitForWholePanel (const juce::Image& reference)
+    {
+        return JalvSession::waitFor ([&] { return showsWholePanel (session.getProbe().capture (session.getPluginWindow()), reference); });
+    }
+
+    /** Until the plug-in window has painted: not one flat colour, and (give or take a meter's
+        flicker) the same in two captures one after the other. */
+    bool waitForFirstPaint()
+    {
+        juce::Image last;
+        return JalvSession::waitFor ([&] {
+            const auto now = session.getProbe().capture (session.getPluginWindow());
+            const auto same = last.isValid() && now.isValid() && now.getBounds() == last.getBounds()
+                           && meanDifference (now, now.getBounds(), last, last.getBounds()) < 1.0;
+            last = now;
+            return same && ! isFlat (now);
+        });
+    }
+
+    static bool isFlat (const juce::Image& image)
+    {
+        const auto first = image.getPixelAt (0, 0);
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y) != first)
+                    return false;
+        return true;
+    }
+
     /** Where a component of the browser sits in an editor of the given size with the browser
         open: the same layout the plug-in in the host draws. */
     juce::Rectangle<int> placeInOpenBrowser (juce::Point<int> windowSize, std::function<juce::Component& (VXBankBrowser&)> pick,
@@ -173,7 +212,7 @@ TEST_F (EditorInJalv, OpensWholeAtTheStoredWidthAndStaysWholeAtAnySizeTheHostGiv
             && session.getHostClientArea().contains (session.getProbe().getScreenBounds (session.getPluginWindow()));
     })) << "opens at the stored width, 300 x 607; it is " << pluginWindowSize().toString();
     expectInsideTheHostWindow();
-    juce::Thread::sleep (500); // the first paint
+    ASSERT_TRUE (waitForFirstPaint());
     const auto reference = capture ("open-300");
     ASSERT_TRUE (reference.isValid());
 
@@ -200,7 +239,7 @@ TEST_F (EditorInJalv, OpensWholeAtTheStoredWidthAndStaysWholeAtAnySizeTheHostGiv
         const auto client = session.getHostClientArea();
         EXPECT_EQ (pluginWindowSize(), client.getBottomRight() - client.getPosition()) << "the plug-in fills what the host gives it";
         EXPECT_GE (pluginWindowSize().x, 300);
-        juce::Thread::sleep (300); // the repaint at the new size
+        waitForWholePanel (reference); // the repaint at the new size
         expectInsideTheHostWindow();
         expectWholePanel (capture (size.name), reference, size.name);
     }
@@ -214,22 +253,26 @@ TEST_F (EditorInJalv, TheBrowserOpensWideAndEscapeLeavesThePanelWhole)
     ASSERT_NO_FATAL_FAILURE (startHost());
     ASSERT_TRUE (JalvSession::waitFor ([&] { return pluginWindowSize() == juce::Point<int> (285, 577); }))
         << "opens at the design size; it is " << pluginWindowSize().toString();
-    juce::Thread::sleep (500);
+    ASSERT_TRUE (waitForFirstPaint());
     const auto reference = capture ("panel-285");
 
     ASSERT_NO_FATAL_FAILURE (openBrowserInHost());
-    juce::Thread::sleep (500);
+    // The browser over the side: its frame, lists and buttons are not the plain side colour.
+    const auto besideThePanel = [] (const juce::Image& window) { return pixelsOffTheSideFill (window, panelArea ({ window.getWidth(), window.getHeight() }, true)); };
+    JalvSession::waitFor ([&] {
+        const auto now = session.getProbe().capture (session.getPluginWindow());
+        return now.isValid() && besideThePanel (now) > now.getWidth() * now.getHeight() / 20;
+    });
     const auto open = capture ("browser-open");
     expectInsideTheHostWindow();
-    // The browser over the side: its frame, lists and buttons are not the plain side colour.
-    EXPECT_GT (pixelsOffTheSideFill (open, panelArea ({ open.getWidth(), open.getHeight() }, true)), open.getWidth() * open.getHeight() / 20);
+    EXPECT_GT (besideThePanel (open), open.getWidth() * open.getHeight() / 20);
 
     ASSERT_TRUE (session.key ("Escape"));
     EXPECT_TRUE (JalvSession::waitFor ([&] {
         const auto now = session.getProbe().capture (session.getPluginWindow());
         return now.isValid() && pixelsOffTheSideFill (now, panelArea ({ now.getWidth(), now.getHeight() }, false)) == 0;
     })) << "the browser closes";
-    juce::Thread::sleep (300);
+    waitForWholePanel (reference);
     expectInsideTheHostWindow();
     expectWholePanel (capture ("browser-closed"), reference, "after the browser closed");
 

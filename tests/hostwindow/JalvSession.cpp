@@ -14,14 +14,17 @@ namespace
 {
     const juce::String pluginUri { "https://corvath.audio/plugins/halvessa" };
     const juce::String hostWindowName { "Halvessa" };
-    constexpr int startTimeoutMs = 20000;
+    constexpr int startTimeoutMs = WaitDeadline::defaultMs;
     constexpr int pollMs = 50;
 
     /** A window at least this large inside the host window is the plug-in's, not one of GTK's
         helper windows (a 1 x 1 focus window, a 10 x 10 group leader). */
     constexpr int smallestPluginSide = 100;
 
-    constexpr int stopTimeoutMs = 3000;
+    /** A program that outlives this after SIGTERM is killed (a JACK server then leaves its
+        shared memory behind): a busy machine may take a while to end one cleanly. */
+    constexpr int stopTimeoutMs = WaitDeadline::defaultMs;
+
     /** The deepest large viewable window below the host window: the host's widgets are its
         ancestors, the plug-in's window is the last one down. */
     XWindowProbe::WindowId deepestLargeWindow (const XWindowProbe::WindowInfo& info)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostwindow/XWindowProbe.h"
+#include "support/WaitDeadline.h"
 
 #include <juce_core/juce_core.h>
 
@@ -54,7 +55,7 @@ public:
     bool resizeHostWindow (int width, int height);
 
     /** Waits (without a message loop: the host is another process) until the condition holds. */
-    static bool waitFor (const std::function<bool()>& condition, int timeoutMs = 5000);
+    static bool waitFor (const std::function<bool()>& condition, int timeoutMs = WaitDeadline::defaultMs);
 
     /** Closes the host and returns what it printed (jalv's and suil's messages, GTK's warnings). */
     juce::String stopHost();
@@ -78,7 +79,7 @@ public:
     };
 
 private:
-    bool runTool (const juce::StringArray& arguments, int timeoutMs = 10000);
+    bool runTool (const juce::StringArray& arguments, int timeoutMs = WaitDeadline::defaultMs);
     juce::StringArray sessionEnvironment() const;
     XWindowProbe::WindowId findPluginWindow();
 

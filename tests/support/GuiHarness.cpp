@@ -10,6 +10,7 @@ namespace
     constexpr int settleMs = 60;          // lets JUCE read and dispatch the X events just sent
     constexpr int showTimeoutMs = defaultTimeoutMs;
     constexpr int dragSteps = 6;
+    constexpr int moveRetryMs = 2000;
 
     /** A host installs an X error handler of its own; JUCE installs one only in a standalone
         app. Without one, Xlib's default handler ends the test process on the harmless BadWindow
@@ -171,8 +172,17 @@ juce::Rectangle<int> DesktopWindow::getXGeometry() const
 //==============================================================================
 bool XInput::run (const juce::StringArray& arguments, int timeoutMs)
 {
-    // xdotool looks windows up (focus, tree) before it sends anything, and dies of an X error when
-    // the window manager replaces one of them meanwhile: such a run sent nothing and is retried.
+    // xdotool looks windows up (focus, tree) and dies of an X error when the window manager
+    // replaces one of them meanwhile. A run that only moves or asks is retried. One that presses
+    // buttons or keys may have sent them before the error (the press itself resizes the window
+    // when it opens the browser): sent twice, a press would undo itself (the browser opened and
+    // closed again, two steps instead of one). So it is never sent again, and counts as sent:
+    // what the caller then waits for tells whether it arrived.
+    static const juce::StringArray sendingCommands { "click", "mousedown", "mouseup", "key", "keydown", "keyup", "type" };
+    bool sendsInput = false;
+    for (const auto& argument : arguments)
+        sendsInput = sendsInput || sendingCommands.contains (argument);
+
     constexpr int attempts = 3;
     bool ok = false;
     for (int attempt = 0; attempt < attempts && ! ok; ++attempt)
@@ -181,6 +191,8 @@ bool XInput::run (const juce::StringArray& arguments, int timeoutMs)
         pump (settleMs);
         if (! lastOutput.contains ("X Error"))
             break;
+        if (sendsInput)
+            return true;
     }
     return ok;
 }
@@ -197,21 +209,43 @@ juce::Point<int> XInput::toPhysicalScreen (juce::Component& target, juce::Point<
 bool XInput::moveTo (juce::Component& target, juce::Point<int> local)
 {
     const auto p = toPhysicalScreen (target, local);
-    return run ({ "mousemove", juce::String (p.x), juce::String (p.y) });
+    if (! run ({ "mousemove", juce::String (p.x), juce::String (p.y) }))
+        return false;
+
+    // On a busy machine a window just shown or resized may not take the pointer's events yet:
+    // a press sent then is lost. Until JUCE has the pointer in the target's window, the move is
+    // sent again, from a pixel away (a move to where the pointer stands sends nothing).
+    const auto inTargetsWindow = [&target]
+    {
+        auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+        return under != nullptr && under->getPeer() == target.getPeer();
+    };
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! waitFor (inTargetsWindow, moveRetryMs))
+    {
+        if (juce::Time::getMillisecondCounter() - start > (juce::uint32) defaultTimeoutMs)
+        {
+            lastOutput = "the pointer never reached the window at " + p.toString();
+            return false;
+        }
+        if (! run ({ "mousemove", juce::String (p.x + 1), juce::String (p.y), "mousemove", juce::String (p.x), juce::String (p.y) }))
+            return false;
+    }
+    return true;
 }
 
 bool XInput::click (juce::Component& target, juce::Point<int> local, int button)
 {
-    const auto p = toPhysicalScreen (target, local);
-    return run ({ "mousemove", juce::String (p.x), juce::String (p.y), "click", juce::String (button) });
+    return moveTo (target, local) && run ({ "click", juce::String (button) });
 }
 
 bool XInput::drag (juce::Component& target, juce::Point<int> from, juce::Point<int> to, int button)
 {
+    if (! moveTo (target, from))
+        return false;
     const auto start = toPhysicalScreen (target, from);
     const auto end = toPhysicalScreen (target, to);
-    juce::StringArray args { "mousemove", juce::String (start.x), juce::String (start.y),
-                             "mousedown", juce::String (button) };
+    juce::StringArray args { "mousedown", juce::String (button) };
     for (int step = 1; step <= dragSteps; ++step)
     {
         const auto p = start + (end - start) * step / dragSteps;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WaitDeadline.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -29,11 +31,9 @@ namespace GuiHarness
     /** A display, and xdotool and xprop (x11-utils) on the PATH. */
     bool isAvailable();
 
-    /** How long a wait gives its condition unless told otherwise. A wait returns the moment its
-        condition holds, so the deadline only matters when something is wrong; it is long because
-        the machine running the tests may be busy with builds (a window manager round trip, an
-        index pass and a repaint have taken over 5 s there). */
-    constexpr int defaultTimeoutMs = 30000;
+    /** How long a wait gives its condition unless told otherwise (support/WaitDeadline.h says why
+        it is long). */
+    constexpr int defaultTimeoutMs = WaitDeadline::defaultMs;
 
     /** Pumps the message loop until the condition holds or the time is up; the last answer. */
     bool waitFor (const std::function<bool()>& condition, int timeoutMs = defaultTimeoutMs);
@@ -95,7 +95,7 @@ namespace GuiHarness
         bool focus (juce::Component& onDesktop);
 
         /** Any other xdotool command; the output lands in lastOutput. */
-        bool run (const juce::StringArray& arguments, int timeoutMs = 10000);
+        bool run (const juce::StringArray& arguments, int timeoutMs = defaultTimeoutMs);
 
         juce::String lastOutput;
 
