@@ -1,0 +1,162 @@
+// What the open save panel shows, in the real editor driven by real X pointer and key events:
+// only its own refusals appear in it, in the warning colour; a message from elsewhere (the
+// preset bar's arrows, which the panel's backdrop does not cover) goes to the help line. And a
+// folder the browser cannot list says so until another folder is picked, and SAVE AS into it
+// answers the same. Screenshots in both themes, for a person to look at.
+#include "BrowserWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include "core/storage/GlobalSettings.h"
+#include "editor/ThemePalette.h"
+
+#include <sys/stat.h>
+
+namespace
+{
+    const juce::String onlyDefault = "Only the Default is in the bank.";
+    const juce::String forbiddenName = "Names cannot contain  / \\ : * ? \" < > |";
+    const juce::String unlistableFolder =
+        "No permission to read this folder, so its presets cannot be listed. Allow reading it in the file manager.";
+
+    struct Shot
+    {
+        const char* themeName;
+        int globalTheme;
+        int width;
+
+        friend void PrintTo (const Shot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
+    };
+
+    std::string nameOf (const ::testing::TestParamInfo<Shot>& info)
+    {
+        return juce::String (info.param.themeName).removeCharacters ("-").toStdString() + std::to_string (info.param.width);
+    }
+
+    /** Pixels inside the area near the colour, give or take the blending at glyph edges. */
+    int countPixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+    {
+        constexpr int tolerance = 24;
+        const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+                if (near (p.getRed(), colour.getRed()) && near (p.getGreen(), colour.getGreen()) && near (p.getBlue(), colour.getBlue()))
+                    ++count;
+            }
+        return count;
+    }
+
+    class SavePanelMessages : public BrowserWindowFixture, public ::testing::WithParamInterface<Shot>
+    {
+    protected:
+        void TearDown() override
+        {
+            ::chmod (closed().getFullPathName().toRawUTF8(), 0755);
+            storage::setGlobalTheme (0);
+            BrowserWindowFixture::TearDown();
+        }
+
+        void openInTheme (const Shot& shot)
+        {
+            storage::setGlobalTheme (shot.globalTheme);
+            open (shot.width);
+            ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == shot.globalTheme; }));
+            openBrowser();
+        }
+
+        juce::File screenshot (const juce::String& what)
+        {
+            return GuiHarness::writeScreenshot (*editor, what + "-" + GetParam().themeName + "-" + juce::String (editor->getWidth())
+                                                            + "x" + juce::String (editor->getHeight()));
+        }
+
+        int warningPixelsInProblemArea (const juce::File& shot)
+        {
+            auto& panel = browser->savePanel;
+            const auto area = editor->getLocalArea (&panel, panel.getProblemArea());
+            return countPixelsNear (juce::ImageFileFormat::loadFrom (shot), area, ThemePalette::current()[PaletteEntry::accent]);
+        }
+
+        static juce::File closed() { return storage::getBankRoot().getChildFile ("Closed"); }
+    };
+}
+
+TEST_P (SavePanelMessages, OnlyThePanelsOwnRefusalsGoIntoIt)
+{
+    // Only the Default in the bank: the bar's arrow has nowhere to go and says so.
+    storage::getBankRoot().getChildFile ("Warm.HalvessaPreset").deleteFile();
+    storage::getBankRoot().getChildFile ("Drums").deleteRecursively();
+    openInTheme (GetParam());
+
+    auto& panel = browser->savePanel;
+    ASSERT_TRUE (input.click (browser->saveAsButton));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.hasKeyboardFocus (false); }));
+    ASSERT_TRUE (input.type ("Glue Bus"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.getText() == "Glue Bus"; }));
+
+    ASSERT_TRUE (input.click (*bar, bar->rightArrowArea.getCentre()));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->helpText == onlyDefault; }))
+        << "help line: " << editor->helpText << ", panel: " << panel.problem;
+    EXPECT_TRUE (panel.problem.isEmpty()) << "not shown as if the save had failed";
+    EXPECT_TRUE (panel.isShowing());
+    EXPECT_EQ (panel.nameEditor.getText(), "Glue Bus");
+    const auto calm = screenshot ("bank-save-panel-bar-message");
+    ASSERT_TRUE (calm.existsAsFile());
+    EXPECT_LT (warningPixelsInProblemArea (calm), 5) << "nothing in the warning colour where the panel's problems go";
+
+    // The panel's own refusal still shows in the panel.
+    ASSERT_TRUE (input.click (panel.nameEditor));
+    ASSERT_TRUE (input.key ("ctrl+a"));
+    ASSERT_TRUE (input.type ("a:b"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.getText() == "a:b"; }));
+    ASSERT_TRUE (input.key ("Return"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.problem.isNotEmpty(); }));
+    EXPECT_EQ (panel.problem, forbiddenName);
+    const auto refused = screenshot ("bank-save-panel-own-refusal");
+    EXPECT_GT (warningPixelsInProblemArea (refused), 20);
+
+    ASSERT_TRUE (input.key ("Escape"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! panel.isVisible(); }));
+}
+
+TEST_P (SavePanelMessages, AFolderThatCannotBeSearchedSaysSoAndRefusesSaveAs)
+{
+    writeBrowserTestPreset ("Closed/Hidden.HalvessaPreset", 2.0f);
+    ASSERT_EQ (::chmod (closed().getFullPathName().toRawUTF8(), 0644), 0); // drw-r--r--: no search bit
+    openInTheme (GetParam());
+
+    // Rows: Favorites, Search, root, Closed, Drums.
+    ASSERT_TRUE (input.click (browser->folderList, rowPoint (browser->folderList, 3)));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->folderPaths[browser->selectedFolderIndex] == closed(); }));
+    // The pointer rests on the folder list, whose hint is up once the hover timer has ticked.
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->hoverHint.isNotEmpty(); }));
+    EXPECT_TRUE (browser->presetPaths.isEmpty());
+    EXPECT_EQ (browser->getStripText(), unlistableFolder) << "the folder list's hint does not hide the reason";
+    ASSERT_TRUE (screenshot ("bank-unlistable-folder").existsAsFile());
+
+    auto& panel = browser->savePanel;
+    ASSERT_TRUE (input.click (browser->saveAsButton));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.hasKeyboardFocus (false); }));
+    ASSERT_TRUE (input.type ("Glue Bus"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.getText() == "Glue Bus"; }));
+    ASSERT_TRUE (input.key ("Return"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.problem.isNotEmpty(); }));
+    EXPECT_EQ (panel.problem, unlistableFolder);
+    EXPECT_TRUE (panel.isShowing());
+    ASSERT_TRUE (screenshot ("bank-unlistable-folder-save-as").existsAsFile());
+
+    ASSERT_TRUE (input.key ("Escape"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! panel.isVisible(); }));
+    ::chmod (closed().getFullPathName().toRawUTF8(), 0755);
+    EXPECT_FALSE (closed().getChildFile ("Glue Bus.HalvessaPreset").exists());
+
+    ASSERT_TRUE (input.click (browser->folderList, rowPoint (browser->folderList, 4)));   // Drums
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->getStripText() != unlistableFolder; })) << "gone with another folder";
+}
+
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, SavePanelMessages, ::testing::Values (
+    Shot { "sand-dune", 1, 285 }, Shot { "black-sand", 0, 285 }, Shot { "sand-dune", 1, 570 }, Shot { "black-sand", 0, 570 }),
+    nameOf);
