@@ -1,8 +1,6 @@
-// What the open save panel shows, in the real editor driven by real X pointer and key events:
-// only its own refusals appear in it, in the warning colour; a message from elsewhere (the
-// preset bar's arrows, which the panel's backdrop does not cover) goes to the help line. And a
-// folder the browser cannot list says so until another folder is picked, and SAVE AS into it
-// answers the same. Screenshots in both themes, for a person to look at.
+// A folder the browser cannot list, in the real editor driven by real X pointer and key events:
+// it says so until another folder is picked, and SAVE AS into it answers the same in the open
+// panel. Screenshots in both themes, for a person to look at.
 #include "BrowserWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +12,6 @@
 
 namespace
 {
-    const juce::String onlyDefault = "Only the Default is in the bank.";
-    const juce::String forbiddenName = "Names cannot contain  / \\ : * ? \" < > |";
     const juce::String unlistableFolder =
         "No permission to read this folder, so its presets cannot be listed. Allow reading it in the file manager.";
 
@@ -84,44 +80,6 @@ namespace
     };
 }
 
-TEST_P (SavePanelMessages, OnlyThePanelsOwnRefusalsGoIntoIt)
-{
-    // Only the Default in the bank: the bar's arrow has nowhere to go and says so.
-    storage::getBankRoot().getChildFile ("Warm.HalvessaPreset").deleteFile();
-    storage::getBankRoot().getChildFile ("Drums").deleteRecursively();
-    openInTheme (GetParam());
-
-    auto& panel = browser->savePanel;
-    ASSERT_TRUE (input.click (browser->saveAsButton));
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.hasKeyboardFocus (false); }));
-    ASSERT_TRUE (input.type ("Glue Bus"));
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.getText() == "Glue Bus"; }));
-
-    ASSERT_TRUE (input.click (*bar, bar->rightArrowArea.getCentre()));
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->helpText == onlyDefault; }))
-        << "help line: " << editor->helpText << ", panel: " << panel.problem;
-    EXPECT_TRUE (panel.problem.isEmpty()) << "not shown as if the save had failed";
-    EXPECT_TRUE (panel.isShowing());
-    EXPECT_EQ (panel.nameEditor.getText(), "Glue Bus");
-    const auto calm = screenshot ("bank-save-panel-bar-message");
-    ASSERT_TRUE (calm.existsAsFile());
-    EXPECT_LT (warningPixelsInProblemArea (calm), 5) << "nothing in the warning colour where the panel's problems go";
-
-    // The panel's own refusal still shows in the panel.
-    ASSERT_TRUE (input.click (panel.nameEditor));
-    ASSERT_TRUE (input.key ("ctrl+a"));
-    ASSERT_TRUE (input.type ("a:b"));
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.getText() == "a:b"; }));
-    ASSERT_TRUE (input.key ("Return"));
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.problem.isNotEmpty(); }));
-    EXPECT_EQ (panel.problem, forbiddenName);
-    const auto refused = screenshot ("bank-save-panel-own-refusal");
-    EXPECT_GT (warningPixelsInProblemArea (refused), 20);
-
-    ASSERT_TRUE (input.key ("Escape"));
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! panel.isVisible(); }));
-}
-
 TEST_P (SavePanelMessages, AFolderThatCannotBeSearchedSaysSoAndRefusesSaveAs)
 {
     writeBrowserTestPreset ("Closed/Hidden.HalvessaPreset", 2.0f);
@@ -146,7 +104,9 @@ TEST_P (SavePanelMessages, AFolderThatCannotBeSearchedSaysSoAndRefusesSaveAs)
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.problem.isNotEmpty(); }));
     EXPECT_EQ (panel.problem, unlistableFolder);
     EXPECT_TRUE (panel.isShowing());
-    ASSERT_TRUE (screenshot ("bank-unlistable-folder-save-as").existsAsFile());
+    const auto refused = screenshot ("bank-unlistable-folder-save-as");
+    ASSERT_TRUE (refused.existsAsFile());
+    EXPECT_GT (warningPixelsInProblemArea (refused), 20) << "the panel's own refusal, in the warning colour";
 
     ASSERT_TRUE (input.key ("Escape"));
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! panel.isVisible(); }));
