@@ -4,6 +4,7 @@
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "core/storage/SearchText.h"
+#include "core/storage/TextRules.h"
 
 namespace
 {
@@ -21,7 +22,7 @@ bool BankListing::naturalLess (const juce::String& a, const juce::String& b)
 
 bool BankListing::isListedPresetName (const juce::String& fileName)
 {
-    return fileName.endsWithIgnoreCase (ProductInfo::presetExtension) && ! fileName.startsWithChar ('.');
+    return storage::isListedPresetFileName (fileName);
 }
 
 void BankListing::orderPresetNames (std::vector<juce::String>& names)

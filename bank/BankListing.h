@@ -23,8 +23,7 @@ struct BankListing
     /** Empty (fingerprint 0) when root is not an existing folder. */
     static BankListing read (const juce::File& root);
 
-    /** A preset file as the lists show it: a name with the preset extension (in any case) that
-        is not hidden. */
+    /** A preset file as the lists and the index show it (storage::isListedPresetFileName). */
     static bool isListedPresetName (const juce::String& fileName);
 
     /** Natural order of names or relative paths, folder by folder (digit runs by value,

@@ -71,8 +71,6 @@ namespace
                           const BankScanHooks* hooks, BankIndex& index, const BankIndex* previous, int& budget)
     {
         const auto name = item.name.dropLastCharacters (ProductInfo::presetExtensionLength);
-        if (storage::isTemporarySaveName (name))
-            return true;
 
         if (previous != nullptr)
             if (const auto* old = previous->find (fullPath); old != nullptr && old->parsed && old->modificationTime == item.lastWriteMs)
@@ -152,7 +150,7 @@ juce::int64 scanBankFolder (const juce::File& root, const juce::File& folder, co
                 continue;
             }
 
-            if (index == nullptr || ! item.isRegularFile || ! item.name.endsWithIgnoreCase (ProductInfo::presetExtension))
+            if (index == nullptr || ! item.isRegularFile || ! storage::isListedPresetFileName (item.name))
                 continue;
 
             if (! indexPresetFile (item, prefix + item.name, current.relativePath, hooks, *index, previous, budget))

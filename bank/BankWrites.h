@@ -50,6 +50,12 @@ namespace BankWrites
     //==============================================================================
     // Save and Save As (BankWritesSave.cpp)
 
+    /** Why a folder of the bank shows no presets when this process may not list it (no read
+        or no search permission); also the answer to SAVE AS into it, whose preset could not be
+        shown there either. */
+    inline constexpr const char* unreadableFolderText =
+        "No permission to read this folder, so its presets cannot be listed. Allow reading it in the file manager.";
+
     struct SaveRequest
     {
         juce::File loadedPath;

@@ -22,6 +22,12 @@ namespace
         return problem.isEmpty() ? problem : storage::capitaliseFirst (problem);
     }
 
+    juce::String checkFolderName (const juce::String& name)
+    {
+        const auto problem = storage::validateFolderName (name);
+        return problem.isEmpty() ? problem : storage::capitaliseFirst (problem);
+    }
+
     /** Why the preset RENAME opened on is no longer a file. */
     juce::String describeVanished (const RenameRecord& record)
     {
@@ -104,7 +110,7 @@ Outcome renamePreset (const RenameRecord& record, const juce::String& newNameTex
 Outcome renameFolder (const juce::File& folder, const juce::String& nameText, const juce::File& loadedPath)
 {
     const auto name = nameText.trim();
-    if (const auto problem = checkName (name); problem.isNotEmpty())
+    if (const auto problem = checkFolderName (name); problem.isNotEmpty())
         return refused (problem);
 
     if (name == folder.getFileName())
@@ -145,7 +151,7 @@ Outcome renameFolder (const juce::File& folder, const juce::String& nameText, co
 Outcome createFolder (const juce::File& parent, const juce::String& nameText)
 {
     const auto name = nameText.trim();
-    if (const auto problem = checkName (name); problem.isNotEmpty())
+    if (const auto problem = checkFolderName (name); problem.isNotEmpty())
         return refused (problem);
 
     const auto root = storage::getBankRoot();

@@ -5,6 +5,7 @@
 #include "core/storage/Favourites.h"
 #include "core/storage/PresetFile.h"
 #include "core/storage/SavePlanning.h"
+#include "platform/FileIdentity.h"
 
 namespace BankWrites
 {
@@ -40,6 +41,9 @@ namespace
 Outcome savePreset (const SaveRequest& request)
 {
     const auto& snapshot = request.snapshot;
+    if (request.saveAs && Platform::isReadProtected (request.folder))
+        return refused (unreadableFolderText);
+
     auto plan = storage::planPresetSave (request.loadedPath, request.loadedFileTimeMs, request.folder,
                                          request.saveAs, snapshot.name);
     if (plan.error.isNotEmpty())

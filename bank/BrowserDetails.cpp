@@ -61,7 +61,7 @@ void VXBankBrowser::applyDetails (const juce::File& file)
                                                    getLoadedPresetPath());
     if (! outcome.done)
     {
-        setStatus (outcome.status);
+        showPanelProblem (outcome.status);
         return;
     }
 

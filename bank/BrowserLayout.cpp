@@ -86,12 +86,14 @@ juce::String VXBankBrowser::getStripText() const
 {
     if (statusDeadline != 0 && statusText.isNotEmpty())
         return statusText;
+    // The reason the list is empty stands until another folder is picked: the pointer is on
+    // the folder list right after the click, and its hint would hide the reason at once.
+    if (view == folderView && selectedFolderUnreadable)
+        return unreadableFolderText;
     if (hoverHint.isNotEmpty())
         return hoverHint;
     if (detailsText.isNotEmpty())
         return detailsText;
-    if (view == folderView && selectedFolderUnreadable)
-        return unreadableFolderText;
     return getSearchStatusText();
 }
 

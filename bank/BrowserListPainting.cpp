@@ -75,7 +75,7 @@ void VXBankBrowser::paintListBoxItem (int row, juce::Graphics& g, int width, int
     {
         const auto parent = file.getParentDirectory();
         const auto root = folderPaths.isEmpty() ? juce::File() : folderPaths.getReference (0);
-        const auto folderText = parent.getFullPathName().equalsIgnoreCase (root.getFullPathName())
+        const auto folderText = parent.getFullPathName() == root.getFullPathName()
                                     ? juce::String ("root")
                                     : parent.getRelativePathFrom (root).replace (juce::File::getSeparatorString(), folderSeparator);
 

@@ -76,7 +76,7 @@ juce::String VXBankBrowser::getViewName() const
 
 bool VXBankBrowser::isDefaultPresetFile (const juce::String& path)
 {
-    return path.equalsIgnoreCase (storage::getDefaultPresetFile().getFullPathName());
+    return path == storage::getDefaultPresetFile().getFullPathName();
 }
 
 juce::String VXBankBrowser::describeLoadFailure (const juce::File& file, const juce::String& what)

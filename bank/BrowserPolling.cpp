@@ -92,17 +92,21 @@ void VXBankBrowser::installIndex (juce::int64 fingerprint, std::shared_ptr<const
     }
 }
 
-void VXBankBrowser::setStatus (const juce::String& text)
+void VXBankBrowser::showPanelProblem (const juce::String& text)
 {
     // The open panel and its backdrop cover the strip: what its action answers is shown in
-    // the panel, which stays open with everything typed in it.
+    // the panel, in the warning colour, and the panel stays open with everything typed in it.
     if (savePanel.isVisible())
-    {
         savePanel.showProblem (text);
-        return;
-    }
+    else
+        setStatus (text);
+}
 
-    if (! isVisible())
+void VXBankBrowser::setStatus (const juce::String& text)
+{
+    // Anything else (a preset bar arrow pressed while the panel is open) is no answer of the
+    // panel's: it goes to the help line, which the panel's backdrop does not cover.
+    if (! isVisible() || savePanel.isVisible())
     {
         if (onMessage)
             onMessage (text);

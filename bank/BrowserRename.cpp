@@ -61,7 +61,7 @@ void VXBankBrowser::applyRename (const BankWrites::RenameRecord& record)
                                                    savePanel.tagsEditor.getText(), loaded);
     if (! outcome.done)
     {
-        setStatus (outcome.status);
+        showPanelProblem (outcome.status);
         return;
     }
 
@@ -131,7 +131,7 @@ void VXBankBrowser::applyFolderPanel()
                                   : BankWrites::createFolder (juce::File (newFolderParent), name);
     if (! outcome.done)
     {
-        setStatus (outcome.status);
+        showPanelProblem (outcome.status);
         return;
     }
 

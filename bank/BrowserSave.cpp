@@ -99,7 +99,7 @@ bool VXBankBrowser::checkDescription (const juce::String& text)
 {
     const auto problem = BankWrites::checkDescriptionAndTags (text, {});
     if (problem.isNotEmpty())
-        setStatus (problem);
+        showPanelProblem (problem);
     return problem.isEmpty();
 }
 
@@ -107,7 +107,7 @@ bool VXBankBrowser::checkTags (const juce::String& text)
 {
     const auto problem = BankWrites::checkDescriptionAndTags ({}, text);
     if (problem.isNotEmpty())
-        setStatus (problem);
+        showPanelProblem (problem);
     return problem.isEmpty();
 }
 
@@ -119,7 +119,7 @@ void VXBankBrowser::confirmSave (bool saveAs)
     const auto nameProblem = saveAs ? storage::validatePresetName (name) : juce::String();
     if (nameProblem.isNotEmpty())
     {
-        setStatus (storage::capitaliseFirst (nameProblem));
+        showPanelProblem (storage::capitaliseFirst (nameProblem));
         return;
     }
 
@@ -156,7 +156,7 @@ void VXBankBrowser::savePreset (const juce::String& name, const juce::String& de
     const auto outcome = BankWrites::savePreset (request);
     if (! outcome.done)
     {
-        setStatus (outcome.status);
+        showPanelProblem (outcome.status);
         return;
     }
 

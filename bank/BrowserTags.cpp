@@ -50,7 +50,7 @@ void VXBankBrowser::toggleTag (const juce::File& preset, const juce::String& tag
         loadedPath = processor->loadedPresetPath;
         loadedName = processor->loadedPresetName;
     }
-    if (loadedPath.getFullPathName().equalsIgnoreCase (preset.getFullPathName()))
+    if (loadedPath.getFullPathName() == preset.getFullPathName())
         processor->setLoadedPreset (loadedPath, loadedName);
 
     // Re-read like after every change the browser makes itself, so that the next index pass

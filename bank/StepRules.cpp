@@ -186,7 +186,7 @@ namespace StepRules
         }
         if (n == 1)
         {
-            step.status = all.getReference (0).getFullPathName().equalsIgnoreCase (defaultPreset.getFullPathName())
+            step.status = all.getReference (0).getFullPathName() == defaultPreset.getFullPathName()
                               ? "Only the Default is in the bank."
                               : "No other preset in the bank.";
             return step;
@@ -203,7 +203,7 @@ namespace StepRules
                 // The loaded file is gone: a preset of that name in its folder stands in for it.
                 const auto folder = state.loadedPath.getParentDirectory().getFullPathName();
                 for (int i = 0; i < n && e < 0; ++i)
-                    if (all.getReference (i).getParentDirectory().getFullPathName().equalsIgnoreCase (folder)
+                    if (all.getReference (i).getParentDirectory().getFullPathName() == folder
                         && presetFileHasName (name, all.getReference (i)))
                         e = i;
             }

@@ -7,9 +7,9 @@
 /** Where the preset bar's arrows go: the rules that pick the previous or next preset, apart
     from the browser that loads it, so they can be checked on plain lists. Pure functions.
 
-    Paths compare ignoring case, as the bank's paths do everywhere, but an exact match wins: on
-    a case-sensitive disk "Warm" and "warm" are two presets, and stepping from one must not
-    land on the other and stay there. */
+    A listed path is found by its exact text first: on a case-sensitive disk "Warm" and "warm"
+    are two presets, and stepping from one must not land on the other and stay there. Only a
+    path no longer listed is looked up ignoring case; folders and the Default compare exactly. */
 namespace StepRules
 {
     /** What a step knows about the preset loaded last and the list it was stepped in. */

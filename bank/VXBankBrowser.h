@@ -93,7 +93,12 @@ public:
     // Polling and status (BrowserPolling.cpp)
     void timerCallback() override;
     void installIndex (juce::int64 fingerprint, std::shared_ptr<const BankIndex> newIndex, int postedGeneration) override;
+    /** A message for the user: the status strip, or the editor's help line while the strip is
+        hidden (browser closed) or covered (a SavePanel open). */
     void setStatus (const juce::String& text);
+    /** A refusal or failure of the open SavePanel's own action: shown in the panel; with no
+        panel open, as any status. */
+    void showPanelProblem (const juce::String& text);
     void refreshAllBankBars (const juce::File& path, const juce::String& name);
     /** Starts a pass of the index thread with the installed index, unless one runs. */
     void startIndexPass();
@@ -115,8 +120,7 @@ public:
 
     /** The strip's line for a listed folder this process may not read, which would otherwise
         look like an empty folder; and the details line of a preset it may not read. */
-    static constexpr const char* unreadableFolderText =
-        "No permission to read this folder, so its presets cannot be listed. Allow reading it in the file manager.";
+    static constexpr const char* unreadableFolderText = BankWrites::unreadableFolderText;
     static constexpr const char* readProtectedPresetText = "No permission to read this preset. Allow reading it in the file manager.";
 
     int getNumRows() override;

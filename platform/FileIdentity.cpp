@@ -11,6 +11,7 @@ namespace
 {
     constexpr mode_t anyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
     constexpr mode_t anyReadBit = S_IRUSR | S_IRGRP | S_IROTH;
+    constexpr mode_t anySearchBit = S_IXUSR | S_IXGRP | S_IXOTH;
     constexpr mode_t allModeBits = 07777;
 
     /** The entry's mode (links followed), or false when it cannot be read. */
@@ -86,7 +87,13 @@ bool isReadProtected (const juce::File& entry)
     mode_t mode = 0;
     if (! statMode (entry, mode))
         return false;
-    return (mode & anyReadBit) == 0 || ::access (entry.getFullPathName().toRawUTF8(), R_OK) != 0;
+    const auto pathText = entry.getFullPathName();
+    const auto* path = pathText.toRawUTF8();
+    if ((mode & anyReadBit) == 0 || ::access (path, R_OK) != 0)
+        return true;
+    // A folder without the search (execute) bit lists its names but none of their kinds or
+    // times, nor lets anything inside be opened: it cannot be listed either.
+    return isFolderMode (mode) && ((mode & anySearchBit) == 0 || ::access (path, X_OK) != 0);
 }
 
 bool setReadProtected (const juce::File& entry, bool isProtected)

@@ -32,8 +32,9 @@ namespace Platform
     bool setFolderLocked (const juce::File& folder, bool locked);
 
     /** True when the entry exists (links followed) and this process may not read it: the kernel
-        refuses, or no one has a read bit. Root may read anything, so for it the mode bits
-        decide, as they do for locked files; a folder like this cannot be listed. */
+        refuses, or no one has a read bit; for a folder also when the kernel refuses to search
+        it or no one has a search (execute) bit. Root may read and search anything, so for it
+        the mode bits decide, as they do for locked files; a folder like this cannot be listed. */
     bool isReadProtected (const juce::File& entry);
 
     /** Turns the read bits of a file or folder on (owner) or off (everyone). False on failure. */

@@ -1,5 +1,6 @@
 #include "core/storage/AtomicFileWriter.h"
 
+#include "core/storage/TextRules.h"
 #include "platform/FileIdentity.h"
 
 #include <cerrno>
@@ -25,8 +26,8 @@ namespace
             const auto ext = target.getFileName().substring (getPresetNameFromFile (target).length());
             for (int attempt = 0; attempt < maxNameAttempts && fd < 0; ++attempt)
             {
-                const auto hex = juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
-                file = folder.getChildFile (juce::String (hidden ? "." : "") + getPresetNameFromFile (target) + "_temp" + hex + ext);
+                const auto number = (juce::uint32) juce::Random::getSystemRandom().nextInt();
+                file = folder.getChildFile (juce::String (hidden ? "." : "") + makeTemporarySaveName (getPresetNameFromFile (target), number) + ext);
                 // Presets live in the user's Documents: other users may read them, never
                 // change them, whatever the umask allows. Narrowed further by the umask.
                 constexpr mode_t newFileMode = 0644;

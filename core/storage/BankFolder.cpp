@@ -23,6 +23,13 @@ namespace
     {
         return rel.length() >= 2 && juce::CharacterFunctions::isLetter (rel[0]) && rel[1] == ':';
     }
+
+    /** A part that is exactly "..": the only way a relative path climbs. "Verse..Chorus" and a
+        folder "Best..Of" are names like any other. */
+    bool hasParentStep (const juce::String& rel)
+    {
+        return juce::StringArray::fromTokens (rel, "/", {}).contains ("..");
+    }
 }
 
 juce::File getBankRoot()
@@ -44,7 +51,7 @@ juce::String getBankRelativePath (const juce::File& file)
         return {};
 
     const auto r = file.getRelativePathFrom (root);
-    if (r.contains ("..") || r.containsChar ('\\') || containsControlCharacter (r))
+    if (hasParentStep (r) || r.containsChar ('\\') || containsControlCharacter (r))
         return {};
     return r;
 }
@@ -54,7 +61,7 @@ juce::File getBankFileFromRelativePath (const juce::String& rel)
     const auto root = getBankRoot();
     if (rel.isEmpty() || root == juce::File()
         || rel.startsWithChar ('/') || rel.startsWithChar ('~') || hasDrivePrefix (rel)
-        || rel.contains ("..") || rel.containsChar ('\\') || containsControlCharacter (rel)
+        || hasParentStep (rel) || rel.containsChar ('\\') || containsControlCharacter (rel)
         || ! rel.endsWith (ProductInfo::presetExtension))
         return {};
 

@@ -23,11 +23,11 @@ namespace storage
     juce::File getDefaultPresetFile();
 
     /** The path of a file inside the bank relative to the root, '/' separated; empty for a file
-        outside the bank (after resolving links), the root itself, or a path holding "..", a
-        backslash or a control character. */
+        outside the bank (after resolving links), the root itself, or a path with a ".." part, a
+        backslash or a control character. Two dots inside a name ("Verse..Chorus") are fine. */
     juce::String getBankRelativePath (const juce::File& file);
 
-    /** The preset file a relative path names: empty for an empty path, an absolute one, "~", "..",
+    /** The preset file a relative path names: empty for an empty path, an absolute one, "~", a ".." part,
         a backslash or a control character, a name without the preset extension, or anything that
         resolves outside the bank. Relative paths come from outside (a restored session, the
         settings file), so nothing they say may reach beyond the bank. */

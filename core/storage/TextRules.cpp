@@ -55,7 +55,7 @@ int getUtf8ByteLength (const juce::String& text)
     return (int) text.getNumBytesAsUTF8();
 }
 
-juce::String validatePresetName (const juce::String& name)
+juce::String validateFolderName (const juce::String& name)
 {
     const auto t = name.trim();
     if (t.isEmpty())
@@ -82,9 +82,18 @@ juce::String validatePresetName (const juce::String& name)
     if (isReservedDeviceName (u) || isReservedDeviceName (b))
         return "that name is reserved on Windows.";
 
-    // The lists and the index hide what an interrupted save leaves behind; a preset or folder
-    // saved under such a name would vanish from view the moment it was made.
-    if (isTemporarySaveName (t))
+    return {};
+}
+
+juce::String validatePresetName (const juce::String& name)
+{
+    if (auto problem = validateFolderName (name); problem.isNotEmpty())
+        return problem;
+
+    // The lists and the index hide what an interrupted save leaves behind; a preset saved
+    // under such a name would vanish from view the moment it was made. A save never leaves a
+    // folder behind, so folders may carry such names.
+    if (isTemporarySaveName (name.trim()))
         return "a name ending in \"_temp\" and a short hexadecimal number is what an interrupted save leaves "
                "behind, and the browser hides it. Pick another name.";
 
@@ -196,16 +205,32 @@ juce::String quoted (const juce::String& text)
     return "\"" + text + "\"";
 }
 
+namespace
+{
+    constexpr const char* temporaryMarker = "_temp";
+    constexpr int temporaryMarkerLength = 5;
+    constexpr int maxTemporaryHexDigits = 8; // the writer's random 32-bit number
+}
+
+juce::String makeTemporarySaveName (const juce::String& nameWithoutExtension, juce::uint32 number)
+{
+    return nameWithoutExtension + temporaryMarker + juce::String::toHexString ((juce::int64) number);
+}
+
 bool isTemporarySaveName (const juce::String& nameWithoutExtension)
 {
-    static const juce::String marker ("_temp");
-    constexpr int maxHexDigits = 8;
-
-    const auto i = nameWithoutExtension.lastIndexOf (marker);
+    const auto i = nameWithoutExtension.lastIndexOf (temporaryMarker);
     if (i < 1)
         return false;
 
-    const auto rest = nameWithoutExtension.substring (i + marker.length());
-    return rest.length() >= 1 && rest.length() <= maxHexDigits && rest.containsOnly ("0123456789abcdef");
+    const auto rest = nameWithoutExtension.substring (i + temporaryMarkerLength);
+    return rest.length() >= 1 && rest.length() <= maxTemporaryHexDigits && rest.containsOnly ("0123456789abcdef");
+}
+
+bool isListedPresetFileName (const juce::String& fileName)
+{
+    if (fileName.startsWithChar ('.') || ! fileName.endsWithIgnoreCase (ProductInfo::presetExtension))
+        return false;
+    return ! isTemporarySaveName (fileName.dropLastCharacters (ProductInfo::presetExtensionLength));
 }
 }

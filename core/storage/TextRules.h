@@ -20,8 +20,11 @@ namespace storage
         constexpr int maxSanitisedNameBytes = 1024;
     }
 
-    /** Empty when the name is acceptable for a preset or a folder, else the first failing rule. */
+    /** Empty when the name is acceptable for a preset, else the first failing rule: the folder
+        rules, then no name an interrupted save leaves behind (the lists would hide it). */
     juce::String validatePresetName (const juce::String& name);
+    /** Empty when the name is acceptable for a folder, else the first failing rule. */
+    juce::String validateFolderName (const juce::String& name);
     /** Empty when the tag is acceptable, else the first failing rule. */
     juce::String validateTag (const juce::String& tag);
     /** Empty when the comma-separated list is acceptable, else the first problem found. */
@@ -47,6 +50,15 @@ namespace storage
     /** True for the name (without extension) an interrupted atomic save leaves behind:
         "<name>_temp" followed by 1 to 8 lower-case hexadecimal digits. */
     bool isTemporarySaveName (const juce::String& nameWithoutExtension);
+
+    /** The name the atomic writer gives its temporary file (before the extension): the one
+        place that naming is made, so that isTemporarySaveName always recognises it. */
+    juce::String makeTemporarySaveName (const juce::String& nameWithoutExtension, juce::uint32 number);
+
+    /** A file the bank's lists and index show as a preset: the preset extension (in any case),
+        not hidden (no leading dot), and not a file an interrupted save left behind. Folders
+        are never temporary files, whatever their names. */
+    bool isListedPresetFileName (const juce::String& fileName);
 
     /** True when the text holds a code point below U+0020. */
     bool containsControlCharacter (const juce::String& text);

@@ -201,10 +201,9 @@ TEST_F (CleanBank, NewFoldersGoInsideTheirParentAndNeverOverAnything)
     EXPECT_EQ (BankWrites::createFolder (drums, " Deep ").status, "Folder \"Deep\" ready; Save will put presets in it.");
     EXPECT_EQ (BankWrites::createFolder (drums, "Deep").status, "Folder \"Deep\" already exists.");
     EXPECT_EQ (BankWrites::createFolder (drums, "notes").status, "Could not create that folder (permissions?)");
-    EXPECT_EQ (BankWrites::createFolder (root(), "Keys_temp9f").status,
-               "A name ending in \"_temp\" and a short hexadecimal number is what an interrupted save leaves behind, "
-               "and the browser hides it. Pick another name.");
-    EXPECT_EQ (bankContents(), juce::StringArray ({ "Drums", "Drums/Deep", "Drums/notes" }));
+    // A save never leaves a folder behind: the lists show a folder of any name.
+    EXPECT_EQ (BankWrites::createFolder (root(), "Keys_temp9f").status, "Folder \"Keys_temp9f\" ready; Save will put presets in it.");
+    EXPECT_EQ (bankContents(), juce::StringArray ({ "Drums", "Drums/Deep", "Drums/notes", "Keys_temp9f" }));
     EXPECT_EQ (root().getChildFile ("Drums/notes").loadFileAsString(), "x");
 }
 }

@@ -5,6 +5,7 @@
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "core/storage/PresetFile.h"
+#include "core/storage/SavePlanning.h"
 #include "platform/FileTimes.h"
 #include "support/TestHelpers.h"
 
@@ -50,6 +51,25 @@ TEST_F (BrowserTags, TaggingTheLoadedPresetWritesTheFileAndKeepsTheRecordCurrent
     b.toggleTag (bass, "WARM");
     EXPECT_EQ (tagsOnDisk (bass), juce::StringArray ("dark"));
     EXPECT_EQ (b.getStripText(), "\"WARM\" removed from \"Bass\".");
+}
+
+TEST_F (BrowserTags, TaggingACaseVariantLeavesTheLoadedPresetsRecordAlone)
+{
+    const auto warm = writePreset ("Warm.HalvessaPreset");
+    const auto lower = writePreset ("warm.HalvessaPreset");
+    BankTest::setWriteTimeMs (warm, 1'600'000'000'000);
+    auto& b = makeShownBrowser();
+    b.loadPresetAtRow (b.presetPaths.indexOf (warm), false);
+    ASSERT_EQ (processor->getLoadedPresetPath(), warm);
+    ASSERT_EQ (processor->loadedPresetFileTime, 1'600'000'000'000);
+
+    // Someone changes Warm outside the plug-in, then "warm" is tagged here.
+    BankTest::setWriteTimeMs (warm, 1'600'000'500'000);
+    b.toggleTag (lower, "dark");
+    EXPECT_EQ (tagsOnDisk (lower), juce::StringArray ("dark"));
+    EXPECT_EQ (processor->getLoadedPresetPath(), warm);
+    EXPECT_EQ (processor->loadedPresetFileTime, 1'600'000'000'000) << "Warm's change must still be seen as one";
+    EXPECT_TRUE (storage::hasChangedOnDisk (warm, processor->loadedPresetFileTime));
 }
 
 TEST_F (BrowserTags, ATaggedPresetIsFoundByItsTagOnceTheNextIndexArrives)

@@ -6,6 +6,8 @@
 #include "editor/HelpTexts.h"
 #include "platform/FileIdentity.h"
 
+#include <sys/stat.h>
+
 namespace
 {
     const juce::String folderText =
@@ -68,6 +70,61 @@ TEST_F (UnreadableInTheBrowser, AFolderThatCannotBeReadSaysSoInsteadOfLookingEmp
     EXPECT_EQ (BrowserTest::relativePaths (b.presetPaths), juce::StringArray ("Closed/Warm.HalvessaPreset"));
     EXPECT_EQ (b.getStripText(), usualLine) << "readable again";
 }
+
+// Every folder that cannot be listed, whatever bit is missing, says so; and the reason stands
+// while the pointer rests on the folder list it was just picked in, until another folder is.
+class UnlistableFolders : public UnreadableInTheBrowser, public ::testing::WithParamInterface<mode_t>
+{
+protected:
+    void TearDown() override
+    {
+        for (const auto& folder : changed)
+            ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+        UnreadableInTheBrowser::TearDown();
+    }
+
+    juce::Array<juce::File> changed;
+};
+
+TEST_P (UnlistableFolders, SayWhyTheyLookEmptyUntilAnotherFolderIsPicked)
+{
+    BrowserTest::writePreset ("Closed/Warm.HalvessaPreset");
+    BrowserTest::writePreset ("Open/Cold.HalvessaPreset");
+    const auto folder = BrowserTest::bankRoot().getChildFile ("Closed");
+    changed.add (folder);
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), GetParam()), 0);
+    auto& b = makeShownBrowser();
+
+    const auto row = b.findFolderIndex (folder.getFullPathName());
+    ASSERT_GE (row, 0) << "listed in the folder list";
+    b.rebuildFolderList (row);
+    EXPECT_TRUE (b.presetPaths.isEmpty());
+    EXPECT_EQ (b.getStripText(), folderText);
+
+    b.hoverHint = b.getHoverHintAt (b.folderList.getBounds().getCentre());
+    ASSERT_TRUE (b.hoverHint.isNotEmpty()) << "the folder list has a hint of its own";
+    EXPECT_EQ (b.getStripText(), folderText) << "the pointer still on the folder list after the click";
+    b.timerCallback();
+    EXPECT_EQ (b.getStripText(), folderText);
+
+    // SAVE AS into it: its preset could not be shown there (nor written, without the search bit).
+    b.openSavePanel (true);
+    ASSERT_TRUE (b.savePanel.isVisible());
+    b.savePanel.nameEditor.setText ("Punch", true);
+    b.savePanel.okButton.onClick();
+    EXPECT_EQ (b.savePanel.problem, folderText);
+    EXPECT_TRUE (b.savePanel.isVisible()) << "the panel stays open with the name typed";
+    b.savePanel.cancelButton.onClick();
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+    EXPECT_FALSE (folder.getChildFile ("Punch.HalvessaPreset").exists());
+    ::chmod (folder.getFullPathName().toRawUTF8(), GetParam());
+
+    b.rebuildFolderList (b.findFolderIndex (BrowserTest::bankRoot().getChildFile ("Open").getFullPathName()));
+    EXPECT_NE (b.getStripText(), folderText) << "another folder picked";
+}
+
+INSTANTIATE_TEST_SUITE_P (Modes, UnlistableFolders, ::testing::Values<mode_t> (0644, 0600, 0311, 0000, 0200),
+                          [] (const auto& testCase) { return "Mode" + std::to_string (testCase.param); });
 
 TEST_F (UnreadableInTheBrowser, APresetThatCannotBeReadSaysWhyInTheDetailsLine)
 {

@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P (Folders, WalkBank, ::testing::Values (
     WalkCase { "forward from the very last preset: the root's first", "Vocals/Lead.HalvessaPreset", "Lead", "", "", 1, 0 },
     WalkCase { "back from the first: the last of the last folder", "Default.HalvessaPreset", "Default", "", "", -1, 4 },
     WalkCase { "file gone: the same name in its folder stands in", "Drums/Snare (old).HalvessaPreset", "Snare", "", "", 1, 4 },
+    WalkCase { "file gone: a folder differing in case is another folder", "drums/Snare (old).HalvessaPreset", "Snare", "", "", 1, 0 },
     WalkCase { "file gone, no name match: the neighbours carry on", "Drums/Hat.HalvessaPreset", "Hat", "Drums/Kick.HalvessaPreset", "Drums/Snare.HalvessaPreset", 1, 3 },
     WalkCase { "file gone, back from the neighbours", "Drums/Hat.HalvessaPreset", "Hat", "Drums/Kick.HalvessaPreset", "Drums/Snare.HalvessaPreset", -1, 2 },
     WalkCase { "file gone, the next one gone too: after the previous", "Drums/Hat.HalvessaPreset", "Hat", "Drums/Kick.HalvessaPreset", "Drums/Clap.HalvessaPreset", 1, 3 },
@@ -177,6 +178,8 @@ TEST (WalkBank, SmallBanksSayWhyNothingLoads)
     EXPECT_EQ (StepRules::walkBank ({}, {}, state, defaultFile, 1).status, "The bank has no presets.");
     EXPECT_EQ (StepRules::walkBank (files ({ "Default.HalvessaPreset" }), {}, state, defaultFile, 1).status,
                "Only the Default is in the bank.");
+    EXPECT_EQ (StepRules::walkBank (files ({ "default.HalvessaPreset" }), {}, state, defaultFile, 1).status,
+               "No other preset in the bank.") << "another preset on this disk, not the Default";
     EXPECT_EQ (StepRules::walkBank (files ({ "Drums/Kick.HalvessaPreset" }), {}, state, defaultFile, -1).status,
                "No other preset in the bank.");
     EXPECT_EQ (StepRules::walkBank (files ({ "Default.HalvessaPreset" }), {}, state, defaultFile, 1).target, -1);

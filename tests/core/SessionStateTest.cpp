@@ -232,6 +232,22 @@ TEST_F (SessionLoadedPreset, ExistingBankFileBecomesTheLoadedPresetWithTheStored
     file.deleteFile();
 }
 
+TEST_F (SessionLoadedPreset, TwoDotsInsideNamesKeepTheLoadedPath)
+{
+    const auto file = storage::getBankRoot().getChildFile ("Live..Set/Verse..Chorus.HalvessaPreset");
+    ASSERT_TRUE (file.create().wasOk());
+    p->setLoadedPreset (file, "Verse..Chorus");
+
+    const auto xml = parse (save (*p));
+    EXPECT_EQ (xml->getStringAttribute (StateKeys::loadedPath), "Live..Set/Verse..Chorus.HalvessaPreset");
+
+    auto restored = TestHelpers::makeProcessor();
+    restore (*restored, save (*p));
+    EXPECT_EQ (restored->getLoadedPresetPath(), file) << "SAVE still has a preset to overwrite";
+    EXPECT_EQ (restored->getLoadedPresetName(), "Verse..Chorus");
+    file.getParentDirectory().deleteRecursively();
+}
+
 TEST_F (SessionLoadedPreset, DeletedPresetLeavesAMissingRecordThatIsSavedAgain)
 {
     restore (*p, wrap (sessionWith (attributes ("Gone", "Session/Gone.HalvessaPreset", "99"), {})));

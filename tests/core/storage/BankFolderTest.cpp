@@ -33,7 +33,6 @@ TEST_F (BankFolderTest, FilesThatHaveNoBankPath)
     EXPECT_EQ (getBankRelativePath ({}), "");
     EXPECT_EQ (getBankRelativePath (getBankRoot()), "");
     EXPECT_EQ (getBankRelativePath (outside / "x.HalvessaPreset"), "");
-    EXPECT_EQ (getBankRelativePath (getBankRoot().getChildFile ("Best..Of/x.HalvessaPreset")), "");
     EXPECT_EQ (getBankRelativePath (getBankRoot().getChildFile ("a\\b.HalvessaPreset")), "");
     EXPECT_EQ (getBankRelativePath (getBankRoot().getChildFile ("line\nbreak.HalvessaPreset")), "");
 }
@@ -48,7 +47,23 @@ TEST_P (RefusedRelativePath, NeverLeavesTheBank)
 INSTANTIATE_TEST_SUITE_P (Paths, RefusedRelativePath, ::testing::Values (
     "", "../x.HalvessaPreset", "A/../../x.HalvessaPreset", "/etc/x.HalvessaPreset", "~/x.HalvessaPreset",
     "~root/x.HalvessaPreset", "C:/x.HalvessaPreset", "c:x.HalvessaPreset", "A\\b.HalvessaPreset",
-    "A/b\n.HalvessaPreset", "A/b.txt", "A", "A/b.HalvessaPreset/", "Best..Of/x.HalvessaPreset"));
+    "A/b\n.HalvessaPreset", "A/b.txt", "A", "A/b.HalvessaPreset/", "Best..Of/../../x.HalvessaPreset",
+    "A/../x.HalvessaPreset"));
+
+// Two dots inside a name are part of the name: only a part that is exactly ".." climbs.
+class DotsInsideNames : public BankFolderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P (DotsInsideNames, AreOrdinaryBankPaths)
+{
+    const juce::String rel (GetParam());
+    const auto file = getBankRoot().getChildFile (rel);
+    EXPECT_EQ (getBankRelativePath (file), rel);
+    EXPECT_EQ (getBankFileFromRelativePath (rel), file);
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, DotsInsideNames, ::testing::Values (
+    "Best..Of/x.HalvessaPreset", "Verse..Chorus.HalvessaPreset", "Live..Set/Verse..Chorus.HalvessaPreset",
+    "A/Wait...HalvessaPreset", "Deep/Live..Set/Up..Down/x.HalvessaPreset"));
 
 TEST_F (BankFolderTest, ALinkLeadingOutOfTheBankIsRefused)
 {

@@ -119,6 +119,27 @@ TEST_F (FavouritesTest, RenamingAFolderMovesItsStars)
     EXPECT_EQ (moveFavourites (getBankRoot().getChildFile ("C"), getBankRoot().getChildFile ("C"), error), 0);
 }
 
+TEST_F (FavouritesTest, TwoDotsInsideANameAreJustPartOfIt)
+{
+    // An older list may already hold such entries (written by hand): they stay readable.
+    const auto verse = preset ("Verse..Chorus.HalvessaPreset");
+    juce::String error;
+    EXPECT_TRUE (toggleFavourite (verse, error)) << error;
+    EXPECT_EQ (error, "");
+    EXPECT_TRUE (isFavourite (verse));
+    EXPECT_EQ (getFavouritePresetFiles(), juce::StringArray (verse.getFullPathName()));
+
+    const auto moved = preset ("Live..Set/Verse..Chorus.HalvessaPreset");
+    EXPECT_EQ (moveFavourites (verse, moved, error), 1) << "a starred preset dragged into Live..Set keeps its star";
+    EXPECT_EQ (loadFavourites(), juce::StringArray ("Live..Set/Verse..Chorus.HalvessaPreset"));
+    EXPECT_TRUE (isFavourite (moved));
+
+    EXPECT_EQ (moveFavourites (getBankRoot().getChildFile ("Live..Set"), getBankRoot().getChildFile ("Best..Of"), error), 1);
+    EXPECT_EQ (loadFavourites(), juce::StringArray ("Best..Of/Verse..Chorus.HalvessaPreset"));
+    EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("Best..Of"), error), 1);
+    EXPECT_TRUE (loadFavourites().isEmpty());
+}
+
 TEST_F (FavouritesTest, MovingOutOfTheBankKeepsTheStarAndSaysHowManyWouldMove)
 {
     star ({ "A/x.HalvessaPreset" });

@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P (Names, PresetNameRules, ::testing::Values (
     RuleCase { "com10", "COM10", "" },
     RuleCase { "interruptedSaveName", "Warm_temp1a2b", "a name ending in \"_temp\" and a short hexadecimal number is what an "
                                                      "interrupted save leaves behind, and the browser hides it. Pick another name." },
+    RuleCase { "interruptedSaveNameTrimmed", " Warm_temp1a2b ", "a name ending in \"_temp\" and a short hexadecimal number is what "
+                                                            "an interrupted save leaves behind, and the browser hides it. Pick another name." },
     RuleCase { "tempWithoutNumber", "Warm_temp", "" }), labelOf);
 
 class TagRules : public ::testing::TestWithParam<RuleCase> {};
@@ -140,4 +142,50 @@ INSTANTIATE_TEST_SUITE_P (Names, TemporaryNames, ::testing::Values (
     std::pair<const char*, bool> { "Warm_temp123456789", false }, std::pair<const char*, bool> { "Warm_temp12345678", true },
     std::pair<const char*, bool> { "Warm_tempAB", false }, std::pair<const char*, bool> { "a_temp0_temp9", true },
     std::pair<const char*, bool> { "x_temp1_tempz", false }));
+
+// The writer names its temporary file through the same rule the lists hide by: whatever number
+// it draws, the name it leaves behind after a crash is one the lists and the index skip.
+class WriterTemporaryNames : public ::testing::TestWithParam<juce::uint32> {};
+
+TEST_P (WriterTemporaryNames, AreAlwaysRecognised)
+{
+    for (auto* name : { "Warm", "Verse..Chorus", "Pad_temp1", "_x" })
+    {
+        const auto made = makeTemporarySaveName (name, GetParam());
+        EXPECT_TRUE (isTemporarySaveName (made)) << made;
+        EXPECT_FALSE (isListedPresetFileName (made + ".HalvessaPreset")) << made;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Numbers, WriterTemporaryNames, ::testing::Values (0u, 1u, 0x1a2bu, 0x7fffffffu, 0x80000000u, 0xffffffffu));
+
+class ListedPresetFiles : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
+
+TEST_P (ListedPresetFiles, OneRuleForTheListsAndTheIndex)
+{
+    EXPECT_EQ (isListedPresetFileName (GetParam().first), GetParam().second) << GetParam().first;
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, ListedPresetFiles, ::testing::Values (
+    std::pair<const char*, bool> { "Warm.HalvessaPreset", true }, std::pair<const char*, bool> { "Warm.halvessapreset", true },
+    std::pair<const char*, bool> { "Warm_temp.HalvessaPreset", true }, std::pair<const char*, bool> { "Verse..Chorus.HalvessaPreset", true },
+    std::pair<const char*, bool> { "Warm_temp1a2b.HalvessaPreset", false }, std::pair<const char*, bool> { "._Warm.HalvessaPreset", false },
+    std::pair<const char*, bool> { ".Warm_temp1a2b.HalvessaPreset", false }, std::pair<const char*, bool> { "Warm.txt", false },
+    std::pair<const char*, bool> { "Warm_temp1a2b", false }));
+
+class FolderNameRules : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P (FolderNameRules, AreThePresetRulesWithoutTheTemporaryName)
+{
+    EXPECT_EQ (validateFolderName (GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, FolderNameRules, ::testing::Values (
+    RuleCase { "fine", "Live..Set", "" },
+    RuleCase { "interruptedSaveName", " Pad_temp1 ", "" },
+    RuleCase { "colon", "a:b", forbidden },
+    RuleCase { "oneByteMore", repeat ("a", 228), tooLong },
+    RuleCase { "leadingDot", ".x", "a leading dot makes a hidden file the browser cannot show." },
+    RuleCase { "trailingDot", "x.", "names cannot end with a dot." },
+    RuleCase { "reservedAnyCase", "Lpt9", reserved }), labelOf);
 }

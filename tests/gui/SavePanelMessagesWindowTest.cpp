@@ -1,0 +1,122 @@
+// A folder the browser cannot list, in the real editor driven by real X pointer and key events:
+// it says so until another folder is picked, and SAVE AS into it answers the same in the open
+// panel. Screenshots in both themes, for a person to look at.
+#include "BrowserWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include "core/storage/GlobalSettings.h"
+#include "editor/ThemePalette.h"
+
+#include <sys/stat.h>
+
+namespace
+{
+    const juce::String unlistableFolder =
+        "No permission to read this folder, so its presets cannot be listed. Allow reading it in the file manager.";
+
+    struct Shot
+    {
+        const char* themeName;
+        int globalTheme;
+        int width;
+
+        friend void PrintTo (const Shot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
+    };
+
+    std::string nameOf (const ::testing::TestParamInfo<Shot>& info)
+    {
+        return juce::String (info.param.themeName).removeCharacters ("-").toStdString() + std::to_string (info.param.width);
+    }
+
+    /** Pixels inside the area near the colour, give or take the blending at glyph edges. */
+    int countPixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+    {
+        constexpr int tolerance = 24;
+        const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+                if (near (p.getRed(), colour.getRed()) && near (p.getGreen(), colour.getGreen()) && near (p.getBlue(), colour.getBlue()))
+                    ++count;
+            }
+        return count;
+    }
+
+    class SavePanelMessages : public BrowserWindowFixture, public ::testing::WithParamInterface<Shot>
+    {
+    protected:
+        void TearDown() override
+        {
+            ::chmod (closed().getFullPathName().toRawUTF8(), 0755);
+            storage::setGlobalTheme (0);
+            BrowserWindowFixture::TearDown();
+        }
+
+        void openInTheme (const Shot& shot)
+        {
+            storage::setGlobalTheme (shot.globalTheme);
+            open (shot.width);
+            ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == shot.globalTheme; }));
+            openBrowser();
+        }
+
+        juce::File screenshot (const juce::String& what)
+        {
+            return GuiHarness::writeScreenshot (*editor, what + "-" + GetParam().themeName + "-" + juce::String (editor->getWidth())
+                                                            + "x" + juce::String (editor->getHeight()));
+        }
+
+        int warningPixelsInProblemArea (const juce::File& shot)
+        {
+            auto& panel = browser->savePanel;
+            const auto area = editor->getLocalArea (&panel, panel.getProblemArea());
+            return countPixelsNear (juce::ImageFileFormat::loadFrom (shot), area, ThemePalette::current()[PaletteEntry::accent]);
+        }
+
+        static juce::File closed() { return storage::getBankRoot().getChildFile ("Closed"); }
+    };
+}
+
+TEST_P (SavePanelMessages, AFolderThatCannotBeSearchedSaysSoAndRefusesSaveAs)
+{
+    writeBrowserTestPreset ("Closed/Hidden.HalvessaPreset", 2.0f);
+    ASSERT_EQ (::chmod (closed().getFullPathName().toRawUTF8(), 0644), 0); // drw-r--r--: no search bit
+    openInTheme (GetParam());
+
+    // Rows: Favorites, Search, root, Closed, Drums.
+    ASSERT_TRUE (input.click (browser->folderList, rowPoint (browser->folderList, 3)));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->folderPaths[browser->selectedFolderIndex] == closed(); }));
+    // The pointer rests on the folder list, whose hint is up once the hover timer has ticked.
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->hoverHint.isNotEmpty(); }));
+    EXPECT_TRUE (browser->presetPaths.isEmpty());
+    EXPECT_EQ (browser->getStripText(), unlistableFolder) << "the folder list's hint does not hide the reason";
+    ASSERT_TRUE (screenshot ("bank-unlistable-folder").existsAsFile());
+
+    auto& panel = browser->savePanel;
+    ASSERT_TRUE (input.click (browser->saveAsButton));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.hasKeyboardFocus (false); }));
+    ASSERT_TRUE (input.type ("Glue Bus"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.getText() == "Glue Bus"; }));
+    ASSERT_TRUE (input.key ("Return"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.problem.isNotEmpty(); }));
+    EXPECT_EQ (panel.problem, unlistableFolder);
+    EXPECT_TRUE (panel.isShowing());
+    const auto refused = screenshot ("bank-unlistable-folder-save-as");
+    ASSERT_TRUE (refused.existsAsFile());
+    EXPECT_GT (warningPixelsInProblemArea (refused), 20) << "the panel's own refusal, in the warning colour";
+
+    ASSERT_TRUE (input.key ("Escape"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! panel.isVisible(); }));
+    ::chmod (closed().getFullPathName().toRawUTF8(), 0755);
+    EXPECT_FALSE (closed().getChildFile ("Glue Bus.HalvessaPreset").exists());
+
+    ASSERT_TRUE (input.click (browser->folderList, rowPoint (browser->folderList, 4)));   // Drums
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->getStripText() != unlistableFolder; })) << "gone with another folder";
+}
+
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, SavePanelMessages, ::testing::Values (
+    Shot { "sand-dune", 1, 285 }, Shot { "black-sand", 0, 285 }, Shot { "sand-dune", 1, 570 }, Shot { "black-sand", 0, 570 }),
+    nameOf);
