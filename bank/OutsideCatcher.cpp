@@ -40,11 +40,20 @@ void OutsideCatcher::mouseDown (const juce::MouseEvent&)
     if (! browser.canCloseByOutsideClick())
         return;
 
+    // The guard counts from when the close is done: on a busy machine the editor's resize can
+    // take longer than the guard itself, and a quick second click would then reach the control
+    // under the pointer. It is set before too, so the layer stays while the browser closes.
+    armGuard();
+    browser.closeBrowser();
+    armGuard();
+    browser.syncOutsideCatcher();
+}
+
+void OutsideCatcher::armGuard() noexcept
+{
     guardUntil = Clock::getMillisecondCounter() + guardMs;
     if (guardUntil == 0)
         guardUntil = 1; // 0 means "no guard"
-
-    browser.closeBrowser();
 }
 
 bool OutsideCatcher::hitTest (int x, int y)

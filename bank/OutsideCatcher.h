@@ -5,7 +5,7 @@
 class VXBankBrowser;
 
 /** A transparent layer over the browser's parent that closes the browser when the user clicks
-    anywhere else in the editor. After closing it stays for guardMs and swallows the rest of
+    anywhere else in the editor. Once the browser has closed it stays for guardMs and swallows the rest of
     that click (and a quick second click), so a double click outside does not also press the
     control under the pointer. Message thread. */
 class OutsideCatcher : public juce::Component,
@@ -32,5 +32,7 @@ public:
     static constexpr juce::uint32 guardMs = 400;
 
 private:
+    void armGuard() noexcept;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutsideCatcher)
 };

@@ -226,6 +226,35 @@ TEST_F (OutsideClick, ClosesTheBrowserAndSwallowsClicksFor400ms)
     EXPECT_FALSE (catcher.isVisible());
 }
 
+TEST_F (OutsideClick, TheGuardCountsFromWhenASlowCloseIsDone)
+{
+    TestHelpers::FakeClock clock;
+    auto& b = shownInEditor();
+
+    // A busy machine: hiding the browser (the editor's resize) takes longer than the guard.
+    struct SlowClose : juce::ComponentListener
+    {
+        void componentVisibilityChanged (juce::Component& c) override
+        {
+            if (! c.isVisible())
+                TestHelpers::FakeClock::advance (3 * OutsideCatcher::guardMs);
+        }
+    } slowClose;
+    b.addComponentListener (&slowClose);
+
+    auto& catcher = b.outsideCatcher;
+    catcher.mouseDown (BrowserTest::makeMouseEvent (catcher, { 5, 5 }));
+    b.removeComponentListener (&slowClose);
+
+    EXPECT_FALSE (b.isVisible());
+    EXPECT_TRUE (catcher.isVisible());
+    EXPECT_TRUE (catcher.hitTest (5, 5)) << "the second click of a double click is swallowed";
+    TestHelpers::FakeClock::advance (OutsideCatcher::guardMs);
+    EXPECT_TRUE (catcher.hitTest (5, 5)) << "for 400 ms after the close";
+    TestHelpers::FakeClock::advance (1);
+    EXPECT_FALSE (catcher.hitTest (5, 5));
+}
+
 TEST_F (OutsideClick, OpenPanelsKeepTheBrowserAndMenusGetTheirClicks)
 {
     auto& b = shownInEditor();
