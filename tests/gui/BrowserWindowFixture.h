@@ -27,6 +27,23 @@ inline juce::File writeBrowserTestPreset (const juce::String& relativePath, floa
     return file;
 }
 
+/** Pixels of the image inside the area whose colour is the given one, give or take the
+    blending at the edges of glyphs. */
+inline int countPixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    constexpr int tolerance = 24;
+    const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+            if (near (p.getRed(), colour.getRed()) && near (p.getGreen(), colour.getGreen()) && near (p.getBlue(), colour.getBlue()))
+                ++count;
+        }
+    return count;
+}
+
 /** The centre of a list row, right of the star square. */
 inline juce::Point<int> rowPoint (juce::ListBox& list, int row)
 {

@@ -29,22 +29,6 @@ namespace
         return juce::String (info.param.themeName).removeCharacters ("-").toStdString() + std::to_string (info.param.width);
     }
 
-    /** Pixels inside the area near the colour, give or take the blending at glyph edges. */
-    int countPixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
-    {
-        constexpr int tolerance = 24;
-        const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
-        int count = 0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-            {
-                const auto p = image.getPixelAt (x, y);
-                if (near (p.getRed(), colour.getRed()) && near (p.getGreen(), colour.getGreen()) && near (p.getBlue(), colour.getBlue()))
-                    ++count;
-            }
-        return count;
-    }
-
     class SavePanelMessages : public BrowserWindowFixture, public ::testing::WithParamInterface<Shot>
     {
     protected:
