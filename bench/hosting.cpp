@@ -39,6 +39,19 @@ namespace
     constexpr int settleMs = 1500;          // reduction settled, first publications done
     constexpr int measureMs = 5000;
 
+    /** One block of the stereo test tone, from the given sample of the tone on. */
+    void fillTone (juce::AudioBuffer<float>& buffer, juce::int64 firstSample)
+    {
+        buffer.clear();
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto x = (float) (toneLevel * std::sin (juce::MathConstants<double>::twoPi * toneHz
+                                                          * (double) (firstSample + i) / sampleRate));
+            buffer.setSample (0, i, x);
+            buffer.setSample (1, i, x);
+        }
+    }
+
     enum class Format { vst3, lv2 };
 
     std::unique_ptr<juce::AudioPluginFormat> makeFormat (Format format)
@@ -150,14 +163,7 @@ namespace
             {
                 for (auto& instance : instances)
                 {
-                    buffer.clear();
-                    for (int i = 0; i < blockSize; ++i)
-                    {
-                        const auto x = (float) (toneLevel * std::sin (juce::MathConstants<double>::twoPi * toneHz
-                                                                      * (double) (position + i) / sampleRate));
-                        buffer.setSample (0, i, x);
-                        buffer.setSample (1, i, x);
-                    }
+                    fillTone (buffer, position);
                     instance->processBlock (buffer, midi);
                 }
                 position += blockSize;
@@ -230,14 +236,7 @@ namespace
                     countedFrom = counter.count;
                 for (auto& p : processors)
                 {
-                    buffer.clear();
-                    for (int i = 0; i < blockSize; ++i)
-                    {
-                        const auto x = (float) (toneLevel * std::sin (juce::MathConstants<double>::twoPi * toneHz
-                                                                      * (double) (block * blockSize + i) / sampleRate));
-                        buffer.setSample (0, i, x);
-                        buffer.setSample (1, i, x);
-                    }
+                    fillTone (buffer, (juce::int64) block * blockSize);
                     p->processBlock (buffer, midi);
                 }
             }
