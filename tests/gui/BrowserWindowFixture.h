@@ -110,6 +110,17 @@ protected:
         ASSERT_TRUE (waitForWindowSize()) << window->getXGeometry().toString() << " " << editor->getScreenBounds().toString();
     }
 
+    /** Opens SAVE AS with a click, types the name with real keys and presses Return. */
+    void saveAsWithTypedName (const juce::String& name)
+    {
+        auto& panel = browser->savePanel;
+        ASSERT_TRUE (input.click (browser->saveAsButton));
+        ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.hasKeyboardFocus (false); }));
+        ASSERT_TRUE (input.type (name));
+        ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.getText() == name; }));
+        ASSERT_TRUE (input.key ("Return"));
+    }
+
     /** Points at a row of the preset list, until the browser's strip shows what it has for the
         row (its timer reads the pointer). */
     void hoverPresetRow (int row)

@@ -47,11 +47,7 @@ TEST_P (SaveFailureInWindow, IsShownInTheOpenPanelWhichKeepsTheTypedName)
     ASSERT_TRUE (input.click (browser->folderList, rowPoint (browser->folderList, 3)));   // Drums
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->selectedFolderIndex == 1; }));
     auto& panel = browser->savePanel;
-    ASSERT_TRUE (input.click (browser->saveAsButton));
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.hasKeyboardFocus (false); }));
-    ASSERT_TRUE (input.type ("Glue Bus"));
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.getText() == "Glue Bus"; }));
-    ASSERT_TRUE (input.key ("Return"));
+    ASSERT_NO_FATAL_FAILURE (saveAsWithTypedName ("Glue Bus"));
 
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.problem.isNotEmpty(); })) << "Return did something visible";
     EXPECT_EQ (panel.problem, "Could not write that file.");

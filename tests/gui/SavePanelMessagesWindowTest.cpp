@@ -80,11 +80,7 @@ TEST_P (SavePanelMessages, AFolderThatCannotBeSearchedSaysSoAndRefusesSaveAs)
     ASSERT_TRUE (screenshot ("bank-unlistable-folder").existsAsFile());
 
     auto& panel = browser->savePanel;
-    ASSERT_TRUE (input.click (browser->saveAsButton));
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.hasKeyboardFocus (false); }));
-    ASSERT_TRUE (input.type ("Glue Bus"));
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.nameEditor.getText() == "Glue Bus"; }));
-    ASSERT_TRUE (input.key ("Return"));
+    ASSERT_NO_FATAL_FAILURE (saveAsWithTypedName ("Glue Bus"));
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.problem.isNotEmpty(); }));
     EXPECT_EQ (panel.problem, unlistableFolder);
     EXPECT_TRUE (panel.isShowing());
