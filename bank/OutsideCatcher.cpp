@@ -85,6 +85,9 @@ void OutsideCatcher::visibilityChanged()
 void OutsideCatcher::timerCallback()
 {
     stopTimer();
-    guardUntil = 0;
+    // The timer only wakes the guard up; the clock the rest of the product reads decides whether
+    // its time is over (otherwise the layer could go while hitTest still swallows clicks).
+    if (! guardHasTimeLeft (Clock::getMillisecondCounter()))
+        guardUntil = 0;
     browser.syncOutsideCatcher();
 }

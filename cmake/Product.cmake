@@ -115,6 +115,7 @@ set(HALVESSA_PRECOMPILED_HEADERS
 file(GLOB halvessa_juce_module_sources ${JUCE_MODULES_DIR}/*/*.cpp)
 set_source_files_properties(${halvessa_juce_module_sources}
     ${CMAKE_SOURCE_DIR}/editor/EmbeddedWindow.cpp
+    ${CMAKE_SOURCE_DIR}/editor/PendingXEvents.cpp
     ${CMAKE_SOURCE_DIR}/dsp/VectorMathWide.cpp
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 target_precompile_headers(Halvessa PRIVATE ${HALVESSA_PRECOMPILED_HEADERS})

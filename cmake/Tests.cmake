@@ -9,6 +9,7 @@ add_library(halvessa_test_support STATIC
     ${CMAKE_SOURCE_DIR}/tests/support/TestHelpers.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/ProcessStateGuard.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/GuiHarness.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/GuiTrace.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/ScratchFolder.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/StorageTestSupport.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/EditorTestSupport.cpp)

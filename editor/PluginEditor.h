@@ -8,6 +8,7 @@
 #include "editor/HLVSGUI.h"
 #include "editor/InlineMenu.h"
 #include "editor/MillisecondWindow.h"
+#include "editor/PendingXEvents.h"
 #include "editor/UserGuides.h"
 #include "editor/VersionWindowGui.h"
 
@@ -174,6 +175,7 @@ public:
     juce::ComponentBoundsConstrainer cornerConstrainer; // the corner's limits, in the layout's shape
     juce::ResizableCornerComponent resizeCorner { this, &cornerConstrainer };
     EmbeddedWindow embeddedWindow { *this, [this] { return getLayoutSize(); } };
+    juce::SharedResourcePointer<PendingXEvents> pendingXEvents;
 
 private:
     void setupMenuButton();

@@ -220,6 +220,8 @@ TEST_F (OutsideClick, ClosesTheBrowserAndSwallowsClicksFor400ms)
 
     TestHelpers::FakeClock::advance (OutsideCatcher::guardMs);
     EXPECT_TRUE (catcher.hitTest (5, 5)) << "up to 400 ms";
+    catcher.timerCallback();
+    EXPECT_TRUE (catcher.isVisible() && catcher.hitTest (5, 5)) << "a timer that fires before the clock has passed the guard ends nothing";
     TestHelpers::FakeClock::advance (1);
     EXPECT_FALSE (catcher.hitTest (5, 5));
     catcher.timerCallback();

@@ -123,13 +123,22 @@ TEST_F (BrowserInWindow, AClickOutsideClosesTheBrowserAndTheGuardSwallowsTheSeco
     ASSERT_FALSE (browser->getBounds().contains (bypass->getBounds().getCentre())) << "the button lies outside the browser";
     const auto bypassBefore = TestHelpers::plain (*processor, ParameterIds::bypass);
 
+    // The product's clock stands still from here: the guard lasts until the test moves it on,
+    // however late a loaded machine gets round to the second press (its length is tested apart).
+    TestHelpers::FakeClock clock;
+    TestHelpers::FakeClock::set (juce::Time::getMillisecondCounter());
+    auto& desktop = juce::Desktop::getInstance();
+    const auto pressesBefore = desktop.getMouseButtonClickCounter();
     ASSERT_TRUE (input.moveTo (*bypass));
     ASSERT_TRUE (input.run ({ "click", "--repeat", "2", "--delay", "100", "1" }));
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! browser->isVisible(); }));
-    GuiHarness::pump (500);
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return desktop.getMouseButtonClickCounter() == pressesBefore + 2 && ! desktop.getMainMouseSource().isDragging(); }))
+        << "both presses reached the window";
+    EXPECT_FALSE (browser->isVisible());
     EXPECT_EQ (TestHelpers::plain (*processor, ParameterIds::bypass), bypassBefore)
         << "neither the closing click nor the quick second one reached the button";
 
+    TestHelpers::FakeClock::advance (OutsideCatcher::guardMs + 1);
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! browser->outsideCatcher.isVisible(); })) << "the guard's layer goes once its time is over";
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->getWidth() < editor->getHeight(); }));
     ASSERT_TRUE (waitForWindowSize()) << "the window is narrow again before the next click";
     ASSERT_TRUE (input.click (*bypass));

@@ -6,6 +6,7 @@
 #include "editor/CustomMeter.h"
 #include "editor/HLVSGUI.h"
 #include "editor/IOMeter.h"
+#include "gui/JuceXDisplay.h"
 #include "support/ComponentSearch.h"
 #include "support/EditorTestSupport.h"
 #include "support/GuiHarness.h"
@@ -177,6 +178,19 @@ TEST_F (PanelWindow, PowerButtonSwitchesBypass)
     EXPECT_TRUE (GuiHarness::waitFor ([&] { return value (ParameterIds::bypass) == 1.0f; }));
     ASSERT_TRUE (input.click (power, nearCentre (power)));
     EXPECT_TRUE (GuiHarness::waitFor ([&] { return value (ParameterIds::bypass) == 0.0f; }));
+}
+
+TEST_F (PanelWindow, AClickXlibReadAheadOfTheEditorStillPressesTheButton)
+{
+    // The editor's own round trips to the X server (after a repaint, a window query) read a
+    // click that arrived meanwhile into Xlib's queue, where nothing arriving later points to it.
+    auto& power = control ("chrome.power");
+    ASSERT_TRUE (input.moveTo (power));
+    juce::ChildProcess xdotool; // waited for without the message loop: the editor reads nothing meanwhile
+    ASSERT_TRUE (xdotool.start (juce::StringArray { "xdotool", "click", "1" }));
+    ASSERT_TRUE (xdotool.waitForProcessToFinish (GuiHarness::defaultTimeoutMs));
+    readJuceXConnectionAhead();
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return value (ParameterIds::bypass) == 1.0f; })) << "the click waits for no other event";
 }
 
 TEST_F (PanelWindow, DoubleClickOnLinkOpensAnEditorForTheValue)

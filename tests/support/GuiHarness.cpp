@@ -1,5 +1,7 @@
 #include "support/GuiHarness.h"
 
+#include "support/GuiTrace.h"
+
 #include <dlfcn.h>
 
 namespace GuiHarness
@@ -187,7 +189,9 @@ bool XInput::run (const juce::StringArray& arguments, int timeoutMs)
     bool ok = false;
     for (int attempt = 0; attempt < attempts && ! ok; ++attempt)
     {
+        GuiTrace::line ("xdotool " + arguments.joinIntoString (" "));
         ok = runProgram ("xdotool", arguments, timeoutMs, lastOutput);
+        GuiTrace::line ("  exit " + juce::String (ok ? "ok " : "failed ") + lastOutput.trim().replace ("\n", " "));
         pump (settleMs);
         if (! lastOutput.contains ("X Error"))
             break;
@@ -236,7 +240,19 @@ bool XInput::moveTo (juce::Component& target, juce::Point<int> local)
 
 bool XInput::click (juce::Component& target, juce::Point<int> local, int button)
 {
-    return moveTo (target, local) && run ({ "click", juce::String (button) });
+    auto& desktop = juce::Desktop::getInstance();
+    const auto pressesBefore = desktop.getMouseButtonClickCounter();
+    if (! moveTo (target, local) || ! run ({ "click", juce::String (button) }))
+        return false;
+
+    // Returns once JUCE has had the press and the release, so what the test checks next (and
+    // the next click's double-click timing) starts from a click the window has handled.
+    if (! waitFor ([&] { return desktop.getMouseButtonClickCounter() != pressesBefore && ! desktop.getMainMouseSource().isDragging(); }))
+    {
+        lastOutput = "the click never reached the window";
+        return false;
+    }
+    return true;
 }
 
 bool XInput::drag (juce::Component& target, juce::Point<int> from, juce::Point<int> to, int button)
