@@ -42,9 +42,28 @@ add_custom_target(halvessa_unit_tests)
 # Sub-folders of a test folder that form a suite of their own; the parent suite leaves them out.
 set(HALVESSA_SUB_SUITES core/storage)
 
-# halvessa_add_test_suite(name folder [label [extra test properties...]]): every *.cpp under
-# tests/<folder> becomes one executable, its tests labelled <label> (the folder's name when not
-# given).
+# halvessa_add_test_parts(name label parts): ctest runs the executable in that many parts, each a
+# process running every parts-th test (GoogleTest's sharding), labelled <label>. A test process
+# costs a fifth of a second to start, which one process per test paid some two thousand times;
+# every test leaves the process's shared state as it found it (tests/support/ProcessStateGuard),
+# so tests that share a process are no weaker. A part's output names each test that failed; run
+# one test alone with the executable's --gtest_filter.
+function(halvessa_add_test_parts name label parts)
+    math(EXPR last "${parts} - 1")
+    foreach(part RANGE ${last})
+        math(EXPR shown "${part} + 1")
+        add_test(NAME "${name} part ${shown} of ${parts}" COMMAND ${name} --gtest_brief=1)
+        set_tests_properties("${name} part ${shown} of ${parts}" PROPERTIES
+            LABELS "${label}" TIMEOUT 1200
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${parts};GTEST_SHARD_INDEX=${part}")
+    endforeach()
+endfunction()
+
+# halvessa_add_test_suite(name folder [label [parts | extra test properties...]]): every *.cpp
+# under tests/<folder> becomes one executable, its tests labelled <label> (the folder's name when
+# not given). Given a number of parts, ctest runs it in that many parts
+# (halvessa_add_test_parts); otherwise every test is a ctest test of its own, with the extra
+# properties.
 function(halvessa_add_test_suite name folder)
     set(label ${folder})
     set(extra_properties ${ARGN})
@@ -66,14 +85,38 @@ function(halvessa_add_test_suite name folder)
     halvessa_link_product(${name})
     target_link_libraries(${name} PRIVATE halvessa_test_support)
     halvessa_precompile_headers(${name} tests <gtest/gtest.h>)
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS "${label}" TIMEOUT 300 ${extra_properties})
+    # Compiled a few sources at a time: most of what a test source costs is the headers, the
+    # precompiled ones too, which a batch reads once.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(extra_properties MATCHES "^[0-9]+$")
+        halvessa_add_test_parts(${name} "${label}" ${extra_properties})
+    else()
+        gtest_discover_tests(${name}
+            DISCOVERY_MODE PRE_TEST
+            PROPERTIES LABELS "${label}" TIMEOUT 300 ${extra_properties})
+    endif()
 endfunction()
 
-halvessa_add_test_suite(halvessa_core_tests core)
-halvessa_add_test_suite(halvessa_storage_tests core/storage storage)
-halvessa_add_test_suite(halvessa_dsp_tests dsp)
+# Compiled alone, not in a batch: sources that name their own constants and helpers as others of
+# their suite do.
+set_source_files_properties(
+    ${CMAKE_SOURCE_DIR}/tests/dsp/ColourModelTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/dsp/CompressorCoreTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/dsp/ControlStepTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/dsp/CrestFactorTimingTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/dsp/MatchStageTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/dsp/MetersTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/dsp/SubProcessorTimingTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/dsp/T31Test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/dsp/ToneChainTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/dsp/DynamicShelfTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/bank/StepRulesTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/bank/BrowserPanelsTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/bank/BrowserLoadingTest.cpp
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+halvessa_add_test_suite(halvessa_core_tests core core 2)
+halvessa_add_test_suite(halvessa_storage_tests core/storage storage 2)
+halvessa_add_test_suite(halvessa_dsp_tests dsp dsp 4)
 # The allocation counter replaces the allocator of the executable it is linked into: only the
 # suites that count allocations get it.
 set(HALVESSA_ALLOCATION_COUNTER ${CMAKE_SOURCE_DIR}/tests/support/AllocationCounter.cpp)
@@ -81,7 +124,7 @@ set_source_files_properties(${HALVESSA_ALLOCATION_COUNTER} PROPERTIES SKIP_PRECO
 if(TARGET halvessa_dsp_tests)
     target_sources(halvessa_dsp_tests PRIVATE ${HALVESSA_ALLOCATION_COUNTER})
 endif()
-halvessa_add_test_suite(halvessa_platform_tests platform)
+halvessa_add_test_suite(halvessa_platform_tests platform platform 1)
 # A shared object of the tests' own that the platform tests load and unload, to see what keeps
 # a library mapped after its last close.
 if(TARGET halvessa_platform_tests)
@@ -89,18 +132,22 @@ if(TARGET halvessa_platform_tests)
     add_dependencies(halvessa_platform_tests halvessa_probe_library)
     halvessa_define_where_used(HALVESSA_PROBE_LIBRARY "$<TARGET_FILE:halvessa_probe_library>" ${halvessa_platform_tests_SOURCES})
 endif()
-halvessa_add_test_suite(halvessa_editor_tests editor)
+halvessa_add_test_suite(halvessa_editor_tests editor editor 8)
 # The editor tests run the art generator: it must draw the same pixels as the committed images.
 if(TARGET halvessa_editor_tests)
     add_dependencies(halvessa_editor_tests halvessa_artgen)
     halvessa_define_where_used(HALVESSA_ARTGEN "$<TARGET_FILE:halvessa_artgen>" ${halvessa_editor_tests_SOURCES})
 endif()
-halvessa_add_test_suite(halvessa_bank_tests bank)
+halvessa_add_test_suite(halvessa_bank_tests bank bank 8)
 # JuceXDisplay.cpp asks JUCE's headers for the X declarations before it includes them.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/gui/JuceXDisplay.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 # Real windows driven by real X pointer and key events: one pointer and one keyboard focus on
 # the display, so these run one at a time.
 halvessa_add_test_suite(halvessa_gui_tests gui gui RESOURCE_LOCK x11_pointer)
+# Each GUI test source names its own table of themes and sizes as the others do.
+if(TARGET halvessa_gui_tests)
+    set_target_properties(halvessa_gui_tests PROPERTIES UNITY_BUILD OFF)
+endif()
 # Some GUI tests play the host: they make X windows of their own and read what the editor's
 # windows carry on the X server.
 if(TARGET halvessa_gui_tests)

@@ -17,7 +17,7 @@ namespace
     // Half-canvas units (285 x 577), scaled by the editor scale.
     constexpr float textLeft = 16.0f, textWidth = 253.0f, textBottom = 573.5f, minTextHeight = 18.0f;
     constexpr float barLeft = 5.0f, barWidth = 275.0f, barBottomGap = 2.0f, barPadding = 4.0f;
-    constexpr float cornerSize = 7.7f;
+    constexpr float helpBarCornerSize = 7.7f;
     // A message never takes more than the lower half of the panel.
     constexpr float maxTextHeight = 288.0f;
     const juce::Rectangle<float> canvasHelpStrip { 10.0f, 1107.0f, 550.0f, 44.0f };
@@ -69,7 +69,7 @@ void PluginEditor::paintHelpBar (juce::Graphics& g)
 
     const auto s = (float) EditorSizing::panelWidthForHeight (getLayoutHeight()) / (float) EditorSizing::normalWidthUnits;
     g.setColour (barColour);
-    g.fillRoundedRectangle (getHelpBarArea(), cornerSize * s);
+    g.fillRoundedRectangle (getHelpBarArea(), helpBarCornerSize * s);
     TextFitting::drawTextShortenedToFit (g, helpText, helpFont, helpTextArea, textColour, juce::Justification::topLeft);
 }
 

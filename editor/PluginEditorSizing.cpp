@@ -17,7 +17,7 @@ namespace
     constexpr double maxStoredWidth = 8192.0;
 
     /** JUCE's own size for its resize corner. */
-    constexpr int cornerSize = 18;
+    constexpr int resizeCornerSize = 18;
 
     /** Plug-in hosts size the window they embed the editor in (a toolbar sets the width, a
         window stays as wide as the browser made it). JUCE's wrappers pass those sizes through the
@@ -150,7 +150,7 @@ void PluginEditor::setAspectRatio (double widthOverHeight)
 
 void PluginEditor::placeResizeCorner()
 {
-    resizeCorner.setBounds (getWidth() - cornerSize, getHeight() - cornerSize, cornerSize, cornerSize);
+    resizeCorner.setBounds (getWidth() - resizeCornerSize, getHeight() - resizeCornerSize, resizeCornerSize, resizeCornerSize);
 }
 
 juce::Point<int> PluginEditor::getLayoutSize() const

@@ -20,7 +20,9 @@ seeds="$root/tests/fuzz/corpus/$snake"
 [ -f "$root/tests/fuzz/${target}Fuzz.cpp" ] || { echo "no tests/fuzz/${target}Fuzz.cpp" >&2; exit 2; }
 [ -d "$seeds" ] || { echo "no seed corpus $seeds" >&2; exit 2; }
 
-HALVESSA_SANITIZE_BUILD_DIR="$build" "$root/tools/build-sanitized.sh" "${target}Fuzz"
+# One build at a time in the folder: .ci/run runs two targets at once.
+mkdir -p "$build"
+HALVESSA_SANITIZE_BUILD_DIR="$build" flock "$build/.halvessa-build-lock" "$root/tools/build-sanitized.sh" "${target}Fuzz"
 
 work="$build/corpus/$snake"
 artifacts="$build/artifacts/$snake"

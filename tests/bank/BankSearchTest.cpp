@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BankTestTree.h"
+#include "support/TestHelpers.h"
 #include "bank/BankSearch.h"
 #include "bank/OwnBankChanges.h"
 #include "core/storage/SearchText.h"
@@ -9,7 +10,7 @@ namespace
 {
 using namespace BankTest;
 
-juce::String utf8 (const char* s) { return juce::String (juce::CharPointer_UTF8 (s)); }
+using TestHelpers::utf8;
 
 constexpr int padCount = 812;
 

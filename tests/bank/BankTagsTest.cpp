@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "BankTestTree.h"
+#include "support/TestHelpers.h"
 #include "bank/BankTags.h"
 
 namespace
 {
 using namespace BankTest;
 
-juce::String utf8 (const char* s) { return juce::String (juce::CharPointer_UTF8 (s)); }
+using TestHelpers::utf8;
 
 TEST (BankTags, CountedOverTheBankMostUsedFirstInTheFormMetFirst)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrowserTestSupport.h"
+#include "support/TestHelpers.h"
 #include "bank/BankWrites.h"
 #include "support/StorageTestSupport.h"
 
@@ -45,7 +46,7 @@ namespace BankWritesTest
     void star (const juce::StringArray& relativePaths);
 
     /** A text written in UTF-8 in the test source. */
-    inline juce::String utf8 (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
+    using TestHelpers::utf8;
 
     /** Names the cases of a table after their title. */
     template <typename Case>

@@ -10,7 +10,7 @@ namespace
 {
 using BrowserTest::writePreset;
 
-juce::String utf8 (const char* s) { return juce::String (juce::CharPointer_UTF8 (s)); }
+using TestHelpers::utf8;
 
 class BrowserHints : public BrowserTest::Fixture
 {

@@ -8,7 +8,7 @@ namespace
 using BrowserTest::relativePaths;
 using BrowserTest::writePreset;
 
-juce::String utf8 (const char* s) { return juce::String (juce::CharPointer_UTF8 (s)); }
+using TestHelpers::utf8;
 
 class BrowserSearch : public BrowserTest::Fixture
 {

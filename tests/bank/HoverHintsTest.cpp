@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BankTestTree.h"
+#include "support/TestHelpers.h"
 #include "bank/HoverHints.h"
 #include "platform/FileTimes.h"
 
@@ -10,7 +11,7 @@ using namespace BankTest;
 using HoverHints::Control;
 using HoverHints::SaveField;
 
-juce::String utf8 (const char* s) { return juce::String (juce::CharPointer_UTF8 (s)); }
+using TestHelpers::utf8;
 
 TEST (HoverHints, PresetTailShowsTagsThenDescription)
 {

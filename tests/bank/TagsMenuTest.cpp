@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BankTestTree.h"
+#include "support/TestHelpers.h"
 #include "MenuDescription.h"
 #include "bank/TagsMenu.h"
 
@@ -8,7 +9,7 @@ namespace
 {
 using namespace BankTest;
 
-juce::String utf8 (const char* s) { return juce::String (juce::CharPointer_UTF8 (s)); }
+using TestHelpers::utf8;
 
 /** A bank tag table as collectBankTags gives it: t1 with count 14 down to t14 with count 1. */
 std::vector<BankTag> fourteenBankTags()

@@ -19,7 +19,7 @@ using TestHelpers::setPlain;
 namespace
 {
     constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
+    constexpr int reactionBlockSize = 512;
     constexpr float hdMode = 1.0f;
     constexpr float meterFullScaleDb = 35.0f;
 
@@ -51,7 +51,7 @@ namespace
 class OsModeChangeWhilePlaying : public ::testing::Test
 {
 protected:
-    void SetUp() override { p->prepareToPlay (sampleRate, blockSize); }
+    void SetUp() override { p->prepareToPlay (sampleRate, reactionBlockSize); }
 
     /** Plays a block, so the processor counts as running, then asks for HD. */
     void switchToHdWhilePlaying()
@@ -202,7 +202,7 @@ TEST_F (OsModeChangeWhilePlaying, PreparationReplayAppliesAPendingModeAtOnce)
     switchToHdWhilePlaying();
     ASSERT_TRUE (p->osModeState.isMuted());
 
-    p->prepareToPlay (sampleRate, blockSize);
+    p->prepareToPlay (sampleRate, reactionBlockSize);
     EXPECT_EQ (p->osModeState.getPending(), -1.0f);
     EXPECT_FALSE (p->osModeState.isMuted());
 }
@@ -251,9 +251,9 @@ protected:
     std::vector<float> render (bool sendNaN)
     {
         auto p = TestHelpers::makeProcessor();
-        p->prepareToPlay (sampleRate, blockSize);
+        p->prepareToPlay (sampleRate, reactionBlockSize);
         auto* parameter = p->parameterState.getParameter (*GetParam().id);
-        juce::AudioBuffer<float> buffer (4, blockSize);
+        juce::AudioBuffer<float> buffer (4, reactionBlockSize);
         juce::MidiBuffer midi;
         std::vector<float> out;
         constexpr int blocks = 72; // 0.77 s
@@ -270,7 +270,7 @@ protected:
             }
             TestHelpers::fillNoise (buffer, 0.3f, b);
             p->processBlock (buffer, midi);
-            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + reactionBlockSize);
         }
         return out;
     }
@@ -317,7 +317,7 @@ protected:
     std::unique_ptr<PluginProcessor> prepared (WrapperType type)
     {
         auto p = TestHelpers::makeProcessor (type);
-        p->prepareToPlay (sampleRate, blockSize);
+        p->prepareToPlay (sampleRate, reactionBlockSize);
         return p;
     }
 

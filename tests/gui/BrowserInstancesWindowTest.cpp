@@ -8,7 +8,6 @@
 
 namespace
 {
-    juce::File bankFile (const juce::String& relative) { return storage::getBankRoot().getChildFile (relative); }
 
     /** The centre of a preset row's star square, in the list's coordinates. */
     juce::Point<int> starPoint (juce::ListBox& list, int row)

@@ -13,7 +13,6 @@
 
 namespace
 {
-    juce::File bankFile (const juce::String& relative) { return storage::getBankRoot().getChildFile (relative); }
 
     juce::StringArray tagsOf (const juce::File& preset)
     {

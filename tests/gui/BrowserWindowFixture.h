@@ -18,6 +18,12 @@
 
 #include <memory>
 
+/** A file in the bank, by its path from the bank's root. */
+inline juce::File bankFile (const juce::String& relative)
+{
+    return storage::getBankRoot().getChildFile (relative);
+}
+
 inline juce::File writeBrowserTestPreset (const juce::String& relativePath, float ratio)
 {
     PresetSnapshot snapshot;

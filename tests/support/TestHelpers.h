@@ -15,6 +15,9 @@ namespace TestHelpers
     std::unique_ptr<PluginProcessor> makeProcessor (juce::AudioProcessor::WrapperType type = juce::AudioProcessor::wrapperType_VST3);
 
     /** A fake millisecond clock for Clock::setSource; set() moves it. */
+    /** A string from UTF-8 source text (names in other scripts, accented letters). */
+    inline juce::String utf8 (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
+
     struct FakeClock
     {
         FakeClock();

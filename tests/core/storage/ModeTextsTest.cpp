@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "core/storage/ModeTexts.h"
+#include "support/TestHelpers.h"
 
 using namespace storage;
 
 namespace
 {
-juce::String utf8 (const char* s) { return juce::String (juce::CharPointer_UTF8 (s)); }
+using TestHelpers::utf8;
 
 TEST (ModeTexts, NamesOfTheModes)
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/storage/SearchText.h"
+#include "support/TestHelpers.h"
 #include "support/OrderProperties.h"
 
 #include <clocale>
@@ -9,7 +10,7 @@ using namespace storage;
 
 namespace
 {
-juce::String utf8 (const char* s) { return juce::String (juce::CharPointer_UTF8 (s)); }
+using TestHelpers::utf8;
 
 TEST (SearchFolding, LettersLoseCaseAndAccents)
 {
