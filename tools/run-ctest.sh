@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs a build's tests with ctest under a private display (tools/with-display.sh), in two parts:
 #  - every test but the GUI tests, once, in parallel: a test that fails has failed;
-#  - then the GUI tests (label gui), one at a time on a display of their own and a machine with
-#    nothing else of this run on it: they drive a real X server and window manager with pointer
-#    and key events, whose timing varies on a loaded machine, so a GUI test that fails runs once
-#    more before it counts. A real fault fails both runs.
+#  - then the GUI tests (label gui), one at a time on each of a few displays of their own: they
+#    drive a real X server and window manager with pointer and key events, whose timing varies on
+#    a loaded machine, so a GUI test that fails runs once more before it counts. A real fault
+#    fails both runs.
 # Exits non-zero when either part fails. Extra arguments go to both ctest runs (e.g. -L editor,
 # -R Browser); a part they leave no test in is not run (-L gui: only the GUI tests). The jobs
 # come from HALVESSA_JOBS (default: all cores).
@@ -30,11 +30,24 @@ else
   echo "== no test but GUI tests asked for"
 fi
 
+# The GUI tests spend most of their time waiting for the X server, the window manager and their
+# own timers: they run in HALVESSA_GUI_DISPLAYS groups at once (default 2; every other test to
+# each), each group one test at a time on a display, window manager and pointer of its own.
 gui_status=0
 if selects_tests -L gui "$@"; then
-  echo "== GUI tests, one at a time (a failing one runs once more)"
-  "$root/tools/with-display.sh" ctest --test-dir "$build" --output-on-failure -L gui --repeat until-pass:2 "$@" 2>&1 | tee "$logs/gui.log"
-  gui_status=${PIPESTATUS[0]}
+  groups="${HALVESSA_GUI_DISPLAYS:-2}"
+  echo "== GUI tests, one at a time on each of $groups displays (a failing one runs once more)"
+  pids=()
+  for group in $(seq 1 "$groups"); do
+    "$root/tools/with-display.sh" ctest --test-dir "$build" --output-on-failure -L gui -I "$group,,$groups" \
+      --repeat until-pass:2 "$@" > "$logs/gui-$group.log" 2>&1 &
+    pids+=($!)
+  done
+  for group in $(seq 1 "$groups"); do
+    wait "${pids[$(( group - 1 ))]}" || gui_status=1
+    echo "-- display $group of $groups"
+    cat "$logs/gui-$group.log"
+  done
 else
   echo "== no GUI test asked for"
 fi
