@@ -113,20 +113,16 @@ set(HALVESSA_PRECOMPILED_HEADERS
 # the X window code) and the AVX2 file, compiled for another machine than the headers, parse the
 # headers themselves.
 file(GLOB halvessa_juce_module_sources ${JUCE_MODULES_DIR}/*/*.cpp)
+# They are left out of the batches below for the same reason (JUCE's module sources are such
+# batches of their own).
 set_source_files_properties(${halvessa_juce_module_sources}
     ${CMAKE_SOURCE_DIR}/editor/EmbeddedWindow.cpp
     ${CMAKE_SOURCE_DIR}/editor/PendingXEvents.cpp
     ${CMAKE_SOURCE_DIR}/dsp/VectorMathWide.cpp
-    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 target_precompile_headers(Halvessa PRIVATE ${HALVESSA_PRECOMPILED_HEADERS})
-# The product's sources are compiled a few at a time, for the same reason. JUCE's module sources
-# are such batches of their own, and the sources above read JUCE's headers in a way of their own.
+# The product's sources are compiled a few at a time, for the same reason.
 set_target_properties(Halvessa PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-set_source_files_properties(${halvessa_juce_module_sources}
-    ${CMAKE_SOURCE_DIR}/editor/EmbeddedWindow.cpp
-    ${CMAKE_SOURCE_DIR}/editor/PendingXEvents.cpp
-    ${CMAKE_SOURCE_DIR}/dsp/VectorMathWide.cpp
-    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # The compiler cache overlooks __DATE__ (cmake/Toolchain.cmake): the About window's build date
 # comes with the day the build was configured on its command line, so an object cached on an
 # earlier day never shows that day's date in a new build.

@@ -144,13 +144,11 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/gui/JuceXDisplay.cpp PROPE
 # Real windows driven by real X pointer and key events: one pointer and one keyboard focus on
 # the display, so these run one at a time.
 halvessa_add_test_suite(halvessa_gui_tests gui gui RESOURCE_LOCK x11_pointer)
-# Each GUI test source names its own table of themes and sizes as the others do.
-if(TARGET halvessa_gui_tests)
-    set_target_properties(halvessa_gui_tests PROPERTIES UNITY_BUILD OFF)
-endif()
+# Each GUI test source names its own table of themes and sizes as the others do: not batched.
 # Some GUI tests play the host: they make X windows of their own and read what the editor's
 # windows carry on the X server.
 if(TARGET halvessa_gui_tests)
+    set_target_properties(halvessa_gui_tests PROPERTIES UNITY_BUILD OFF)
     target_link_libraries(halvessa_gui_tests PRIVATE X11)
 endif()
 if(TARGET halvessa_gui_tests AND HALVESSA_SANITIZE)
