@@ -1,11 +1,5 @@
 #include "host/LilvHost.h"
 
-// LV2's own headers, as JUCE includes them: their inline functions would warn here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wparentheses"
-#include <lv2/atom/forge.h>
-#include <lv2/atom/util.h>
-#pragma GCC diagnostic pop
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/patch/patch.h>
 #include <lv2/state/state.h>
@@ -115,40 +109,40 @@ void LilvHost::activate()
     lilv_instance_activate (instance);
 }
 
-void LilvHost::queuePatchGet (const juce::String& propertyUri)
+void LilvHost::queueMessage (const char* objectType, const std::function<void (LV2_Atom_Forge&)>& writeProperties)
 {
     std::vector<uint8_t> buffer (256);
     LV2_Atom_Forge forge;
     lv2_atom_forge_init (&forge, &mapFeatureData);
     lv2_atom_forge_set_buffer (&forge, buffer.data(), buffer.size());
     LV2_Atom_Forge_Frame frame;
-    lv2_atom_forge_object (&forge, &frame, 0, map (LV2_PATCH__Get));
-    if (propertyUri.isNotEmpty())
-    {
-        lv2_atom_forge_key (&forge, map (LV2_PATCH__property));
-        lv2_atom_forge_urid (&forge, map (propertyUri.toRawUTF8()));
-    }
+    lv2_atom_forge_object (&forge, &frame, 0, map (objectType));
+    writeProperties (forge);
     lv2_atom_forge_pop (&forge, &frame);
     buffer.resize (lv2_atom_total_size (reinterpret_cast<const LV2_Atom*> (buffer.data())));
     pendingMessages.push_back (std::move (buffer));
 }
 
-template <typename WriteValue>
-void LilvHost::queuePatchSet (const juce::String& propertyUri, WriteValue&& writeValue)
+void LilvHost::queuePatchGet (const juce::String& propertyUri)
 {
-    std::vector<uint8_t> buffer (256);
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init (&forge, &mapFeatureData);
-    lv2_atom_forge_set_buffer (&forge, buffer.data(), buffer.size());
-    LV2_Atom_Forge_Frame frame;
-    lv2_atom_forge_object (&forge, &frame, 0, map (LV2_PATCH__Set));
-    lv2_atom_forge_key (&forge, map (LV2_PATCH__property));
-    lv2_atom_forge_urid (&forge, map (propertyUri.toRawUTF8()));
-    lv2_atom_forge_key (&forge, map (LV2_PATCH__value));
-    writeValue (forge);
-    lv2_atom_forge_pop (&forge, &frame);
-    buffer.resize (lv2_atom_total_size (reinterpret_cast<const LV2_Atom*> (buffer.data())));
-    pendingMessages.push_back (std::move (buffer));
+    queueMessage (LV2_PATCH__Get, [&] (LV2_Atom_Forge& forge)
+    {
+        if (propertyUri.isEmpty())
+            return;
+        lv2_atom_forge_key (&forge, map (LV2_PATCH__property));
+        lv2_atom_forge_urid (&forge, map (propertyUri.toRawUTF8()));
+    });
+}
+
+void LilvHost::queuePatchSet (const juce::String& propertyUri, const std::function<void (LV2_Atom_Forge&)>& writeValue)
+{
+    queueMessage (LV2_PATCH__Set, [&] (LV2_Atom_Forge& forge)
+    {
+        lv2_atom_forge_key (&forge, map (LV2_PATCH__property));
+        lv2_atom_forge_urid (&forge, map (propertyUri.toRawUTF8()));
+        lv2_atom_forge_key (&forge, map (LV2_PATCH__value));
+        writeValue (forge);
+    });
 }
 
 void LilvHost::queuePatchSetFloat (const juce::String& propertyUri, float value)

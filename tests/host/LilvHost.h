@@ -2,10 +2,17 @@
 
 #include <juce_core/juce_core.h>
 #include <lilv/lilv.h>
+// LV2's own headers, as JUCE includes them: their inline functions would warn here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wparentheses"
 #include <lv2/atom/atom.h>
+#include <lv2/atom/forge.h>
+#include <lv2/atom/util.h>
+#pragma GCC diagnostic pop
 #include <lv2/options/options.h>
 #include <lv2/urid/urid.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -60,8 +67,8 @@ private:
     void connectPorts();
     void writeInputSequence();
     std::vector<Message> readOutputSequence();
-    template <typename WriteValue>
-    void queuePatchSet (const juce::String& propertyUri, WriteValue&& writeValue);
+    void queueMessage (const char* objectType, const std::function<void (LV2_Atom_Forge&)>& writeProperties);
+    void queuePatchSet (const juce::String& propertyUri, const std::function<void (LV2_Atom_Forge&)>& writeValue);
 
     mutable std::mutex uridLock;
     std::map<std::string, LV2_URID> urids;
