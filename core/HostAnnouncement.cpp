@@ -7,8 +7,8 @@ void PluginProcessor::announceParameterValuesToHost()
     if (wrapperType != wrapperType_LV2)
         return;
 
-    // The same value again: the parameter tree sees no change, so the parameter reactions and
-    // the editor's attachments leave everything as it is.
+    // The value each parameter already has: the parameter reactions and the editor's
+    // attachments, which hear it too, end where they were.
     for (auto* parameter : getParameters())
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
