@@ -1,4 +1,5 @@
 # Run with cmake -P after JUCE's LV2 helper has written the bundle's dsp.ttl (TTL=<path>).
+# (The wrapper itself already describes switches and stepped parameters: patches/juce/.)
 #
 # JUCE always writes the maintainer's mailbox, and with no company e-mail that is "<>": a
 # relative IRI that every host resolves to the dsp.ttl file itself and shows as a mail link.
@@ -71,6 +72,24 @@ endwhile()
 if(marked_count EQUAL 0 AND already_marked EQUAL -1)
     message(FATAL_ERROR "Lv2DescriptionFix: no ports in the sidechain group ${sidechain_group} of ${TTL}")
 endif()
+
+# Levels in dB and the dry share in percent: hosts print the unit beside the value (Ardour's
+# generic controls read units:unit of a parameter). The parameter IRIs are the symbols stored
+# sessions use; only the unit line is added to each.
+foreach(unit_of IN ITEMS "vx_halvesa_in_sldr=db" "vx_halvesa_out_sldr=db" "vx_halvesa_mix_sldr=pc")
+    string(REPLACE "=" ";" unit_of "${unit_of}")
+    list(GET unit_of 0 parameter)
+    list(GET unit_of 1 unit)
+    set(unit_line "\tunits:unit units:${unit} ;\n")
+    string(REGEX MATCH "plug:${parameter}\n\ta lv2:Parameter ;\n\trdfs:label \"[^\"\n]*\" ;\n\trdfs:range atom:Float ;\n" head "${fixed}")
+    if(NOT head)
+        message(FATAL_ERROR "Lv2DescriptionFix: no float parameter ${parameter} in ${TTL}")
+    endif()
+    string(FIND "${fixed}" "${head}${unit_line}" unit_written)
+    if(unit_written EQUAL -1)
+        string(REPLACE "${head}" "${head}${unit_line}" fixed "${fixed}")
+    endif()
+endforeach()
 
 if(NOT fixed STREQUAL text)
     file(WRITE "${TTL}" "${fixed}")

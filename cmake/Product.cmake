@@ -25,6 +25,7 @@ juce_add_plugin(Halvessa
 
 # After JUCE's own LV2 step (added by juce_add_plugin above, so it runs first).
 if(TARGET Halvessa_LV2)
+    include(${CMAKE_SOURCE_DIR}/cmake/Lv2Wrapper.cmake)
     add_custom_command(TARGET Halvessa_LV2 POST_BUILD
         COMMAND ${CMAKE_COMMAND} "-DTTL=$<TARGET_FILE_DIR:Halvessa_LV2>/dsp.ttl" -P ${CMAKE_SOURCE_DIR}/cmake/Lv2DescriptionFix.cmake
         VERBATIM)

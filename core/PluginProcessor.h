@@ -151,6 +151,12 @@ public:
     void timerCallback (int timerID) override;                                          // message thread
     void handleAsyncUpdate() override;                                                  // message thread
 
+    /** LV2 only, any thread: hands every parameter's current value to the wrapper, which sends
+        each to the host after its next block. JUCE's LV2 wrapper otherwise sends a value only
+        when it changes, and hosts would show and automate from values they never learnt.
+        Nothing changes, so neither the host nor the editor sees anything modified. */
+    void announceParameterValuesToHost();
+
     /** Takes the pending OS Mode (leaving none), hands it to the sub-processor under stateLock and
         reports a changed latency. Message thread, or the thread of an idle parameter change. */
     void applyOversamplingMode();

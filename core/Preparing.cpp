@@ -77,5 +77,9 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     subProcessor.setParameter (1, 1.0f);
     subProcessor.setParameter (2, 1.0f);
     modelValuesPending = true;
+
+    // JUCE's LV2 wrapper prepares once, when the host creates the instance: the host learns
+    // every value before the first block, the Default preset's included.
+    announceParameterValuesToHost();
 }
 

@@ -153,6 +153,7 @@ void PluginProcessor::applyPreset (const PresetSnapshot& snapshot, const juce::S
     }
 
     applySnapshotValues (complete);
+    announceParameterValuesToHost(); // the values the preset did not change, too
     slotBank.seedSlots (name);
 }
 

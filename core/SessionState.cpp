@@ -220,6 +220,10 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     else
         slotSeeder.triggerAsyncUpdate();
 
+    // The replaced tree reports only the values that changed; a host that restores a session or
+    // loads one of its presets holds values of its own for the others.
+    announceParameterValuesToHost();
+
     ++stateGeneration;
 }
 

@@ -3,7 +3,7 @@
 # Idempotent: packages already present are left alone.
 set -euo pipefail
 PKGS=(
-  build-essential cmake pkg-config ninja-build ccache python3
+  build-essential cmake pkg-config ninja-build ccache python3 patch
   juce-modules-source
   libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
   libxext-dev libxcomposite-dev libasound2-dev libjack-jackd2-dev libpng-dev libjpeg-dev libcurl4-openssl-dev

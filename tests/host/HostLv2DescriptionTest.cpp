@@ -5,7 +5,9 @@
 #include <juce_core/juce_core.h>
 #include <lilv/lilv.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -136,3 +138,116 @@ INSTANTIATE_TEST_SUITE_P (EveryInput, BuiltLv2AudioInputs,
                                              AudioInputCase { "audio_in_3", "Sidechain L", true },
                                              AudioInputCase { "audio_in_4", "Sidechain R", true }),
                           [] (const auto& info) { return juce::String (info.param.symbol).toStdString(); });
+
+//==============================================================================
+/** One parameter as a host's generic controls show it. The IRIs are the symbols stored sessions
+    use, and the numbers the ranges every earlier build described: neither may change. */
+struct ParameterCase
+{
+    const char* id;
+    const char* range;      // the atom type of its values
+    const char* property;   // lv2:toggled or lv2:integer for a switch or whole steps, else nullptr
+    double minimum, maximum, defaultValue;
+    const char* unit;       // units:unit, or nullptr
+    std::vector<const char*> stepLabels;
+};
+
+void PrintTo (const ParameterCase& c, std::ostream* os) { *os << c.id; }
+
+namespace
+{
+    constexpr const char* atomNs = "http://lv2plug.in/ns/ext/atom#";
+    constexpr const char* unitsNs = "http://lv2plug.in/ns/extensions/units#";
+    constexpr double noBound = -1.0e9; // a switch's bounds are those of its type
+
+    const ParameterCase parameterCases[] = {
+        { "vx_halvesa_infodump_btn",    "Bool",  "toggled", noBound, noBound, 0, nullptr, { "0", "1" } },
+        { "vx_halvesa_bypass_btn",      "Bool",  "toggled", noBound, noBound, 0, nullptr, { "Off", "On" } },
+        { "vx_halvesa_phaseflip_btn",   "Bool",  "toggled", noBound, noBound, 0, nullptr, { "0", "1" } },
+        { "vx_halvesa_ostype_sldr",     "Bool",  "toggled", noBound, noBound, 0, nullptr, { "ECO", "HD" } },
+        { "vx_halvesa_sc_btn",          "Bool",  "toggled", noBound, noBound, 0, nullptr, { "0", "1" } },
+        { "vx_halvesa_attack_sldr",     "Float", nullptr,   -100, 100, 0, nullptr, {} },
+        { "vx_halvesa_release_sldr",    "Float", nullptr,   -100, 100, 0, nullptr, {} },
+        { "vx_halvesa_ratio_sldr",      "Int",   "integer", 0, 6, 2, nullptr,
+          { "1.5:1", "2.5:1", "4:1", "7:1", "10:1", "20:1", "40:1" } },
+        { "vx_halvesa_in_sldr",         "Float", nullptr,   -24, 24, 0, "db", {} },
+        { "vx_halvesa_out_sldr",        "Float", nullptr,   -24, 24, 0, "db", {} },
+        { "vx_halvesa_mix_sldr",        "Float", nullptr,   0, 100, 0, "pc", {} },
+        { "vx_halvesa_link_sldr",       "Float", nullptr,   0, 1, 1, nullptr, {} },
+        { "vx_halvesa_schpf_freq_sldr", "Int",   "integer", 0, 9, 0, nullptr,
+          { "OFF", "10 Hz", "20 Hz", "30 Hz", "50 Hz", "70 Hz", "80 Hz", "130 Hz", "220 Hz", "350 Hz" } },
+        { "vx_halvessa_hammer_btn",     "Bool",  "toggled", noBound, noBound, 0, nullptr, { "OFF", "ON" } },
+        { "vx_halvesa_match_btn",       "Bool",  "toggled", noBound, noBound, 0, nullptr, { "OFF", "ON" } },
+    };
+}
+
+class BuiltLv2Parameters : public BuiltLv2Description,
+                           public ::testing::WithParamInterface<ParameterCase>
+{
+protected:
+    Nodes find (const LilvNode* subject, const char* predicate)
+    {
+        Node p (lilv_new_uri (world.get(), predicate));
+        return Nodes (lilv_world_find_nodes (world.get(), subject, p.get(), nullptr));
+    }
+
+    Node get (const LilvNode* subject, const char* predicate)
+    {
+        Node p (lilv_new_uri (world.get(), predicate));
+        return Node (lilv_world_get (world.get(), subject, p.get(), nullptr));
+    }
+};
+
+TEST_P (BuiltLv2Parameters, AreDescribedAsTheyAreWithTheirStoredSymbolsAndRanges)
+{
+    const auto& c = GetParam();
+    Node parameter (lilv_new_uri (world.get(), (juce::String (pluginUri) + ":" + c.id).toRawUTF8()));
+
+    // Hosts list and store the parameters the plug-in names as writable.
+    Node writable (lilv_new_uri (world.get(), "http://lv2plug.in/ns/ext/patch#writable"));
+    Nodes writables (lilv_plugin_get_value (plugin, writable.get()));
+    ASSERT_TRUE (lilv_nodes_contains (writables.get(), parameter.get())) << c.id;
+
+    // Ardour, Qtractor and jalv show a switch or whole steps only by the type of the values.
+    EXPECT_EQ (text (get (parameter.get(), LILV_NS_RDFS "range").get()), juce::String (atomNs) + c.range);
+
+    const auto number = [&] (const char* predicate)
+    {
+        const auto node = get (parameter.get(), predicate);
+        return node != nullptr ? (double) lilv_node_as_float (node.get()) : noBound;
+    };
+    EXPECT_EQ (number (LILV_NS_LV2 "minimum"), c.minimum);
+    EXPECT_EQ (number (LILV_NS_LV2 "maximum"), c.maximum);
+    EXPECT_EQ (number (LILV_NS_LV2 "default"), c.defaultValue);
+
+    juce::StringArray properties;
+    const auto propertyNodes = find (parameter.get(), LILV_NS_LV2 "portProperty");
+    LILV_FOREACH (nodes, i, propertyNodes.get())
+        properties.add (text (lilv_nodes_get (propertyNodes.get(), i)).fromLastOccurrenceOf ("#", false, false));
+    EXPECT_EQ (properties.contains ("toggled"), juce::String (c.property) == "toggled") << properties.joinIntoString (" ");
+    EXPECT_EQ (properties.contains ("integer"), juce::String (c.property) == "integer") << properties.joinIntoString (" ");
+    EXPECT_EQ (properties.contains ("enumeration"), ! c.stepLabels.empty()) << properties.joinIntoString (" ");
+
+    const auto unit = get (parameter.get(), "http://lv2plug.in/ns/extensions/units#unit");
+    EXPECT_EQ (text (unit.get()), c.unit != nullptr ? juce::String (unitsNs) + c.unit : juce::String());
+
+    // One labelled point per step, at the step's own value.
+    std::map<double, juce::String> points;
+    const auto pointNodes = find (parameter.get(), LILV_NS_LV2 "scalePoint");
+    LILV_FOREACH (nodes, i, pointNodes.get())
+    {
+        const auto* point = lilv_nodes_get (pointNodes.get(), i);
+        const auto value = get (point, LILV_NS_RDF "value");
+        ASSERT_NE (value, nullptr);
+        points[(double) lilv_node_as_float (value.get())] = text (get (point, LILV_NS_RDFS "label").get());
+    }
+    ASSERT_EQ (points.size(), c.stepLabels.size());
+    for (size_t step = 0; step < c.stepLabels.size(); ++step)
+        EXPECT_EQ (points[(double) step], juce::String (c.stepLabels[step])) << "step " << step;
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryParameter, BuiltLv2Parameters, ::testing::ValuesIn (parameterCases),
+                          [] (const auto& testCase)
+                          {
+                              return juce::String (testCase.param.id).fromFirstOccurrenceOf ("vx_", false, false).toStdString();
+                          });

@@ -57,21 +57,24 @@ TEST_P (HostStateRestore, RestoresEveryParameterAfterRandomisingAndSavesTheSameB
                 << id << ", round " << round;
         }
 
-        // JUCE's LV2 host learns parameter values only from later changes; a VST3 host reads
-        // them back at once.
-        if (isVst3())
-            for (auto* own : reference->getParameters())
-            {
-                auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (own);
-                auto* hosted = HostFixture::findParameter (*p, own->getName (128));
-                if (ranged == nullptr || hosted == nullptr || before.count (ranged->paramID) == 0)
-                    continue;
-                const auto expected = ranged->convertTo0to1 (before.at (ranged->paramID));
-                if (hosted->isBoolean() || hosted->getNumSteps() == 2) // any value on the same side of 0.5 means the same
-                    EXPECT_EQ (hosted->getValue() >= 0.5f, expected >= 0.5f) << ranged->paramID << ", round " << round;
-                else
-                    EXPECT_NEAR (hosted->getValue(), expected, restoreTolerance) << ranged->paramID << ", round " << round;
-            }
+        // What the host shows after the restore: a VST3 host reads the values back, an LV2
+        // host learns them from what the plug-in sends.
+        for (auto* own : reference->getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (own);
+            auto* hosted = HostFixture::findParameter (*p, own->getName (128));
+            if (ranged == nullptr || hosted == nullptr || before.count (ranged->paramID) == 0)
+                continue;
+            // A VST3 host shares the product's normalised scale; an LV2 host knows plain values
+            // and spreads them evenly over the range the description gives.
+            const auto plain = before.at (ranged->paramID);
+            const auto& range = ranged->getNormalisableRange();
+            const auto expected = isVst3() ? ranged->convertTo0to1 (plain) : (plain - range.start) / (range.end - range.start);
+            if (hosted->isBoolean() || hosted->getNumSteps() == 2) // any value on the same side of 0.5 means the same
+                EXPECT_EQ (hosted->getValue() >= 0.5f, expected >= 0.5f) << ranged->paramID << ", round " << round;
+            else
+                EXPECT_NEAR (hosted->getValue(), expected, restoreTolerance) << ranged->paramID << ", round " << round;
+        }
     }
 }
 
