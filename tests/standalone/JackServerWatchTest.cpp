@@ -14,6 +14,9 @@
 
 namespace
 {
+    /** A kind of device beside JACK, whose device stays (a sound card). */
+    constexpr const char* soundCardType = "Sound card";
+
     juce::String savedChoiceOf (const juce::AudioDeviceManager& manager)
     {
         const auto xml = manager.createStateXml();
@@ -79,7 +82,6 @@ protected:
     /** The clock moves on by the interval between looks; the watch's timer sees it at its next tick. */
     static void nextLook() { TestHelpers::FakeClock::advance (JackServerWatch::retryIntervalMs); }
 
-    static constexpr const char* soundCardType = "Sound card";
     /** Long enough for the watch's timer to tick a few times. */
     static constexpr int fewTicksMs = 400;
 
@@ -171,25 +173,52 @@ TEST_F (JackServerWatchTest, LooksOncePerIntervalAndNeverWaitsOnAServerThatHangs
     EXPECT_TRUE (isPlayingTheServersDevice());
 }
 
-TEST_F (JackServerWatchTest, LeavesADeviceTheUserPickedMeanwhileAlone)
+/** What the user picks in the audio settings while the server is away. */
+struct UsersPick
+{
+    const char* name;
+    std::function<void (juce::AudioDeviceManager&)> pick;
+    juce::String typeAfter;
+    bool deviceAfter;
+};
+
+void PrintTo (const UsersPick& usersPick, std::ostream* out)
+{
+    *out << usersPick.name;
+}
+
+class WhileTheServerIsAway : public JackServerWatchTest, public ::testing::WithParamInterface<UsersPick> {};
+
+TEST_P (WhileTheServerIsAway, TheUsersPickEndsTheNoticeAndIsNeverReopenedOver)
 {
     stopTheServer();
     nextLook();
     ASSERT_TRUE (GuiHarness::waitFor ([this] { return manager.getCurrentAudioDevice() == nullptr; }));
 
-    manager.setCurrentAudioDeviceType (soundCardType, true);
+    GetParam().pick (manager);
     EXPECT_TRUE (GuiHarness::waitFor ([this] { return ! watch->isDeviceLost(); }));
     EXPECT_TRUE (watch->getMessage().isEmpty());
 
     server.start();
-    nextLook();
-    GuiHarness::pump (fewTicksMs);
-    nextLook();
-    GuiHarness::pump (fewTicksMs);
-    EXPECT_EQ (manager.getCurrentAudioDeviceType(), soundCardType);
-    ASSERT_NE (manager.getCurrentAudioDevice(), nullptr);
-    EXPECT_TRUE (manager.getCurrentAudioDevice()->isOpen());
+    for (int look = 0; look < 2; ++look)
+    {
+        nextLook();
+        GuiHarness::pump (fewTicksMs);
+    }
+    EXPECT_EQ (manager.getCurrentAudioDeviceType(), GetParam().typeAfter);
+    auto* device = manager.getCurrentAudioDevice();
+    EXPECT_EQ (device != nullptr && device->isOpen(), GetParam().deviceAfter);
+    EXPECT_NE (savedChoiceOf (manager), choiceAtStart);
 }
+
+INSTANTIATE_TEST_SUITE_P (UsersPicks, WhileTheServerIsAway, ::testing::Values (
+    UsersPick { "anotherKindOfDevice", [] (juce::AudioDeviceManager& m) { m.setCurrentAudioDeviceType (soundCardType, true); }, soundCardType, true },
+    UsersPick { "noDeviceAtAll", [] (juce::AudioDeviceManager& m) {
+        auto setup = m.getAudioDeviceSetup();
+        setup.inputDeviceName = setup.outputDeviceName = {};
+        m.setAudioDeviceSetup (setup, true);
+    }, JackServerWatch::jackTypeName, false }),
+    [] (const ::testing::TestParamInfo<UsersPick>& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (JackServerWatchTest, AJackDeviceLeftWithoutChannelsIsNotLost)
 {
