@@ -176,22 +176,30 @@ TEST (StandaloneAudioDevices, OfferJackBesideAlsa)
     EXPECT_TRUE (typeNames.contains ("JACK")) << typeNames.joinIntoString (", ").toStdString();
 }
 
-TEST (StandaloneOnJack, OpensTheServersDeviceWithItsPortsConnected)
+/** The built app started on the session's JACK server, with JACK chosen in its settings. */
+class StandaloneOnJack : public ::testing::Test
 {
-    if (const auto missing = JalvSession::findMissingTool(); missing.isNotEmpty())
-        GTEST_SKIP() << missing << " is not installed: tools/install-deps.sh installs it";
-    const juce::File app { HALVESSA_STANDALONE_APP };
-    ASSERT_TRUE (app.existsAsFile()) << app.getFullPathName();
+protected:
+    void SetUp() override
+    {
+        if (const auto missing = JalvSession::findMissingTool(); missing.isNotEmpty())
+            GTEST_SKIP() << missing << " is not installed: tools/install-deps.sh installs it";
+        const juce::File app { HALVESSA_STANDALONE_APP };
+        ASSERT_TRUE (app.existsAsFile()) << app.getFullPathName();
+
+        juce::String whyNot;
+        ASSERT_TRUE (session.startServers (whyNot)) << whyNot;
+        chooseJackInTheAppsSettings();
+        ASSERT_TRUE (standalone.start ({ app.getFullPathName() }, session.getEnvironment()));
+    }
 
     JalvSession session;
-    juce::String whyNot;
-    ASSERT_TRUE (session.startServers (whyNot)) << whyNot;
-    chooseJackInTheAppsSettings();
-
     JalvSession::Program standalone;
-    ASSERT_TRUE (standalone.start ({ app.getFullPathName() }, session.getEnvironment()));
-
     std::map<juce::String, juce::StringArray> ports;
+};
+
+TEST_F (StandaloneOnJack, OpensTheServersDeviceWithItsPortsConnected)
+{
     const auto connected = waitForAppPorts (session, ports, appStartTimeoutMs);
     const auto appOutput = standalone.stop();
     EXPECT_TRUE (connected) << "ports of the app: " << portsOfClient (ports, "Halvessa").joinIntoString (", ")
@@ -199,21 +207,8 @@ TEST (StandaloneOnJack, OpensTheServersDeviceWithItsPortsConnected)
     EXPECT_EQ (portsOfClient (ports, "Halvessa").size(), (int) appConnections.size());
 }
 
-TEST (StandaloneOnJack, SaysTheServerWentAwayAndConnectsAgainOnceItIsBack)
+TEST_F (StandaloneOnJack, SaysTheServerWentAwayAndConnectsAgainOnceItIsBack)
 {
-    if (const auto missing = JalvSession::findMissingTool(); missing.isNotEmpty())
-        GTEST_SKIP() << missing << " is not installed: tools/install-deps.sh installs it";
-    const juce::File app { HALVESSA_STANDALONE_APP };
-    ASSERT_TRUE (app.existsAsFile()) << app.getFullPathName();
-
-    JalvSession session;
-    juce::String whyNot;
-    ASSERT_TRUE (session.startServers (whyNot)) << whyNot;
-    chooseJackInTheAppsSettings();
-    JalvSession::Program standalone;
-    ASSERT_TRUE (standalone.start ({ app.getFullPathName() }, session.getEnvironment()));
-
-    std::map<juce::String, juce::StringArray> ports;
     ASSERT_TRUE (waitForAppPorts (session, ports, appStartTimeoutMs)) << "the app printed:\n" << standalone.stop();
     auto& probe = session.getProbe();
     XWindowProbe::WindowId window = 0;
@@ -240,6 +235,7 @@ TEST (StandaloneOnJack, SaysTheServerWentAwayAndConnectsAgainOnceItIsBack)
     EXPECT_TRUE (dialogSays);
 
     // Back with the dialog open: the app connects by itself, and both places stop saying it.
+    juce::String whyNot;
     ASSERT_TRUE (session.startJackServer (whyNot)) << whyNot;
     const auto reconnected = waitForAppPorts (session, ports, appStartTimeoutMs);
     EXPECT_TRUE (reconnected) << "ports of the app: " << portsOfClient (ports, "Halvessa").joinIntoString (", ")
