@@ -5,9 +5,9 @@
 namespace
 {
     // JUCE's standalone notification bar (juce_StandaloneFilterWindow.h).
-    const juce::Colour barColour = juce::Colours::lightgoldenrodyellow;
-    const juce::Colour edgeColour = juce::Colours::darkgoldenrod;
-    const juce::Colour textColour = juce::Colours::black;
+    const juce::Colour noticeFillColour = juce::Colours::lightgoldenrodyellow;
+    const juce::Colour noticeEdgeColour = juce::Colours::darkgoldenrod;
+    const juce::Colour noticeTextColour = juce::Colours::black;
 }
 
 AudioDeviceNotice::AudioDeviceNotice (std::function<void()> onSettings)
@@ -39,7 +39,7 @@ juce::TextLayout AudioDeviceNotice::layoutText (float width) const
 {
     juce::AttributedString text;
     // The desktop's default face, as JUCE's bar's label draws it.
-    text.append (message, juce::Font (fontHeight), textColour);
+    text.append (message, juce::Font (fontHeight), noticeTextColour);
     text.setJustification (juce::Justification::centredLeft);
     text.setWordWrap (juce::AttributedString::byWord);
     juce::TextLayout layout;
@@ -61,9 +61,9 @@ juce::Rectangle<int> AudioDeviceNotice::getTextArea() const
 void AudioDeviceNotice::paint (juce::Graphics& g)
 {
     auto area = getLocalBounds();
-    g.setColour (edgeColour);
+    g.setColour (noticeEdgeColour);
     g.fillRect (area.removeFromBottom (1));
-    g.setColour (barColour);
+    g.setColour (noticeFillColour);
     g.fillRect (area);
 
     const auto textArea = getTextArea().toFloat();

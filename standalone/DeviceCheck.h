@@ -26,8 +26,6 @@ public:
     /** running while the look goes on, then its answer once; none when no look was started. */
     Answer takeAnswer();
 
-    bool hasType() const noexcept { return type != nullptr; }
-
 private:
     void run() override;
 

@@ -28,7 +28,7 @@ class JackServerWatch : public juce::ChangeBroadcaster,
 public:
     using TypeFactory = std::function<std::unique_ptr<juce::AudioIODeviceType>()>;
 
-    /** The type's name as JUCE gives it, and the name the probe's type must have. */
+    /** JUCE's name for its JACK device type. */
     static constexpr const char* jackTypeName = "JACK";
 
     /** How often the server is looked for while it is away, at most (Clock milliseconds). The

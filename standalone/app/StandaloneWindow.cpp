@@ -12,6 +12,7 @@ StandaloneWindow::StandaloneWindow (const juce::String& title, juce::PropertySet
                                     juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
                                     settingsToUse, false)
 {
+    // A child of the window itself, as JUCE's Options button is: the content is JUCE's own.
     juce::Component::addChildComponent (notice);
     watch.addChangeListener (this);
     changeListenerCallback (&watch);
