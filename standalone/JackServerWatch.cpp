@@ -15,7 +15,8 @@ JackServerWatch::JackServerWatch (juce::AudioDeviceManager& managerToWatch, Type
     : manager (managerToWatch), check (makeProbeType != nullptr ? makeProbeType() : nullptr)
 {
     manager.addChangeListener (this);
-    changeListenerCallback (&manager);
+    startTimer (runningCheckMs);
+    checkDevice();
 }
 
 JackServerWatch::~JackServerWatch()
@@ -37,13 +38,19 @@ juce::String JackServerWatch::lostServerMessage()
 
 bool JackServerWatch::hasLostItsServer (juce::AudioIODevice& device)
 {
-    // JUCE's JACK device drops its client when the server shuts down and reads 0 Hz from then
-    // on; one the manager made for a setup without channels is never opened, but keeps its
-    // client and its rate.
-    return device.getTypeName() == jackTypeName && ! device.isOpen() && device.getCurrentSampleRate() <= 0.0;
+    // JUCE's JACK device drops its client first thing when the server shuts down, and reads
+    // 0 Hz from then on. Whether it reads as open depends on how far libjack's thread has got
+    // closing it, and a device the manager made for a setup without channels is never opened
+    // at all, yet keeps its client and its rate.
+    return device.getTypeName() == jackTypeName && device.getCurrentSampleRate() <= 0.0;
 }
 
 void JackServerWatch::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    checkDevice();
+}
+
+void JackServerWatch::checkDevice()
 {
     auto* device = manager.getCurrentAudioDevice();
     if (device != nullptr && hasLostItsServer (*device))
@@ -88,15 +95,18 @@ void JackServerWatch::setLost (bool isLost)
     if (lost == isLost)
         return;
     lost = isLost;
-    if (lost)
-        startTimer (tickMs);
-    else
-        stopTimer();
+    startTimer (lost ? tickMs : runningCheckMs);
     sendChangeMessage();
 }
 
 void JackServerWatch::timerCallback()
 {
+    if (! lost)
+    {
+        checkDevice();
+        return;
+    }
+
     switch (check.takeAnswer())
     {
         case DeviceCheck::Answer::running:

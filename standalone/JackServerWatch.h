@@ -57,8 +57,10 @@ public:
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
+    /** Is the device lost, back, or replaced by the user's choice? */
+    void checkDevice();
 
-    /** The JACK device the manager holds has lost its server (closed with no client left). */
+    /** The JACK device the manager holds has lost its server (no client left). */
     static bool hasLostItsServer (juce::AudioIODevice&);
     void loseDevice();
     /** Lets the manager delete the dead device, if it still holds it. */
@@ -71,6 +73,10 @@ private:
 
     /** How often the timer asks whether a look is due or has answered. */
     static constexpr int tickMs = 100;
+    /** How often a running device is checked besides the manager's change messages: a server
+        that drops the client while the manager is opening the device stops it before it has
+        started, and the manager then says nothing. */
+    static constexpr int runningCheckMs = 500;
 
     juce::AudioDeviceManager& manager;
     DeviceCheck check;

@@ -74,6 +74,12 @@ public:
         close();
     }
 
+    void loseClientQuietly()
+    {
+        hasClient = false;
+        isOpenNow = false;
+    }
+
 private:
     FakeJackServer& server;
     std::atomic<bool> hasClient, isOpenNow { false };
@@ -125,6 +131,13 @@ void FakeJackServer::stop()
             device->serverShutDown();
     });
     serverThread.join();
+}
+
+void FakeJackServer::dropClientsQuietly()
+{
+    const std::lock_guard<std::mutex> guard (devicesLock);
+    for (auto* device : devices)
+        device->loseClientQuietly();
 }
 
 void FakeJackServer::hangScans()

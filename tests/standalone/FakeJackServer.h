@@ -28,6 +28,10 @@ public:
         returns once they have been. */
     void stop();
     bool isRunning() const noexcept { return running; }
+    /** The server, running on, drops its clients and their devices tell nobody: as when it
+        drops the client of a device the manager is still opening, which closes before it has
+        started. */
+    void dropClientsQuietly();
 
     /** From now on scans wait until release() (or this server's end). */
     void hangScans();

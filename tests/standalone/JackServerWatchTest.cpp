@@ -105,6 +105,17 @@ TEST_F (JackServerWatchTest, SaysTheServerWentAwayAtOnceAndKeepsTheUsersChoice)
     EXPECT_EQ (savedChoiceOf (manager), choiceAtStart);
 }
 
+TEST_F (JackServerWatchTest, NoticesADeviceThatLostItsServerWithoutAWordAndOpensItAgain)
+{
+    server.dropClientsQuietly();
+    ASSERT_TRUE (GuiHarness::waitFor ([this] { return watch->isDeviceLost(); }));
+    EXPECT_EQ (watch->getMessage(), JackServerWatch::lostServerMessage());
+
+    nextLook();
+    EXPECT_TRUE (GuiHarness::waitFor ([this] { return ! watch->isDeviceLost(); }));
+    EXPECT_TRUE (isPlayingTheServersDevice());
+}
+
 TEST_F (JackServerWatchTest, LetsTheDeadDeviceGoAtTheFirstLookAndNotBefore)
 {
     stopTheServer();
