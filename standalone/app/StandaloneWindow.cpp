@@ -40,7 +40,7 @@ juce::Rectangle<int> StandaloneWindow::getNoticeArea()
 
 int StandaloneWindow::getNoticeHeight()
 {
-    if (! watch.isDeviceLost())
+    if (! notice.isVisible())
         return 0;
     const auto border = juce::StandaloneFilterWindow::getContentComponentBorder();
     return notice.getHeightForWidth (getWidth() - border.getLeftAndRight());
@@ -92,7 +92,8 @@ void StandaloneWindow::showAudioSettings()
 
     auto& holder = *pluginHolder;
     AudioSettingsPanel::Channels channels;
-    // As JUCE's standalone counts them: the preferred configuration, else the main buses'.
+    // As JUCE's standalone counts them: the main buses' default layouts, else the preferred
+    // configuration.
     if (! holder.channelConfiguration.isEmpty())
     {
         channels.maxInputs = juce::jmax (0, (int) holder.channelConfiguration.getReference (0).numIns);
