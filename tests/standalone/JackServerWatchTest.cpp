@@ -193,7 +193,7 @@ struct UsersPick
     bool deviceAfter;
 };
 
-void PrintTo (const UsersPick& usersPick, std::ostream* out)
+static void PrintTo (const UsersPick& usersPick, std::ostream* out)
 {
     *out << usersPick.name;
 }
