@@ -36,7 +36,17 @@ file(GLOB_RECURSE HALVESSA_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/dsp/*.cpp
     ${CMAKE_SOURCE_DIR}/editor/*.cpp
     ${CMAKE_SOURCE_DIR}/bank/*.cpp
-    ${CMAKE_SOURCE_DIR}/platform/*.cpp)
+    ${CMAKE_SOURCE_DIR}/platform/*.cpp
+    ${CMAKE_SOURCE_DIR}/standalone/*.cpp)
+# The standalone app's application class and window build into the Standalone target alone:
+# they take JUCE's standalone wrapper in place of its own application class.
+set(HALVESSA_STANDALONE_APP_SOURCES ${HALVESSA_SOURCES})
+list(FILTER HALVESSA_STANDALONE_APP_SOURCES INCLUDE REGEX "/standalone/app/")
+list(FILTER HALVESSA_SOURCES EXCLUDE REGEX "/standalone/app/")
+if(TARGET Halvessa_Standalone)
+    target_sources(Halvessa_Standalone PRIVATE ${HALVESSA_STANDALONE_APP_SOURCES})
+    target_compile_definitions(Halvessa_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+endif()
 target_sources(Halvessa PRIVATE ${HALVESSA_SOURCES})
 # The calls into libmvec's four-lane functions: the whole file is compiled for AVX2, so every
 # compiler passes their vectors in registers (dsp/VectorMathWide.h). FMA stays off.

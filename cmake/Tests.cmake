@@ -132,6 +132,7 @@ if(TARGET halvessa_platform_tests)
     add_dependencies(halvessa_platform_tests halvessa_probe_library)
     halvessa_define_where_used(HALVESSA_PROBE_LIBRARY "$<TARGET_FILE:halvessa_probe_library>" ${halvessa_platform_tests_SOURCES})
 endif()
+halvessa_add_test_suite(halvessa_standalone_tests standalone standalone 1)
 halvessa_add_test_suite(halvessa_editor_tests editor editor 8)
 # The editor tests run the art generator: it must draw the same pixels as the committed images.
 if(TARGET halvessa_editor_tests)

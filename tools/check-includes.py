@@ -4,7 +4,8 @@
     The engine (core/, dsp/, platform/) never includes the GUI (editor/, bank/), so it builds
     and tests headless. The preset storage layer (core/storage/) never includes the signal path,
     the GUI or the processor: the bank's back end sits on it and it is tested without a
-    processor. editor/ and bank/ may include each other.
+    processor. editor/ and bank/ may include each other. Nothing includes the standalone app
+    (standalone/), which may include everything: the plug-in formats build without it.
 
 Usage: check-includes.py [ROOT]   (ROOT defaults to the repository this script lives in)
 Prints one line per wrong-way include, naming the file, the line and the include, and exits
@@ -15,7 +16,7 @@ import pathlib
 import re
 import sys
 
-PRODUCT_FOLDERS = ("core", "dsp", "platform", "editor", "bank")
+PRODUCT_FOLDERS = ("core", "dsp", "platform", "editor", "bank", "standalone")
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".c", ".inl"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -27,11 +28,13 @@ STORAGE_MAY_INCLUDE = {"core/ParameterIds.h", "core/SafeNumberText.h"}
 # (folder a file lives in, folders it must not include, why) - the first matching folder of a
 # file applies, so the more specific folder comes first.
 RULES = (
-    ("core/storage/", ("dsp/", "editor/", "bank/"),
+    ("core/storage/", ("dsp/", "editor/", "bank/", "standalone/"),
      "the storage layer builds without the signal path and the GUI"),
-    ("core/", ("editor/", "bank/"), "the engine builds without the GUI"),
-    ("dsp/", ("editor/", "bank/"), "the engine builds without the GUI"),
-    ("platform/", ("editor/", "bank/"), "the engine builds without the GUI"),
+    ("core/", ("editor/", "bank/", "standalone/"), "the engine builds without the GUI"),
+    ("dsp/", ("editor/", "bank/", "standalone/"), "the engine builds without the GUI"),
+    ("platform/", ("editor/", "bank/", "standalone/"), "the engine builds without the GUI"),
+    ("editor/", ("standalone/",), "the plug-in's GUI builds without the standalone app"),
+    ("bank/", ("standalone/",), "the plug-in's GUI builds without the standalone app"),
 )
 
 

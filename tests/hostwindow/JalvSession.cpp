@@ -219,6 +219,14 @@ bool JalvSession::startServers (juce::String& whyNot)
         return false;
     }
 
+    if (! startJackServer (whyNot))
+        return false;
+    probe = std::make_unique<XWindowProbe> (displayName);
+    return true;
+}
+
+bool JalvSession::startJackServer (juce::String& whyNot)
+{
     // Asked while it starts, a JACK server can drop the asking client and stop: it is only
     // checked on (a check is not a client), every few tens of milliseconds until it runs.
     const auto jackRunning = [this] { return toolOutput ({ "jack_wait", "-s", jackName, "-c" }).trim() == "running"; };
@@ -228,8 +236,12 @@ bool JalvSession::startServers (juce::String& whyNot)
         whyNot = "the JACK server did not start: " + jackServer.stop();
         return false;
     }
-    probe = std::make_unique<XWindowProbe> (displayName);
     return true;
+}
+
+void JalvSession::stopJackServer()
+{
+    jackServer.stop();
 }
 
 XWindowProbe::WindowId JalvSession::findPluginWindow()
@@ -260,7 +272,12 @@ juce::Rectangle<int> JalvSession::getHostClientArea()
 
 bool JalvSession::click (juce::Point<int> at)
 {
-    return runTool ({ "xdotool", "mousemove", "--window", juce::String ((juce::int64) pluginWindow), juce::String (at.x), juce::String (at.y),
+    return click (pluginWindow, at);
+}
+
+bool JalvSession::click (XWindowProbe::WindowId window, juce::Point<int> at)
+{
+    return runTool ({ "xdotool", "mousemove", "--window", juce::String ((juce::int64) window), juce::String (at.x), juce::String (at.y),
                       "click", "1" });
 }
 

@@ -30,6 +30,11 @@ public:
         the host (started with getEnvironment()). */
     bool startServers (juce::String& whyNot);
 
+    /** Stops the JACK server as a user would (SIGTERM): its clients are told it shut down. */
+    void stopJackServer();
+    /** Starts the JACK server (again, under the same name) and waits until it runs. */
+    bool startJackServer (juce::String& whyNot);
+
     /** The session's display and JACK server, for a program of the session's own. */
     juce::StringArray getEnvironment() const { return sessionEnvironment(); }
 
@@ -48,6 +53,8 @@ public:
 
     /** Real pointer and key events; positions are in the plug-in window's pixels. */
     bool click (juce::Point<int> inPluginWindow);
+    /** A click in any window of the session's display, at a position in its pixels. */
+    bool click (XWindowProbe::WindowId window, juce::Point<int> inWindow);
     bool key (const juce::String& keyName);
     bool type (const juce::String& text);
 

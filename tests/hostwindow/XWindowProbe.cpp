@@ -22,13 +22,21 @@ namespace
 
     juce::String nameOf (Display* d, Window w)
     {
-        char* name = nullptr;
+        // GTK names its windows in Latin-1 (STRING), JUCE in UTF8_STRING, which XFetchName
+        // does not read.
+        XTextProperty property {};
         juce::String result;
-        if (XFetchName (d, w, &name) != 0 && name != nullptr)
+        if (XGetWMName (d, w, &property) == 0 || property.value == nullptr)
+            return result;
+        char** list = nullptr;
+        int count = 0;
+        if (Xutf8TextPropertyToTextList (d, &property, &list, &count) >= Success && list != nullptr)
         {
-            result = juce::String::fromUTF8 (name);
-            XFree (name);
+            if (count > 0)
+                result = juce::String::fromUTF8 (list[0]);
+            XFreeStringList (list);
         }
+        XFree (property.value);
         return result;
     }
 

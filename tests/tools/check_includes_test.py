@@ -42,6 +42,9 @@ class WrongWayIncludes(unittest.TestCase):
         # A path relative to the including file reaches the same header.
         ("core/storage/PresetFile.cpp", '#include "../PluginProcessor.h"'),
         ("dsp/sub/Filter.cpp", '  #  include "../../editor/Theme.h"'),
+        ("core/Processor.cpp", '#include "standalone/JackServerWatch.h"'),
+        ("editor/PluginEditor.cpp", '#include "standalone/AudioDeviceNotice.h"'),
+        ("bank/Browser.cpp", '#include "standalone/AudioDeviceNotice.h"'),
     )
 
     def test_each_is_refused_naming_the_file_line_and_include(self):
@@ -72,6 +75,7 @@ class AllowedIncludes(unittest.TestCase):
             "dsp/Filter.cpp": '#include "core/ParameterIds.h"\n',
             "editor/PluginEditor.cpp": '#include "bank/Browser.h"\n#include "core/PluginProcessor.h"\n',
             "bank/Browser.cpp": '#include "editor/Theme.h"\n#include "core/storage/BankFolder.h"\n',
+            "standalone/Window.cpp": '#include "editor/PluginEditor.h"\n#include "core/Clock.h"\n',
             "tests/core/ProcessorTest.cpp": '#include "editor/PluginEditor.h"\n',
             "core/Notes.txt": '#include "editor/PluginEditor.h"\n',
         })

@@ -1,0 +1,77 @@
+#include "standalone/AudioDeviceNotice.h"
+
+#include <cmath>
+
+namespace
+{
+    // JUCE's standalone notification bar (juce_StandaloneFilterWindow.h).
+    const juce::Colour noticeFillColour = juce::Colours::lightgoldenrodyellow;
+    const juce::Colour noticeEdgeColour = juce::Colours::darkgoldenrod;
+    const juce::Colour noticeTextColour = juce::Colours::black;
+}
+
+AudioDeviceNotice::AudioDeviceNotice (std::function<void()> onSettings)
+    : onSettingsClicked (std::move (onSettings))
+{
+    setOpaque (true);
+    if (onSettingsClicked != nullptr)
+    {
+        settingsButton.onClick = [this] { onSettingsClicked(); };
+        addAndMakeVisible (settingsButton);
+    }
+}
+
+void AudioDeviceNotice::setMessage (const juce::String& text)
+{
+    if (text == message)
+        return;
+    message = text;
+    repaint();
+}
+
+int AudioDeviceNotice::getTextWidth (int width) const
+{
+    const auto buttonSpace = onSettingsClicked != nullptr ? buttonWidth : 0;
+    return std::max (1, width - 2 * (marginPx + textInsetPx) - buttonSpace);
+}
+
+juce::TextLayout AudioDeviceNotice::layoutText (float width) const
+{
+    juce::AttributedString text;
+    // The desktop's default face, as JUCE's bar's label draws it.
+    text.append (message, juce::Font (fontHeight), noticeTextColour);
+    text.setJustification (juce::Justification::centredLeft);
+    text.setWordWrap (juce::AttributedString::byWord);
+    juce::TextLayout layout;
+    layout.createLayout (text, width);
+    return layout;
+}
+
+int AudioDeviceNotice::getHeightForWidth (int width) const
+{
+    const auto textHeight = (int) std::ceil (layoutText ((float) getTextWidth (width)).getHeight());
+    return std::max (minimumHeight, textHeight + 2 * marginPx);
+}
+
+juce::Rectangle<int> AudioDeviceNotice::getTextArea() const
+{
+    return getLocalBounds().reduced (marginPx + textInsetPx, marginPx).withWidth (getTextWidth (getWidth()));
+}
+
+void AudioDeviceNotice::paint (juce::Graphics& g)
+{
+    auto area = getLocalBounds();
+    g.setColour (noticeEdgeColour);
+    g.fillRect (area.removeFromBottom (1));
+    g.setColour (noticeFillColour);
+    g.fillRect (area);
+
+    const auto textArea = getTextArea().toFloat();
+    layoutText (textArea.getWidth()).draw (g, textArea);
+}
+
+void AudioDeviceNotice::resized()
+{
+    const auto column = getLocalBounds().reduced (marginPx).removeFromRight (buttonWidth);
+    settingsButton.setBounds (column.withSizeKeepingCentre (buttonWidth, buttonHeight));
+}
