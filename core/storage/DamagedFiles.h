@@ -1,27 +1,25 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
-#include <utility>
-#include <vector>
+#include <memory>
 
 namespace storage
 {
-    /** What is done with a settings or theme file that cannot be read: the damaged file is kept
-        beside it before anything rewrites it, and what is still readable in it is read. */
+    /** Settings and theme files that cannot be read (cut off, a bad byte, not written by this
+        product): what is still readable in them is read, and the damaged file is kept beside
+        itself as "<its name>.damaged-<date>_<time>" before anything can save over it. An
+        earlier kept copy is never overwritten, and the same damage met again (in this or
+        another process) is not kept twice. The user hears of each damage once per process
+        (Notices). Used by the global settings; any thread. */
 
-    /** Keeps the bytes of a damaged file beside it as "<its name>.damaged-<date>_<time>" and
-        returns that copy. A kept copy that already holds the same bytes (the same damage met
-        before, in this or another process) is returned instead of making a second one; an
-        earlier copy is never overwritten ("-2", "-3" follow a name already taken). An empty
-        File when no copy could be written. */
-    juce::File keepDamagedCopy (const juce::File& damaged, const juce::MemoryBlock& bytes);
+    /** The settings file with the given options. One that JUCE cannot read gives every entry
+        still whole in it: a file cut off keeps the entries before the cut, a bad byte loses
+        the entry it falls in. When no copy of it can be kept, the file returned never saves.
+        A missing, empty or unreadable (permission) file is no damage. */
+    std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& file, juce::PropertiesFile::Options options);
 
-    /** The name and value of every entry of a settings file (an XML property file) that stands
-        whole on its own: a file cut off keeps the entries before the cut, a bad byte loses only
-        the entry it falls in. Entries that are not plain name-value pairs are left out. */
-    std::vector<std::pair<juce::String, juce::String>> readWholeSettingsEntries (const juce::MemoryBlock& bytes);
-
-    /** True when the bytes hold nothing but white space: such a file has nothing to lose. */
-    bool holdsNothing (const juce::MemoryBlock& bytes);
+    /** Keeps and tells of a theme file that holds anything but what setGlobalTheme writes (an
+        empty file is no damage); themeInUse is what the damaged file was read as. */
+    void noteDamagedThemeFile (const juce::File& file, int themeInUse);
 }

@@ -3,15 +3,12 @@
 
 #include "core/storage/AtomicFileWriter.h"
 #include "core/storage/DamagedFiles.h"
-#include "core/storage/StorageNotices.h"
 #include "core/storage/StoreLock.h"
-#include "core/storage/TextRules.h"
 #include "core/ParameterIds.h"
 #include "platform/FileIdentity.h"
 #include "platform/Folders.h"
 
 #include <atomic>
-#include <string_view>
 
 namespace storage
 {
@@ -36,63 +33,6 @@ namespace
         return ProductInfo::companyName + "/" + ProductInfo::productName + "/Settings";
     }
 
-    /** What the user calls the setting an entry holds. */
-    juce::String describeEntry (const juce::String& key)
-    {
-        if (key == GlobalSettingsKeys::favourites)
-            return "favorites";
-        if (key == GlobalSettingsKeys::tooltipOn)
-            return "tooltips";
-        if (key == GlobalSettingsKeys::labelsOn)
-            return "value labels";
-        return quoted (key);
-    }
-
-    juce::String describeSettingsReset (const juce::StringArray& readableKeys, const juce::File& copy)
-    {
-        juce::StringArray readable;
-        for (const auto& key : readableKeys)
-            readable.add (describeEntry (key));
-        const auto kept = readable.isEmpty() ? juce::String()
-                                             : "what could still be read (" + readable.joinIntoString (", ") + ")";
-
-        const juce::String opening ("The settings file could not be read");
-        if (copy == juce::File())
-            return opening + (kept.isEmpty() ? "; the defaults are in use" : "; " + kept + " is in use")
-                 + ". No copy of it could be kept beside it, so settings changed now are not saved.";
-        return opening + (kept.isEmpty() ? " and was reset to the defaults." : " and was reset; " + kept + " is kept.")
-             + " The damaged file is kept beside it as " + quoted (copy.getFileName()) + ".";
-    }
-
-    /** A settings file JUCE cannot read: what is whole in it, and the file kept before anything
-        saves over it. Without a kept copy nothing is saved over it. */
-    std::unique_ptr<juce::PropertiesFile> openRecovering (const juce::File& file, juce::PropertiesFile::Options options)
-    {
-        auto settings = std::make_unique<juce::PropertiesFile> (file, options);
-        juce::MemoryBlock bytes;
-        if (settings->isValidFile() || ! file.loadFileAsData (bytes) || holdsNothing (bytes))
-            return settings; // readable, missing, unreadable for this user, or empty
-
-        const auto copy = keepDamagedCopy (file, bytes);
-        if (copy == juce::File())
-        {
-            options.doNotSave = true;
-            settings = std::make_unique<juce::PropertiesFile> (file, options);
-        }
-
-        // Set as a load sets them: nothing to save until the caller changes something.
-        juce::StringArray readable;
-        for (const auto& [key, value] : readWholeSettingsEntries (bytes))
-        {
-            settings->getAllProperties().set (key, value);
-            readable.addIfNotAlreadyThere (key);
-        }
-
-        Notices::post (copy != juce::File() ? copy.getFullPathName() : file.getFullPathName(),
-                       describeSettingsReset (readable, copy));
-        return settings;
-    }
-
     /** Saves now. After a failure the pending change is dropped, because the file object would
         otherwise try again when it is destroyed and store what the caller was told was not
         stored. A settings file without write bits counts as unwritable. */
@@ -105,37 +45,6 @@ namespace
         if (! saved)
             settings.setNeedsToBeSaved (false);
         return saved;
-    }
-
-    juce::String getThemeName (int theme)
-    {
-        return theme == 1 ? "Sand Dune" : (theme == 2 ? "the preset's own theme" : "Black Sand");
-    }
-
-    /** True for the texts setGlobalTheme writes, with white space around them. */
-    bool isThemeText (const juce::MemoryBlock& bytes)
-    {
-        auto text = std::string_view (static_cast<const char*> (bytes.getData()), bytes.getSize());
-        const auto isBlank = [] (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-        while (! text.empty() && isBlank (text.front()))
-            text.remove_prefix (1);
-        while (! text.empty() && isBlank (text.back()))
-            text.remove_suffix (1);
-        return text.size() == 1 && text[0] >= '0' && text[0] - '0' <= maxTheme;
-    }
-
-    /** A theme file holding what this product never writes is kept before a theme choice saves
-        over it, and the user hears which theme is used instead. */
-    void noteDamagedThemeFile (const juce::File& file, int themeInUse)
-    {
-        juce::MemoryBlock bytes;
-        if (! file.existsAsFile() || ! file.loadFileAsData (bytes) || holdsNothing (bytes) || isThemeText (bytes))
-            return;
-
-        const auto copy = keepDamagedCopy (file, bytes);
-        Notices::post (copy != juce::File() ? copy.getFullPathName() : file.getFullPathName(),
-                       "The theme file could not be read; " + getThemeName (themeInUse) + " is used until you pick a theme."
-                           + (copy != juce::File() ? " The damaged file is kept beside it as " + quoted (copy.getFileName()) + "." : ""));
     }
 }
 
@@ -174,7 +83,7 @@ std::unique_ptr<juce::PropertiesFile> openGlobalSettings()
         options.doNotSave = true; // nowhere to keep it: behave as an empty, unsaved file
         return std::make_unique<juce::PropertiesFile> (file, options);
     }
-    return openRecovering (file, options);
+    return openSettingsRecovering (file, options);
 }
 
 bool editGlobalSettings (const std::function<void (juce::PropertiesFile&)>& change)
