@@ -114,20 +114,36 @@ namespace
         return quoted (key);
     }
 
-    juce::String describeSettingsReset (const juce::StringArray& readableKeys, const juce::File& copy)
+    /** "a", "a and b", "a, b and c". */
+    juce::String listInWords (const juce::StringArray& words)
+    {
+        if (words.size() < 2)
+            return words.joinIntoString ({});
+        juce::StringArray allButLast (words);
+        allButLast.remove (words.size() - 1);
+        return allButLast.joinIntoString (", ") + " and " + words[words.size() - 1];
+    }
+
+    /** Where the kept copy is, without its whole name: one long word the help bar could not
+        wrap. */
+    juce::String describeKeptCopy (const juce::File& damaged, const juce::File& copy)
+    {
+        return " A copy of the damaged file is beside it, its name ending in "
+             + copy.getFileName().fromFirstOccurrenceOf (damaged.getFileName(), false, false) + ".";
+    }
+
+    juce::String describeSettingsReset (const juce::StringArray& readableKeys, const juce::File& file, const juce::File& copy)
     {
         juce::StringArray readable;
         for (const auto& key : readableKeys)
             readable.add (describeEntry (key));
-        const auto kept = readable.isEmpty() ? juce::String()
-                                             : "what could still be read (" + readable.joinIntoString (", ") + ")";
 
         const juce::String opening ("The settings file could not be read");
         if (copy == juce::File())
-            return opening + (kept.isEmpty() ? "; the defaults are in use" : "; " + kept + " is in use")
-                 + ". No copy of it could be kept beside it, so settings changed now are not saved.";
-        return opening + (kept.isEmpty() ? " and was reset to the defaults." : " and was reset; " + kept + " is kept.")
-             + " The damaged file is kept beside it as " + quoted (copy.getFileName()) + ".";
+            return opening + (readable.isEmpty() ? "; the defaults are in use" : "; what was still readable (" + listInWords (readable) + ") is in use")
+                 + ". No copy of it could be kept, so settings changed now are not saved.";
+        return opening + (readable.isEmpty() ? " and was reset to the defaults." : " and was reset, keeping " + listInWords (readable) + ".")
+             + describeKeptCopy (file, copy);
     }
 
     juce::String getThemeName (int theme)
@@ -171,7 +187,7 @@ std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& 
     }
 
     Notices::post (copy != juce::File() ? copy.getFullPathName() : file.getFullPathName(),
-                   describeSettingsReset (readable, copy));
+                   describeSettingsReset (readable, file, copy));
     return settings;
 }
 
@@ -184,6 +200,6 @@ void noteDamagedThemeFile (const juce::File& file, int themeInUse)
     const auto copy = keepDamagedCopy (file, bytes);
     Notices::post (copy != juce::File() ? copy.getFullPathName() : file.getFullPathName(),
                    "The theme file could not be read; " + getThemeName (themeInUse) + " is used until you pick a theme."
-                       + (copy != juce::File() ? " The damaged file is kept beside it as " + quoted (copy.getFileName()) + "." : ""));
+                       + (copy != juce::File() ? describeKeptCopy (file, copy) : juce::String()));
 }
 }

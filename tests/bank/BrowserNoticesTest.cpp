@@ -39,8 +39,8 @@ TEST_F (BrowserNotices, ASettingsFileFoundDamagedByAStarIsToldOnceAfterTheStarsO
     tickPastAStatus (b);
     const auto kept = settings.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.damaged-*");
     ASSERT_EQ (kept.size(), 1);
-    const auto notice = "The settings file could not be read and was reset; what could still be read (value labels) is kept. "
-                        "The damaged file is kept beside it as \"" + kept[0].getFileName() + "\".";
+    const auto notice = "The settings file could not be read and was reset, keeping value labels. A copy of the damaged file is "
+                        "beside it, its name ending in " + kept[0].getFileName().substring (settings.getFileName().length()) + ".";
     EXPECT_EQ (b.getStripText(), notice);
     EXPECT_TRUE (storage::isFavourite (spaced));
 

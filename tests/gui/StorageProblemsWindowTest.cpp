@@ -89,8 +89,8 @@ TEST_P (StorageProblemsInWindow, ADamagedSettingsFileMetByAStarClickIsKeptAndSai
     EXPECT_TRUE (storage::isFavourite (warm));
     EXPECT_EQ (storage::openGlobalSettings()->getValue ("labels_on"), "1") << "the readable setting survived the star";
 
-    const auto notice = "The settings file could not be read and was reset; what could still be read (value labels) is kept. "
-                        "The damaged file is kept beside it as \"" + kept[0].getFileName() + "\".";
+    const auto notice = "The settings file could not be read and was reset, keeping value labels. A copy of the damaged file is "
+                        "beside it, its name ending in " + kept[0].getFileName().substring (settings.getFileName().length()) + ".";
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->getStripText() == notice; })) << browser->getStripText();
     GuiHarness::settle();
     shoot ("settings-file-reset");

@@ -50,6 +50,13 @@ juce::Array<juce::File> keptCopiesOf (const juce::File& file)
     return file.getParentDirectory().findChildFiles (juce::File::findFiles, false, file.getFileName() + ".damaged-*");
 }
 
+/** What a kept copy's name adds to the damaged file's: ".damaged-" and when. */
+juce::String endingOf (const juce::File& copy, const juce::File& damaged)
+{
+    EXPECT_TRUE (copy.getFileName().startsWith (damaged.getFileName() + ".damaged-")) << copy.getFileName();
+    return copy.getFileName().substring (damaged.getFileName().length());
+}
+
 std::optional<juce::String> valueOf (const juce::String& key)
 {
     const auto settings = openGlobalSettings();
@@ -90,23 +97,23 @@ TEST_P (DamagedSettings, ReadWhatIsWholeKeepTheFileAndSayItOnce)
     EXPECT_EQ (readBytes (file), damaged) << "reading it saves nothing over it";
 
     EXPECT_EQ (Notices::take(), juce::String ("The settings file could not be read and was reset") + c.kept
-                                    + " The damaged file is kept beside it as \"" + kept[0].getFileName() + "\".");
+                                    + " A copy of the damaged file is beside it, its name ending in " + endingOf (kept[0], file) + ".");
     EXPECT_EQ (Notices::take(), "") << "said once, not once per reader";
 }
 
 INSTANTIATE_TEST_SUITE_P (Damages, DamagedSettings, ::testing::Values (
     DamageCase { "CutOffInTheLastEntry", [] (const std::string& healthy) { return cutBefore (healthy, "tooltipOn", 4); },
                  "A/x.HalvessaPreset\nB/y.HalvessaPreset", "1", std::nullopt,
-                 "; what could still be read (favorites, value labels) is kept." },
+                 ", keeping favorites and value labels." },
     DamageCase { "CutOffAfterTheLastEntry", [] (const std::string& healthy) { return cutBefore (healthy, "</PROPERTIES"); },
                  "A/x.HalvessaPreset\nB/y.HalvessaPreset", "1", "2",
-                 "; what could still be read (favorites, value labels, tooltips) is kept." },
+                 ", keeping favorites, value labels and tooltips." },
     DamageCase { "AZeroByteInOneEntry", [] (const std::string& healthy) { return withByteIn (healthy, "labels_on", '\0'); },
                  "A/x.HalvessaPreset\nB/y.HalvessaPreset", std::nullopt, "2",
-                 "; what could still be read (favorites, tooltips) is kept." },
+                 ", keeping favorites and tooltips." },
     DamageCase { "BrokenMarkupInOneEntry", [] (const std::string& healthy) { return withByteIn (healthy, "A/x.HalvessaPreset", '"'); },
                  std::nullopt, "1", "2",
-                 "; what could still be read (value labels, tooltips) is kept." },
+                 ", keeping value labels and tooltips." },
     DamageCase { "NotASettingsFileAtAll", [] (const std::string&) { return std::string ("\x89PNG\r\n\x1a\n\x01\x02 garbage", 17); },
                  std::nullopt, std::nullopt, std::nullopt, " to the defaults." }),
     [] (const auto& testCase) { return std::string (testCase.param.title); });
@@ -174,8 +181,8 @@ TEST_F (DamagedSettingsFile, WithoutAKeptCopyNothingIsSavedOverIt)
     EXPECT_FALSE (toggleFavourite (preset, error));
     EXPECT_EQ (error, getFavouritesSaveErrorText());
     EXPECT_EQ (readBytes (file), damaged);
-    EXPECT_EQ (Notices::take(), "The settings file could not be read; what could still be read (favorites, value labels) is in use. "
-                                "No copy of it could be kept beside it, so settings changed now are not saved.");
+    EXPECT_EQ (Notices::take(), "The settings file could not be read; what was still readable (favorites and value labels) is in use. "
+                                "No copy of it could be kept, so settings changed now are not saved.");
     Platform::setFolderLocked (file.getParentDirectory(), false);
 }
 
@@ -207,8 +214,8 @@ TEST_P (ThemeFileDamage, WhatTheProductNeverWritesIsKeptAndTold)
     ASSERT_EQ (kept.size(), 1);
     EXPECT_EQ (readBytes (kept[0]), c.bytes);
     EXPECT_EQ (Notices::take(), juce::String ("The theme file could not be read; ") + c.named
-                                    + " is used until you pick a theme. The damaged file is kept beside it as \""
-                                    + kept[0].getFileName() + "\".");
+                                    + " is used until you pick a theme. A copy of the damaged file is beside it, its name ending in "
+                                    + endingOf (kept[0], file) + ".");
 }
 
 INSTANTIATE_TEST_SUITE_P (Texts, ThemeFileDamage, ::testing::Values (
