@@ -70,6 +70,17 @@ Outcome refused (const juce::String& status)
     return outcome;
 }
 
+Outcome bankBusy()
+{
+    return refused (storage::getBankBusyText());
+}
+
+Outcome writeFailed (const juce::String& status)
+{
+    const auto bankProblem = storage::describeBankRootProblem();
+    return refused (bankProblem.isNotEmpty() ? bankProblem : status);
+}
+
 Outcome notInBank (const juce::String& name)
 {
     return refused (quoted (name) + " is not a plain preset or folder inside the bank (a link, or a place outside it). "

@@ -52,6 +52,10 @@ Outcome askToDeleteFolder (const juce::File& folder, bool& confirm)
 
 Outcome deletePreset (const juce::File& preset, const juce::File& loadedPath)
 {
+    const BankTurn turn;
+    if (turn.isBusy())
+        return bankBusy();
+
     const auto name = nameOf (preset);
     if (preset == juce::File() || ! preset.existsAsFile())
     {
@@ -78,6 +82,10 @@ Outcome deletePreset (const juce::File& preset, const juce::File& loadedPath)
 
 Outcome deleteFolder (const juce::File& folder, const juce::File& loadedPath)
 {
+    const BankTurn turn;
+    if (turn.isBusy())
+        return bankBusy();
+
     if (! folder.isDirectory())
         return folderGone (folder, "It was NOT moved to the Trash, and no stars were changed.");
     if (! BankEntryCheck::isFolderInBank (folder, storage::getBankRoot()))

@@ -12,6 +12,10 @@ using namespace Shared;
 Outcome applyDetails (const juce::File& preset, const juce::String& description, const juce::String& tagsText,
                       const juce::File& loadedPath)
 {
+    const BankTurn turn;
+    if (turn.isBusy())
+        return bankBusy();
+
     if (const auto problem = checkDescriptionAndTags (description, tagsText); problem.isNotEmpty())
         return refused (problem);
 
@@ -35,6 +39,10 @@ Outcome applyDetails (const juce::File& preset, const juce::String& description,
 
 Outcome saveStartupDefault (PresetSnapshot snapshot, const ParameterRangeLookup* ranges, const juce::File& loadedPath)
 {
+    const BankTurn turn;
+    if (turn.isBusy())
+        return bankBusy();
+
     const auto defaultFile = storage::getDefaultPresetFile();
 
     // The user's own description and tags on the Default survive a new startup sound.
@@ -46,7 +54,7 @@ Outcome saveStartupDefault (PresetSnapshot snapshot, const ParameterRangeLookup*
             snapshot.description = present.description;
     }
 
-    const auto failed = refused ("Could not write the startup default.");
+    const auto failed = writeFailed ("Could not write the startup default.");
     if (! isWritablePresetPlace (defaultFile))
         return failed;
     if (! storage::writePresetFile (defaultFile, snapshot, ranges))

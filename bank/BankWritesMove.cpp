@@ -53,6 +53,10 @@ namespace
 
 Outcome movePreset (const juce::File& source, const juce::File& destination, const juce::File& loadedPath)
 {
+    const BankTurn turn;
+    if (turn.isBusy())
+        return bankBusy();
+
     const auto name = nameOf (source);
     if (source == juce::File() || ! source.existsAsFile())
     {
@@ -101,6 +105,10 @@ Outcome movePreset (const juce::File& source, const juce::File& destination, con
 Outcome moveFolder (const juce::File& source, const juce::File& destination, const juce::String& destinationLabel,
                     const juce::File& loadedPath)
 {
+    const BankTurn turn;
+    if (turn.isBusy())
+        return bankBusy();
+
     const auto name = source.getFileName();
     if (! source.isDirectory())
     {

@@ -57,6 +57,10 @@ bool readRenameRecord (const juce::File& file, RenameRecord& out)
 Outcome renamePreset (const RenameRecord& record, const juce::String& newNameText, const juce::String& description,
                       const juce::String& tagsText, const juce::File& loadedPath)
 {
+    const BankTurn turn;
+    if (turn.isBusy())
+        return bankBusy();
+
     const auto newName = newNameText.trim();
     if (const auto problem = checkName (newName); problem.isNotEmpty())
         return refused (problem);
@@ -109,6 +113,10 @@ Outcome renamePreset (const RenameRecord& record, const juce::String& newNameTex
 
 Outcome renameFolder (const juce::File& folder, const juce::String& nameText, const juce::File& loadedPath)
 {
+    const BankTurn turn;
+    if (turn.isBusy())
+        return bankBusy();
+
     const auto name = nameText.trim();
     if (const auto problem = checkFolderName (name); problem.isNotEmpty())
         return refused (problem);
@@ -150,6 +158,10 @@ Outcome renameFolder (const juce::File& folder, const juce::String& nameText, co
 
 Outcome createFolder (const juce::File& parent, const juce::String& nameText)
 {
+    const BankTurn turn;
+    if (turn.isBusy())
+        return bankBusy();
+
     const auto name = nameText.trim();
     if (const auto problem = checkFolderName (name); problem.isNotEmpty())
         return refused (problem);
@@ -167,7 +179,7 @@ Outcome createFolder (const juce::File& parent, const juce::String& nameText)
     if (target.isDirectory())
         return refused ("Folder " + quoted (name) + " already exists.");
     if (storage::createBankFolder (target).failed())
-        return refused ("Could not create that folder (permissions?)");
+        return writeFailed ("Could not create that folder (permissions?)");
 
     Outcome outcome;
     outcome.done = true;

@@ -40,6 +40,10 @@ namespace
 
 Outcome savePreset (const SaveRequest& request)
 {
+    const BankTurn turn;
+    if (turn.isBusy())
+        return bankBusy();
+
     const auto& snapshot = request.snapshot;
     if (request.saveAs && Platform::isReadProtected (request.folder))
         return refused (unreadableFolderText);
@@ -59,14 +63,14 @@ Outcome savePreset (const SaveRequest& request)
     if (! renameDue)
     {
         if (! storage::writePresetFile (plan.target, snapshot, nullptr))
-            return refused ("Could not write that file.");
+            return writeFailed ("Could not write that file.");
         return saved (request, plan, false);
     }
 
     // The content goes into the file the user loaded, under its old name, before the name
     // changes: a failed rename then still leaves the new sound saved.
     if (! storage::writePresetFile (plan.renameFrom, snapshot, nullptr))
-        return refused ("Could not write that file. Nothing was changed.");
+        return writeFailed ("Could not write that file. Nothing was changed.");
 
     const auto notRenamed = "Saved, but could not rename the file to " + quoted (snapshot.name)
                           + " (something took that name, or permissions). The name will follow on the next save.";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/BankWrites.h"
+#include "core/storage/StoreLock.h"
 
 /** What the files of the bank's writing operations share; not for use outside them. */
 namespace BankWrites::Shared
@@ -20,6 +21,20 @@ namespace BankWrites::Shared
     Outcome notInBank (const juce::String& name);
 
     Outcome refused (const juce::String& status);
+
+    /** Held for the whole of one operation, its checks and its writes: another instance's
+        operation runs before or after it, never between its check and its write. */
+    struct BankTurn : storage::StoreLock
+    {
+        BankTurn() : StoreLock (Store::bank) {}
+    };
+
+    /** The refusal when another writer kept the bank for the whole wait. */
+    Outcome bankBusy();
+
+    /** The refusal of a write that failed: when the bank folder itself cannot be created,
+        which fails every write alike, that and why; else the operation's own text. */
+    Outcome writeFailed (const juce::String& status);
 
     /** The place a preset can be written to: below the root, reached without links, and
         nothing there but a preset file (a folder there is left to the writer, which refuses). */

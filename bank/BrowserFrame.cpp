@@ -4,6 +4,7 @@
 #include "bank/StepRules.h"
 #include "core/Clock.h"
 #include "core/PluginProcessor.h"
+#include "core/storage/BankFolder.h"
 
 namespace
 {
@@ -149,6 +150,9 @@ void VXBankBrowser::setShown (bool shouldShow)
 
     setVisible (true);
     rescan();
+    // An empty bank that cannot be created says why at once, not only when a save fails.
+    if (const auto bankProblem = storage::describeBankRootProblem(); bankProblem.isNotEmpty())
+        setStatus (bankProblem);
     toFront (false);
     if (isShowing())
         grabKeyboardFocus();

@@ -3,6 +3,7 @@
 #include "bank/VXBankBar.h"
 #include "core/Clock.h"
 #include "core/PluginProcessor.h"
+#include "core/storage/StorageNotices.h"
 
 namespace
 {
@@ -48,6 +49,11 @@ void VXBankBrowser::timerCallback()
         statusText.clear();
         repaint();
     }
+
+    // A problem met reading the settings or theme file, once the strip is free for it.
+    if (statusDeadline == 0 && ! savePanel.isVisible() && storage::Notices::isPending())
+        if (const auto notice = storage::Notices::take(); notice.isNotEmpty())
+            setStatus (notice);
 
     if (++tickCount % ticksPerIndexPass != 0)
         return;

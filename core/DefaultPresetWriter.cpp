@@ -4,6 +4,7 @@
 #include "core/storage/PresetFile.h"
 #include "core/storage/AtomicFileWriter.h"
 #include "core/storage/ParameterRangeLookup.h"
+#include "core/storage/StoreLock.h"
 
 namespace
 {
@@ -13,6 +14,9 @@ namespace
 
 void PluginProcessor::writeDefaultPresetIfMissing()
 {
+    // Checked and written in the bank's turn: a Default the user saves from another instance
+    // at this moment is never replaced by the initial values.
+    const storage::StoreLock turn (storage::StoreLock::Store::bank);
     const auto file = storage::getDefaultPresetFile();
     if (file.existsAsFile())
         return;
@@ -26,7 +30,7 @@ void PluginProcessor::writeDefaultPresetIfMissing()
         }
 
     const ProcessorRangeLookup ranges (*this);
-    if (storage::writePresetFile (file, snapshot, &ranges))
+    if (! turn.isBusy() && storage::writePresetFile (file, snapshot, &ranges))
         return;
 
     const auto problem = storage::describeDefaultWriteProblem (file);

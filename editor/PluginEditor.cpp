@@ -253,6 +253,7 @@ void PluginEditor::timerCallback (int timerId)
 void PluginEditor::syncState()
 {
     followStateGeneration();
+    showStorageNotice();
 
     const auto theme = pluginProcessor.currentTheme;
     if (theme != lastThemeSeen)

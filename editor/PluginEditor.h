@@ -187,6 +187,9 @@ private:
     /** The active slot's index, limited to the slots there are. */
     int getActiveSlot() const;
     void showPendingMessage();
+    /** A problem the storage layer met reading the settings or theme file, in the help bar
+        once no other message is held there; the open browser shows it in its strip instead. */
+    void showStorageNotice();
     void releaseBankComponents();
     void syncState();
     void checkDisplay();

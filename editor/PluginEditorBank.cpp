@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/PluginProcessor.h"
 #include "core/storage/GlobalSettings.h"
+#include "core/storage/StorageNotices.h"
 #include "editor/ChromeNames.h"
 #include "editor/HelpTexts.h"
 #include "editor/ThemePalette.h"
@@ -241,6 +242,20 @@ void PluginEditor::showPendingMessage()
     // Held like any status message: the next hover tick would otherwise replace it at once.
     if (message.isNotEmpty() && ! statusHold.contains (Clock::getMillisecondCounter()))
         showStatusMessage (message);
+}
+
+void PluginEditor::showStorageNotice()
+{
+    // Taken only where it is seen: the help bar shows nothing while tooltips are off.
+    constexpr int tooltipsOn = 1;
+    const bool browserShows = bankBrowser != nullptr && bankBrowser->isVisible();
+    if (browserShows || ! storage::Notices::isPending() || storage::getTooltipMode() != tooltipsOn
+        || statusHold.contains (Clock::getMillisecondCounter()))
+        return;
+
+    const auto notice = storage::Notices::take();
+    if (notice.isNotEmpty())
+        showStatusMessage (notice);
 }
 
 void PluginEditor::releaseBankComponents()

@@ -148,9 +148,10 @@ void PluginEditor::toggleTooltips()
     const auto mode = wasOn ? tooltipsOff : tooltipsOn;
     storage::setTooltipMode (mode);
 
-    auto settings = storage::openGlobalSettings();
-    settings->setValue (storage::GlobalSettingsKeys::tooltipOn, mode);
-    settings->saveIfNeeded();
+    storage::editGlobalSettings ([mode] (juce::PropertiesFile& settings)
+    {
+        settings.setValue (storage::GlobalSettingsKeys::tooltipOn, mode);
+    });
 
     const auto before = getHelpBarArea();
     if (wasOn)

@@ -83,9 +83,10 @@ void PluginEditor::handleMenuResult (int id)
     else if (id == labels)
     {
         const bool labelsOn = ! areLabelsOn();
-        auto settings = storage::openGlobalSettings();
-        settings->setValue (storage::GlobalSettingsKeys::labelsOn, labelsOn ? 1 : 0);
-        settings->saveIfNeeded();
+        storage::editGlobalSettings ([labelsOn] (juce::PropertiesFile& settings)
+        {
+            settings.setValue (storage::GlobalSettingsKeys::labelsOn, labelsOn ? 1 : 0);
+        });
 
         labelsCacheValid = false;
         updateLabelsVisibility();

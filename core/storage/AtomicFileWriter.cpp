@@ -2,6 +2,8 @@
 
 #include "core/storage/TextRules.h"
 #include "platform/FileIdentity.h"
+#include "platform/FileTimes.h"
+#include "platform/NoReplaceRename.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,6 +17,9 @@ namespace
     constexpr juce::uint32 containerMagic = 0x21324356; // "VC2!" little-endian
     constexpr int maxNameAttempts = 16;
     constexpr mode_t ownerWritableMask = 0755; // every permission bit but group and world write
+    // How far ahead of the clock a replaced file's time may be and still be followed (below).
+    constexpr juce::int64 maxFollowedLeadMs = 1000;
+    constexpr juce::int64 nanosecondsPerMs = 1000000, msPerSecond = 1000;
 
     /** Owns a temporary file's descriptor and name; removes the file unless released. */
     class TemporaryBeside
@@ -70,6 +75,32 @@ namespace
             return ::fsync (fd) == 0;
         }
 
+        /** A save must change the last-write time the changed-on-disk check compares, also
+            when the clock has not moved on since the file it replaces was written: file times
+            advance in ticks of a few milliseconds, and a second save within the tick would
+            look unchanged to an instance that loaded the first. So the new file is dated at
+            least a millisecond after the one it replaces; a replaced file dated far ahead (a
+            clock set wrong elsewhere) is not followed. */
+        void dateAfter (const juce::File& replaced)
+        {
+            const auto replacedMs = Platform::getLastWriteTimeMs (replaced);
+            struct stat info {};
+            if (fd < 0 || replacedMs == 0 || ::fstat (fd, &info) != 0)
+                return;
+
+            const auto ownMs = (juce::int64) info.st_mtim.tv_sec * msPerSecond + (juce::int64) info.st_mtim.tv_nsec / nanosecondsPerMs;
+            if (ownMs > replacedMs || replacedMs - ownMs >= maxFollowedLeadMs)
+                return;
+
+            const auto laterMs = replacedMs + 1;
+            timespec times[2];
+            times[0].tv_sec = 0;
+            times[0].tv_nsec = UTIME_OMIT;
+            times[1].tv_sec = (time_t) (laterMs / msPerSecond);
+            times[1].tv_nsec = (long) ((laterMs % msPerSecond) * nanosecondsPerMs);
+            ::futimens (fd, times);
+        }
+
         bool closeFile()
         {
             if (fd < 0)
@@ -85,10 +116,13 @@ namespace
             return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (juce::int64) info.st_size : 0;
         }
 
-        /** rename() replaces the target in one step: readers see the old or the new file. */
-        bool moveOnto (const juce::File& target)
+        /** rename() replaces the target in one step: readers see the old or the new file. A
+            new file only takes a name nothing has. */
+        bool moveOnto (const juce::File& target, bool replace)
         {
-            if (::rename (file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+            const auto moved = replace ? ::rename (file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0
+                                       : Platform::renameNoReplace (file, target);
+            if (! moved)
                 return false;
             released = true;
             syncFolder (target.getParentDirectory());
@@ -155,28 +189,44 @@ juce::MemoryBlock encodePresetContainer (const juce::XmlElement& document)
     return block;
 }
 
+namespace
+{
+    bool writeThroughTemporary (const juce::File& target, const void* data, size_t numBytes, bool hiddenTemporary, bool replace)
+    {
+        if (target.getFullPathName().isEmpty() || describePresetWriteProblem (target).isNotEmpty())
+            return false;
+
+        // The kernel lets root create files in a folder nobody may write to; the folder's lock
+        // holds for root as well, as a locked file's does.
+        if (Platform::isLockedFolder (target.getParentDirectory()))
+            return false;
+
+        TemporaryBeside temporary (target, hiddenTemporary);
+        if (! temporary.isOpen())
+            return false;
+        temporary.takeModeOf (target);
+
+        if (! temporary.writeAll (data, numBytes))
+            return false;
+        temporary.dateAfter (target);
+        if (! temporary.closeFile())
+            return false;
+
+        if (temporary.getSizeOnDisk() != (juce::int64) numBytes)
+            return false;
+
+        return temporary.moveOnto (target, replace);
+    }
+}
+
 bool writeFileAtomically (const juce::File& target, const void* data, size_t numBytes, bool hiddenTemporary)
 {
-    if (target.getFullPathName().isEmpty() || describePresetWriteProblem (target).isNotEmpty())
-        return false;
+    return writeThroughTemporary (target, data, numBytes, hiddenTemporary, true);
+}
 
-    // The kernel lets root create files in a folder nobody may write to; the folder's lock
-    // holds for root as well, as a locked file's does.
-    if (Platform::isLockedFolder (target.getParentDirectory()))
-        return false;
-
-    TemporaryBeside temporary (target, hiddenTemporary);
-    if (! temporary.isOpen())
-        return false;
-    temporary.takeModeOf (target);
-
-    if (! temporary.writeAll (data, numBytes) || ! temporary.closeFile())
-        return false;
-
-    if (temporary.getSizeOnDisk() != (juce::int64) numBytes)
-        return false;
-
-    return temporary.moveOnto (target);
+bool writeNewFileAtomically (const juce::File& target, const void* data, size_t numBytes)
+{
+    return writeThroughTemporary (target, data, numBytes, true, false);
 }
 
 bool writePresetXmlAtomically (const juce::File& target, const juce::XmlElement& document)

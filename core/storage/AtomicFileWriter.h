@@ -24,12 +24,19 @@ namespace storage
     /** Writes the document to the target through a temporary file named after the target with
         "_temp" and a hexadecimal number, which an interrupted save may leave behind. True on
         success; on failure the target is as it was and no temporary file remains. A folder
-        without write bits (Platform::isLockedFolder) takes nothing, also when root asks. */
+        without write bits (Platform::isLockedFolder) takes nothing, also when root asks. The
+        new file's last-write time always differs from the replaced one's, however soon after
+        it comes, so a change check by file time sees every save. */
     bool writePresetXmlAtomically (const juce::File& target, const juce::XmlElement& document);
 
     /** The same for raw bytes: the routine behind the preset writer and the theme file. A hidden
         temporary file (a leading dot) keeps an interrupted write out of the file manager's view. */
     bool writeFileAtomically (const juce::File& target, const void* data, size_t numBytes, bool hiddenTemporary = false);
+
+    /** The same for a file that must not exist yet: false, touching nothing, when anything has
+        the target's name (also when it appears while the bytes are written). The temporary file
+        is hidden. */
+    bool writeNewFileAtomically (const juce::File& target, const void* data, size_t numBytes);
 
     /** The preset name of a file: its name up to the last '.', when that '.' is not the first
         character; else the whole name. */

@@ -33,6 +33,12 @@ namespace storage
         settings file), so nothing they say may reach beyond the bank. */
     juce::File getBankFileFromRelativePath (const juce::String& rel);
 
+    /** Empty while the bank root is a folder. Otherwise, for the user, why the bank cannot be
+        where it belongs: its path and what stands in the way (a file where a folder of the path
+        should be, a folder this user may not write in, a read-only disk). Every write into a
+        missing bank fails for that reason, so it is what such a write says. */
+    juce::String describeBankRootProblem();
+
     /** Creates the folder with any missing parents; an existing folder is success. */
     juce::Result createBankFolder (const juce::File& folder);
 

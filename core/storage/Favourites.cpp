@@ -3,6 +3,7 @@
 #include "core/storage/BankFolder.h"
 #include "core/storage/GlobalSettings.h"
 #include "core/storage/SearchText.h"
+#include "core/storage/StoreLock.h"
 #include "platform/FileIdentity.h"
 
 #include <algorithm>
@@ -11,19 +12,13 @@ namespace storage
 {
 namespace
 {
-    /** Saves the settings file now. After a failure the pending change is dropped, because the
-        file object would otherwise try again when it is destroyed and store what the caller
-        was told was not stored. A settings file without write bits counts as unwritable. */
-    bool saveNow (juce::PropertiesFile& settings)
+    /** Each change to the stars reads the list and saves it in the settings file's turn, so a
+        star another instance sets at the same moment is never saved over. When another writer
+        keeps the turn too long, the save fails as any failed save does. */
+    struct SettingsTurn : StoreLock
     {
-        if (! settings.needsToBeSaved())
-            return true;
-
-        const bool saved = ! Platform::isLocked (settings.getFile()) && settings.save();
-        if (! saved)
-            settings.setNeedsToBeSaved (false);
-        return saved;
-    }
+        SettingsTurn() : StoreLock (Store::settings) {}
+    };
 
     int countSameOrInside (const juce::StringArray& list, const juce::String& folder)
     {
@@ -53,9 +48,10 @@ juce::StringArray loadFavourites()
 
 bool saveFavourites (const juce::StringArray& favourites)
 {
-    const auto settings = openGlobalSettings();
-    settings->setValue (GlobalSettingsKeys::favourites, favourites.joinIntoString ("\n"));
-    return saveNow (*settings);
+    return editGlobalSettings ([&] (juce::PropertiesFile& settings)
+    {
+        settings.setValue (GlobalSettingsKeys::favourites, favourites.joinIntoString ("\n"));
+    });
 }
 
 void dedupeFavourites (juce::StringArray& favourites)
@@ -88,6 +84,7 @@ bool toggleFavourite (const juce::File& preset, juce::String& error)
         return false;
     }
 
+    const SettingsTurn turn;
     auto list = loadFavourites();
     const auto index = list.indexOf (rel);
     const bool starredBefore = index >= 0;
@@ -107,6 +104,7 @@ bool toggleFavourite (const juce::File& preset, juce::String& error)
 bool setFavourite (const juce::File& preset, bool starred, juce::String& error)
 {
     error.clear();
+    const SettingsTurn turn;
     const auto rel = getBankRelativePath (preset);
     if (rel.isNotEmpty() && loadFavourites().contains (rel) == starred)
         return starred;
@@ -120,6 +118,7 @@ int removeFavouritesUnder (const juce::File& fileOrFolder, juce::String& error)
     if (r.isEmpty())
         return 0;
 
+    const SettingsTurn turn;
     auto list = loadFavourites();
     int removed = 0;
     for (int i = list.size(); --i >= 0;)
@@ -141,6 +140,7 @@ int moveFavourites (const juce::File& from, const juce::File& to, juce::String& 
     if (rf.isEmpty())
         return 0;
 
+    const SettingsTurn turn;
     auto list = loadFavourites();
     const auto rt = getBankRelativePath (to);
     if (rt.isEmpty())
@@ -170,6 +170,7 @@ int pruneMissingFavourites (bool enabled)
     if (! enabled)
         return 0;
 
+    const SettingsTurn turn;
     auto list = loadFavourites();
     juce::StringArray kept;
     for (const auto& entry : list)

@@ -2,7 +2,10 @@
 #include "core/SafeNumberText.h"
 
 #include "core/storage/AtomicFileWriter.h"
+#include "core/storage/DamagedFiles.h"
+#include "core/storage/StoreLock.h"
 #include "core/ParameterIds.h"
+#include "platform/FileIdentity.h"
 #include "platform/Folders.h"
 
 #include <atomic>
@@ -28,6 +31,20 @@ namespace
     juce::String getSettingsFolderName()
     {
         return ProductInfo::companyName + "/" + ProductInfo::productName + "/Settings";
+    }
+
+    /** Saves now. After a failure the pending change is dropped, because the file object would
+        otherwise try again when it is destroyed and store what the caller was told was not
+        stored. A settings file without write bits counts as unwritable. */
+    bool saveNow (juce::PropertiesFile& settings)
+    {
+        if (! settings.needsToBeSaved())
+            return true;
+
+        const bool saved = ! Platform::isLocked (settings.getFile()) && settings.save();
+        if (! saved)
+            settings.setNeedsToBeSaved (false);
+        return saved;
     }
 }
 
@@ -62,8 +79,22 @@ std::unique_ptr<juce::PropertiesFile> openGlobalSettings()
     auto options = makeGlobalSettingsOptions();
     const auto file = getGlobalSettingsFile();
     if (file == juce::File())
+    {
         options.doNotSave = true; // nowhere to keep it: behave as an empty, unsaved file
-    return std::make_unique<juce::PropertiesFile> (file, options);
+        return std::make_unique<juce::PropertiesFile> (file, options);
+    }
+    return openSettingsRecovering (file, options);
+}
+
+bool editGlobalSettings (const std::function<void (juce::PropertiesFile&)>& change)
+{
+    const StoreLock turn (StoreLock::Store::settings);
+    if (turn.isBusy())
+        return false;
+
+    const auto settings = openGlobalSettings();
+    change (*settings);
+    return saveNow (*settings);
 }
 
 int getTooltipMode() noexcept
@@ -114,13 +145,19 @@ int getGlobalTheme()
     if (cached != notReadYet)
         return cached;
 
-    const auto theme = readThemeFile (getThemeSettingsFile());
+    const auto file = getThemeSettingsFile();
+    const auto theme = readThemeFile (file);
+    noteDamagedThemeFile (file, theme);
     themeCache.store (theme);
     return theme;
 }
 
 void setGlobalTheme (int t)
 {
+    // A damaged theme file is kept when it is first read: before this choice replaces it.
+    if (themeCache.load() == notReadYet)
+        getGlobalTheme();
+
     t = juce::jlimit (0, maxTheme, t);
     themeCache.store (t);
     writeThemeFile (getThemeSettingsFile(), t);

@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
 #include <memory>
 
 namespace storage
@@ -26,8 +27,17 @@ namespace storage
     juce::File getGlobalSettingsFile();
 
     /** Opens the global settings file with those options. A missing or unreadable file behaves as
-        an empty one. */
+        an empty one. A damaged one (cut off, a bad byte: not a settings file JUCE can read)
+        gives every entry still whole in it, and is kept beside itself before anything can
+        save over it (keepDamagedCopy); the user hears of it once per process (Notices). When
+        no copy can be kept, the file opened this time never saves. */
     std::unique_ptr<juce::PropertiesFile> openGlobalSettings();
+
+    /** Opens the settings file afresh, lets change set its values and saves it at once, all in
+        the settings file's turn (StoreLock), so a change another instance makes at the same
+        moment is not saved over with what this one read before it. True when saved or when
+        nothing changed; after a failure nothing is saved later either. */
+    bool editGlobalSettings (const std::function<void (juce::PropertiesFile&)>& change);
 
     /** The process-wide tooltip mode: 1 on, 2 off; 1 until read. Any thread. */
     int getTooltipMode() noexcept;
@@ -41,7 +51,8 @@ namespace storage
     juce::File getThemeSettingsFile();
 
     /** The theme number 0..2: cached after the first call, which reads the theme file (a missing
-        file, a folder, or anything but 0, 1 or 2 reads as 0). */
+        file, a folder, or anything but 0, 1 or 2 reads as 0). A theme file that holds anything
+        this product never writes is kept beside itself and the user hears of it once. */
     int getGlobalTheme();
 
     /** Limits t to 0..2, caches it at once and writes it to the theme file through a temporary

@@ -7,6 +7,7 @@
 #include "core/ParameterIds.h"
 #include "core/storage/ParameterRangeLookup.h"
 #include "core/storage/PresetValueText.h"
+#include "core/storage/StoreLock.h"
 #include "core/storage/TextRules.h"
 #include "core/storage/XmlNestingDepth.h"
 #include "platform/FileIdentity.h"
@@ -237,6 +238,12 @@ int readDefaultEditorWidth()
 
 bool storeEditorWidthInDefault (int width)
 {
+    // Read, changed and written in the bank's turn, so a startup sound saved from another
+    // instance meanwhile is not written back over with the old values.
+    const StoreLock turn (StoreLock::Store::bank);
+    if (turn.isBusy())
+        return false;
+
     const auto file = getDefaultPresetFile();
     std::unique_ptr<juce::XmlElement> xml;
 

@@ -6,6 +6,7 @@
 #include "core/PluginProcessor.h"
 #include "core/storage/ParameterRangeLookup.h"
 #include "core/storage/PresetFile.h"
+#include "support/BlockedBank.h"
 #include "support/TestHelpers.h"
 
 using WrapperType = juce::AudioProcessor::WrapperType;
@@ -215,6 +216,16 @@ TEST (DefaultPreset, AFolderInItsPlaceLeavesAMessage)
     auto p = TestHelpers::makeProcessor();
     EXPECT_EQ (p->pendingMessage, "The Default is a folder. Remove it.");
     EXPECT_NE (p->getLoadedPresetName(), "Default");
+}
+
+TEST (DefaultPreset, ABankThatCannotBeCreatedLeavesTheMessageAndAWorkingInstance)
+{
+    const BlockedBank blocked;
+    auto p = TestHelpers::makeProcessor (WrapperType::wrapperType_LV2);
+    EXPECT_EQ (p->pendingMessage, "Cannot write the Default to the bank.");
+    EXPECT_FALSE (storage::getDefaultPresetFile().exists());
+    EXPECT_TRUE (blocked.getBlocker().existsAsFile()) << "nothing was written in its place";
+    EXPECT_EQ (plain (*p, ParameterIds::ratio), defaultOf (*p, ParameterIds::ratio)) << "the instance starts from its defaults";
 }
 
 //==============================================================================

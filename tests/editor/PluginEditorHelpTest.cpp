@@ -3,6 +3,7 @@
 #include "support/EditorTestSupport.h"
 
 #include "core/storage/GlobalSettings.h"
+#include "core/storage/StorageNotices.h"
 #include "editor/HelpTexts.h"
 #include "editor/PanelLayout.h"
 #include "support/TestHelpers.h"
@@ -79,6 +80,47 @@ TEST_F (EditorHelp, AMessageLeftByTheProcessorShowsOnceInTheNextEditorAndIsHeld)
     }
     auto next = openEditor();
     EXPECT_NE (next->helpText, "The Default preset could not be written.");
+}
+
+TEST_F (EditorHelp, AStorageNoticeWaitsForTheHeldMessageAndShowsInOneEditorOnce)
+{
+    TestHelpers::FakeClock clock;
+    const juce::String notice ("The settings file could not be read and was reset to the defaults.");
+    {
+        const juce::ScopedLock sl (processor->stateLock);
+        processor->pendingMessage = "The Default preset could not be written.";
+    }
+    storage::Notices::post ("damaged", notice);
+    storage::Notices::post ("damaged", notice); // met again by another reader
+
+    auto editor = openEditor();
+    tick (*editor, PluginEditor::stateTimerId);
+    EXPECT_EQ (editor->helpText, "The Default preset could not be written.") << "each message gets its time";
+
+    TestHelpers::FakeClock::advance (PluginEditor::statusHoldMs + 1);
+    tick (*editor, PluginEditor::stateTimerId);
+    EXPECT_EQ (editor->helpText, notice);
+    TestHelpers::FakeClock::advance (1000);
+    tick (*editor, PluginEditor::helpTimerId);
+    EXPECT_EQ (editor->helpText, notice) << "held like any status message";
+
+    auto other = openEditor();
+    tick (*other, PluginEditor::stateTimerId);
+    EXPECT_NE (other->helpText, notice) << "once per process, not per instance";
+}
+
+TEST_F (EditorHelp, AStorageNoticeWaitsWhileHelpIsOff)
+{
+    TestHelpers::FakeClock clock;
+    storage::setTooltipMode (2);
+    storage::Notices::post ("damaged", "The theme file could not be read; Black Sand is used until you pick a theme.");
+    auto editor = openEditor();
+    tick (*editor, PluginEditor::stateTimerId);
+    EXPECT_TRUE (storage::Notices::isPending()) << "nobody would see it in the help bar now";
+
+    editor->toggleTooltips();
+    tick (*editor, PluginEditor::stateTimerId);
+    EXPECT_EQ (editor->helpText, "The theme file could not be read; Black Sand is used until you pick a theme.");
 }
 
 TEST_F (EditorHelp, ClickingTheHelpStripSwitchesHelpForEveryInstanceAndIgnoresAQuickSecondClick)

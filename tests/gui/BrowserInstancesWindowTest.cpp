@@ -9,12 +9,6 @@
 namespace
 {
 
-    /** The centre of a preset row's star square, in the list's coordinates. */
-    juce::Point<int> starPoint (juce::ListBox& list, int row)
-    {
-        return list.getRowPosition (row, true).getPosition() + VXBankBrowser::getStarBox (list.getRowHeight()).getCentre();
-    }
-
     /** The rows that show whole in a list's viewport. */
     juce::Range<int> rowsInView (juce::ListBox& list)
     {

@@ -50,10 +50,39 @@ inline int countPixelsNear (const juce::Image& image, juce::Rectangle<int> area,
     return count;
 }
 
+/** One picture a window test takes: a theme (by the name its screenshots carry and its global
+    theme number) at an editor width. */
+struct ThemeShot
+{
+    const char* themeName;
+    int globalTheme;
+    int width;
+
+    friend void PrintTo (const ThemeShot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
+};
+
+/** Both themes at the panel's two sizes, named "sanddune285" and so on. */
+inline auto everyThemeShot()
+{
+    return ::testing::Values (ThemeShot { "sand-dune", 1, 285 }, ThemeShot { "black-sand", 0, 285 },
+                              ThemeShot { "sand-dune", 1, 570 }, ThemeShot { "black-sand", 0, 570 });
+}
+
+inline std::string nameOfThemeShot (const ::testing::TestParamInfo<ThemeShot>& info)
+{
+    return juce::String (info.param.themeName).removeCharacters ("-").toStdString() + std::to_string (info.param.width);
+}
+
 /** The centre of a list row, right of the star square. */
 inline juce::Point<int> rowPoint (juce::ListBox& list, int row)
 {
     return list.getRowPosition (row, true).getCentre().withX (list.getWidth() / 2);
+}
+
+/** The centre of a preset row's star square, in the list's coordinates. */
+inline juce::Point<int> starPoint (juce::ListBox& list, int row)
+{
+    return list.getRowPosition (row, true).getPosition() + VXBankBrowser::getStarBox (list.getRowHeight()).getCentre();
 }
 
 class BrowserWindowFixture : public EditorTest::EditorFixture

@@ -11,16 +11,7 @@
 
 namespace
 {
-    struct FailureShot
-    {
-        const char* themeName;
-        int globalTheme;
-        int width;
-
-        friend void PrintTo (const FailureShot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
-    };
-
-    class SaveFailureInWindow : public BrowserWindowFixture, public ::testing::WithParamInterface<FailureShot>
+    class SaveFailureInWindow : public BrowserWindowFixture, public ::testing::WithParamInterface<ThemeShot>
     {
     protected:
         void TearDown() override
@@ -76,8 +67,4 @@ TEST_P (SaveFailureInWindow, IsShownInTheOpenPanelWhichKeepsTheTypedName)
     EXPECT_NE (browser->getStripText(), "Could not write that file.") << "and it does not turn up late under a closed panel";
 }
 
-INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, SaveFailureInWindow, ::testing::Values (
-    FailureShot { "sand-dune", 1, 285 }, FailureShot { "black-sand", 0, 285 },
-    FailureShot { "sand-dune", 1, 570 }, FailureShot { "black-sand", 0, 570 }),
-    [] (const auto& testCase) { return juce::String (testCase.param.themeName).removeCharacters ("-").toStdString()
-                                       + std::to_string (testCase.param.width); });
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, SaveFailureInWindow, everyThemeShot(), nameOfThemeShot);

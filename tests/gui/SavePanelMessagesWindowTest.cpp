@@ -15,21 +15,7 @@ namespace
     const juce::String unlistableFolder =
         "No permission to read this folder, so its presets cannot be listed. Allow reading it in the file manager.";
 
-    struct Shot
-    {
-        const char* themeName;
-        int globalTheme;
-        int width;
-
-        friend void PrintTo (const Shot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
-    };
-
-    std::string nameOf (const ::testing::TestParamInfo<Shot>& info)
-    {
-        return juce::String (info.param.themeName).removeCharacters ("-").toStdString() + std::to_string (info.param.width);
-    }
-
-    class SavePanelMessages : public BrowserWindowFixture, public ::testing::WithParamInterface<Shot>
+    class SavePanelMessages : public BrowserWindowFixture, public ::testing::WithParamInterface<ThemeShot>
     {
     protected:
         void TearDown() override
@@ -39,7 +25,7 @@ namespace
             BrowserWindowFixture::TearDown();
         }
 
-        void openInTheme (const Shot& shot)
+        void openInTheme (const ThemeShot& shot)
         {
             storage::setGlobalTheme (shot.globalTheme);
             open (shot.width);
@@ -97,6 +83,4 @@ TEST_P (SavePanelMessages, AFolderThatCannotBeSearchedSaysSoAndRefusesSaveAs)
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->getStripText() != unlistableFolder; })) << "gone with another folder";
 }
 
-INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, SavePanelMessages, ::testing::Values (
-    Shot { "sand-dune", 1, 285 }, Shot { "black-sand", 0, 285 }, Shot { "sand-dune", 1, 570 }, Shot { "black-sand", 0, 570 }),
-    nameOf);
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, SavePanelMessages, everyThemeShot(), nameOfThemeShot);

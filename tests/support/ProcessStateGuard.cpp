@@ -2,6 +2,7 @@
 
 #include "bank/BankWrites.h"
 #include "core/storage/GlobalSettings.h"
+#include "core/storage/StorageNotices.h"
 #include "editor/HelpTexts.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,8 @@ ProcessStateGuard::~ProcessStateGuard()
     }
     // The cached theme is read again from the file as it was.
     storage::resetGlobalThemeCacheForTests();
+    // A notice one test left is no other test's to show.
+    storage::Notices::resetForTests();
     BankWrites::beforeRenameHook() = beforeRename;
 }
 

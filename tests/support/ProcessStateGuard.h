@@ -8,8 +8,8 @@
 
 /** The state the product keeps for the whole process rather than per instance: the current
     palette and the hooks an open editor installs (palette refresh, tooltips on), the desktop's
-    default look-and-feel, the tooltip mode, the global theme (its file and the cached value) and
-    the bank's rename hook. A guard saves it when made and puts it back when destroyed,
+    default look-and-feel, the tooltip mode, the global theme (its file and the cached value),
+    the bank's rename hook and the storage notices (none waiting after a test). A guard saves it when made and puts it back when destroyed,
     so whatever runs in between leaves it as it found it. The shared test main wraps every test
     of every test executable in one (installForEveryTest); a test that wants the state back
     part-way through makes one of its own. Message thread. */

@@ -3,6 +3,7 @@
 #include "core/storage/BankFolder.h"
 #include "core/storage/GlobalSettings.h"
 #include "core/storage/PresetFile.h"
+#include "core/storage/StorageNotices.h"
 
 namespace StorageTest
 {
@@ -42,7 +43,13 @@ namespace
         ScratchFolder::makeWritableRecursively (settings.getParentDirectory());
         settings.deleteFile();
         storage::getThemeSettingsFile().deleteRecursively();
+        // The copies kept of damaged settings and theme files, which sit beside them.
+        for (const auto& file : { settings, storage::getThemeSettingsFile() })
+            for (const auto& kept : file.getParentDirectory().findChildFiles (juce::File::findFiles, false,
+                                                                              file.getFileName() + ".damaged-*"))
+                kept.deleteFile();
         storage::resetGlobalThemeCacheForTests();
+        storage::Notices::resetForTests();
     }
 }
 

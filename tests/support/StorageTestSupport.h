@@ -28,8 +28,8 @@ namespace StorageTest
         tests' writePreset helpers. */
     juce::File writePreset (const juce::File& file, const PresetSnapshot& snapshot);
 
-    /** Every test starts and ends with an empty bank, no global settings file and no cached
-        theme. */
+    /** Every test starts and ends with an empty bank, no global settings file (nor a kept copy
+        of a damaged one), no cached theme and no storage notice. */
     class CleanStorage : public ::testing::Test
     {
     protected:

@@ -3,6 +3,7 @@
 #include "core/storage/AtomicFileWriter.h"
 #include "core/storage/TextRules.h"
 #include "platform/FileIdentity.h"
+#include "platform/FileTimes.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -89,6 +90,41 @@ TEST (AtomicWrite, ASuccessfulSaveReplacesTheFileWholeAndLeavesItWritable)
     EXPECT_FALSE (Platform::isLocked (target));
     EXPECT_TRUE (describePresetWriteProblem (target).isEmpty());
     EXPECT_TRUE (listTemporaryFiles (scratch.get()).isEmpty());
+}
+
+TEST (AtomicWrite, EverySaveChangesTheFileTimeTheChangeCheckReads)
+{
+    // File times advance in ticks of a few milliseconds: saves that follow each other at once
+    // land in one tick, and an instance that loaded the first would take the second for it.
+    ScratchFolder scratch;
+    const auto target = scratch / "Bass.HalvessaPreset";
+    writeBytes (target, "old");
+    constexpr int saves = 50;
+    for (int i = 0; i < saves; ++i)
+    {
+        const auto before = Platform::getLastWriteTimeMs (target);
+        const std::string content = "save " + std::to_string (i);
+        ASSERT_TRUE (writeFileAtomically (target, content.data(), content.size()));
+        EXPECT_GT (Platform::getLastWriteTimeMs (target), before) << "save " << i;
+    }
+
+    // A file dated far ahead (a clock set wrong on another machine) is not followed there.
+    const auto now = Platform::getLastWriteTimeMs (target);
+    constexpr juce::int64 anHourMs = 3600 * 1000;
+    ASSERT_TRUE (target.setLastModificationTime (juce::Time (now + anHourMs)));
+    ASSERT_TRUE (writeFileAtomically (target, "new", 3));
+    EXPECT_LT (Platform::getLastWriteTimeMs (target), now + anHourMs);
+}
+
+TEST (AtomicWrite, ANewFileNeverTakesANameThatIsTaken)
+{
+    ScratchFolder scratch;
+    const auto target = scratch / "kept.damaged-1";
+    ASSERT_TRUE (writeNewFileAtomically (target, "first", 5));
+    EXPECT_FALSE (writeNewFileAtomically (target, "second", 6));
+    EXPECT_EQ (readBytes (target), "first");
+    EXPECT_EQ (scratch.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ (scratch.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << "no temporary file left";
 }
 
 TEST (AtomicWrite, DefaultProblemTexts)

@@ -2,7 +2,9 @@
 
 #include "core/storage/BankFolder.h"
 #include "core/storage/PresetFile.h"
+#include "platform/FileIdentity.h"
 #include "platform/Folders.h"
+#include "support/BlockedBank.h"
 
 using namespace storage;
 
@@ -147,5 +149,26 @@ TEST_F (BankFolderTest, AFolderInTheDefaultsPlaceStopsTheWidthStore)
     getDefaultPresetFile().createDirectory();
     EXPECT_FALSE (storeEditorWidthInDefault (900));
     EXPECT_TRUE (getDefaultPresetFile().isDirectory());
+}
+
+TEST_F (BankFolderTest, ARootThatCannotBeCreatedIsExplainedWithItsPath)
+{
+    EXPECT_EQ (describeBankRootProblem(), "") << "a bank root that is a folder is no problem";
+    const auto root = getBankRoot();
+    const auto start = "The preset bank cannot be created at \"" + root.getFullPathName() + "\": ";
+    const auto end = juce::String (". Nothing can be saved until that is fixed.");
+    {
+        const BlockedBank blocked;
+        EXPECT_EQ (describeBankRootProblem(), start + "\"" + blocked.getBlocker().getFullPathName() + "\" is a file, not a folder" + end);
+    }
+
+    // A folder of its path without write bits, which the product's writes take as locked for
+    // root too.
+    const auto parent = root.getParentDirectory();
+    ASSERT_TRUE (root.deleteRecursively());
+    ASSERT_TRUE (Platform::setFolderLocked (parent, true));
+    EXPECT_EQ (describeBankRootProblem(), start + "no permission to create a folder in \"" + parent.getFullPathName() + "\"" + end);
+    Platform::setFolderLocked (parent, false);
+    ASSERT_TRUE (createBankFolder (root).wasOk());
 }
 }

@@ -4,6 +4,7 @@
 #include "core/storage/Favourites.h"
 #include "core/storage/GlobalSettings.h"
 #include "platform/FileIdentity.h"
+#include "support/RunTogether.h"
 
 using namespace storage;
 
@@ -207,6 +208,41 @@ TEST_F (FavouritesTest, FavouriteFilesAreExistingPresetsInNaturalOrder)
     for (auto* rel : { "/A/z.HalvessaPreset", "/b/x9.HalvessaPreset", "/b/x10.HalvessaPreset" })
         expected.add (root + rel);
     EXPECT_EQ (getFavouritePresetFiles(), expected);
+}
+
+TEST_F (FavouritesTest, StarsSetInTwoInstancesAtTheSameMomentAreBothKept)
+{
+    constexpr int rounds = 30;
+    juce::StringArray expected;
+    for (int round = 0; round < rounds; ++round)
+    {
+        const auto a = "A/x" + juce::String (round) + ".HalvessaPreset", b = "B/y" + juce::String (round) + ".HalvessaPreset";
+        const auto fileA = preset (a), fileB = preset (b);
+        juce::String errorA, errorB;
+        bool starredA = false, starredB = false;
+        RunTogether::onTwoThreads ([&] { starredA = toggleFavourite (fileA, errorA); },
+                                   [&] { starredB = toggleFavourite (fileB, errorB); });
+        ASSERT_TRUE (starredA && starredB) << errorA << errorB;
+        expected.addArray ({ a, b });
+    }
+
+    auto stars = loadFavourites();
+    stars.sort (false);
+    expected.sort (false);
+    EXPECT_EQ (stars, expected) << "a star saved at the same moment as another is not lost";
+}
+
+TEST_F (FavouritesTest, AChangeToAnotherSettingAtTheSameMomentKeepsTheStar)
+{
+    constexpr int rounds = 30;
+    for (int round = 0; round < rounds; ++round)
+    {
+        const auto file = preset ("A/x" + juce::String (round) + ".HalvessaPreset");
+        juce::String error;
+        RunTogether::onTwoThreads ([&] { toggleFavourite (file, error); },
+                                   [&] { editGlobalSettings ([&] (juce::PropertiesFile& s) { s.setValue ("labels_on", round % 2); }); });
+        ASSERT_TRUE (isFavourite (file)) << "round " << round;
+    }
 }
 
 TEST (FavouritePaths, SameOrInsideFolder)

@@ -1,0 +1,205 @@
+#include "core/storage/DamagedFiles.h"
+
+#include "core/storage/AtomicFileWriter.h"
+#include "core/storage/GlobalSettings.h"
+#include "core/storage/StorageNotices.h"
+#include "core/storage/TextRules.h"
+
+#include <string_view>
+
+namespace storage
+{
+namespace
+{
+    // Several readers of one damaged file in one second, each with other bytes, is already
+    // far-fetched; beyond this many the damage is not kept again.
+    constexpr int maxCopiesPerSecond = 20;
+
+    // What JUCE's property file writes for each value (PropertiesFile::saveAsXml).
+    constexpr std::string_view entryStart = "<VALUE", entryEnd = "/>";
+    constexpr const char* entryTag = "VALUE";
+    constexpr const char* nameAttribute = "name";
+    constexpr const char* valueAttribute = "val";
+
+    constexpr char highestTheme = '2'; // themes are 0, 1 and 2
+
+    std::string_view viewOf (const juce::MemoryBlock& bytes)
+    {
+        return { static_cast<const char*> (bytes.getData()), bytes.getSize() };
+    }
+
+    bool holdsSameBytes (const juce::File& file, const juce::MemoryBlock& bytes)
+    {
+        juce::MemoryBlock kept;
+        return file.getSize() == (juce::int64) bytes.getSize() && file.loadFileAsData (kept) && kept == bytes;
+    }
+
+    /** Keeps the bytes of a damaged file beside it as "<its name>.damaged-<date>_<time>" and
+        returns that copy. A kept copy that already holds the same bytes (the same damage met
+        before, in this or another process) is returned instead of a second one; an earlier
+        copy is never overwritten ("-2", "-3" follow a name already taken). An empty File when
+        no copy could be written. */
+    juce::File keepDamagedCopy (const juce::File& damaged, const juce::MemoryBlock& bytes)
+    {
+        const auto folder = damaged.getParentDirectory();
+        const auto prefix = damaged.getFileName() + ".damaged-";
+
+        for (const auto& earlier : folder.findChildFiles (juce::File::findFiles, false, prefix + "*"))
+            if (holdsSameBytes (earlier, bytes))
+                return earlier;
+
+        const auto stamp = juce::Time::getCurrentTime().formatted ("%Y-%m-%d_%H-%M-%S");
+        for (int n = 1; n <= maxCopiesPerSecond; ++n)
+        {
+            const auto copy = folder.getChildFile (prefix + stamp + (n == 1 ? juce::String() : "-" + juce::String (n)));
+            if (copy.exists())
+                continue;
+            if (writeNewFileAtomically (copy, bytes.getData(), bytes.getSize()))
+                return copy;
+            if (! copy.exists())
+                return {}; // not a name taken meanwhile: the folder takes no file
+        }
+        return {};
+    }
+
+    /** The name and value of every entry of a settings file that stands whole on its own: a
+        file cut off keeps the entries before the cut, a bad byte loses only the entry it falls
+        in. Entries that are not plain name-value pairs are left out. */
+    std::vector<std::pair<juce::String, juce::String>> readWholeSettingsEntries (const juce::MemoryBlock& bytes)
+    {
+        const auto text = viewOf (bytes);
+        std::vector<std::pair<juce::String, juce::String>> entries;
+
+        for (auto start = text.find (entryStart); start != std::string_view::npos; start = text.find (entryStart, start + 1))
+        {
+            const auto end = text.find (entryEnd, start);
+            if (end == std::string_view::npos)
+                break;
+
+            const auto entry = text.substr (start, end + entryEnd.size() - start);
+            // Another entry begun before this one closed: this one was cut off or has a bad byte
+            // in its markup. A zero byte or broken UTF-8 inside is damage too.
+            if (entry.find ('<', 1) != std::string_view::npos || entry.find ('\0') != std::string_view::npos
+                || ! juce::CharPointer_UTF8::isValidString (entry.data(), (int) entry.size()))
+                continue;
+
+            const auto xml = juce::parseXML (juce::String::fromUTF8 (entry.data(), (int) entry.size()));
+            if (xml == nullptr || ! xml->hasTagName (entryTag))
+                continue;
+            const auto name = xml->getStringAttribute (nameAttribute);
+            if (name.isNotEmpty())
+                entries.emplace_back (name, xml->getStringAttribute (valueAttribute));
+        }
+        return entries;
+    }
+
+    /** Nothing but white space: such a file has nothing to lose. */
+    bool holdsNothing (const juce::MemoryBlock& bytes)
+    {
+        for (const auto c : viewOf (bytes))
+            if (! juce::CharacterFunctions::isWhitespace (c))
+                return false;
+        return true;
+    }
+
+    /** What the user calls the setting an entry holds. */
+    juce::String describeEntry (const juce::String& key)
+    {
+        if (key == GlobalSettingsKeys::favourites)
+            return "favorites";
+        if (key == GlobalSettingsKeys::tooltipOn)
+            return "tooltips";
+        if (key == GlobalSettingsKeys::labelsOn)
+            return "value labels";
+        return quoted (key);
+    }
+
+    /** "a", "a and b", "a, b and c". */
+    juce::String listInWords (const juce::StringArray& words)
+    {
+        if (words.size() < 2)
+            return words.joinIntoString ({});
+        juce::StringArray allButLast (words);
+        allButLast.remove (words.size() - 1);
+        return allButLast.joinIntoString (", ") + " and " + words[words.size() - 1];
+    }
+
+    /** Where the kept copy is, without its whole name: one long word the help bar could not
+        wrap. */
+    juce::String describeKeptCopy (const juce::File& damaged, const juce::File& copy)
+    {
+        return " A copy of the damaged file is beside it, its name ending in "
+             + copy.getFileName().fromFirstOccurrenceOf (damaged.getFileName(), false, false) + ".";
+    }
+
+    juce::String describeSettingsReset (const juce::StringArray& readableKeys, const juce::File& file, const juce::File& copy)
+    {
+        juce::StringArray readable;
+        for (const auto& key : readableKeys)
+            readable.add (describeEntry (key));
+
+        const juce::String opening ("The settings file could not be read");
+        if (copy == juce::File())
+            return opening + (readable.isEmpty() ? "; the defaults are in use" : "; what was still readable (" + listInWords (readable) + ") is in use")
+                 + ". No copy of it could be kept, so settings changed now are not saved.";
+        return opening + (readable.isEmpty() ? " and was reset to the defaults." : " and was reset, keeping " + listInWords (readable) + ".")
+             + describeKeptCopy (file, copy);
+    }
+
+    juce::String getThemeName (int theme)
+    {
+        return theme == 1 ? "Sand Dune" : (theme == 2 ? "the preset's own theme" : "Black Sand");
+    }
+
+    /** True for the texts setGlobalTheme writes, with white space around them. */
+    bool isThemeText (const juce::MemoryBlock& bytes)
+    {
+        auto text = std::string_view (static_cast<const char*> (bytes.getData()), bytes.getSize());
+        const auto isBlank = [] (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        while (! text.empty() && isBlank (text.front()))
+            text.remove_prefix (1);
+        while (! text.empty() && isBlank (text.back()))
+            text.remove_suffix (1);
+        return text.size() == 1 && text[0] >= '0' && text[0] <= highestTheme;
+    }
+}
+
+std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& file, juce::PropertiesFile::Options options)
+{
+    auto settings = std::make_unique<juce::PropertiesFile> (file, options);
+    juce::MemoryBlock bytes;
+    if (settings->isValidFile() || ! file.loadFileAsData (bytes) || holdsNothing (bytes))
+        return settings; // readable, missing, unreadable for this user, or empty
+
+    const auto copy = keepDamagedCopy (file, bytes);
+    if (copy == juce::File())
+    {
+        options.doNotSave = true;
+        settings = std::make_unique<juce::PropertiesFile> (file, options);
+    }
+
+    // Set as a load sets them: nothing to save until the caller changes something.
+    juce::StringArray readable;
+    for (const auto& [key, value] : readWholeSettingsEntries (bytes))
+    {
+        settings->getAllProperties().set (key, value);
+        readable.addIfNotAlreadyThere (key);
+    }
+
+    Notices::post (copy != juce::File() ? copy.getFullPathName() : file.getFullPathName(),
+                   describeSettingsReset (readable, file, copy));
+    return settings;
+}
+
+void noteDamagedThemeFile (const juce::File& file, int themeInUse)
+{
+    juce::MemoryBlock bytes;
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes) || holdsNothing (bytes) || isThemeText (bytes))
+        return;
+
+    const auto copy = keepDamagedCopy (file, bytes);
+    Notices::post (copy != juce::File() ? copy.getFullPathName() : file.getFullPathName(),
+                   "The theme file could not be read; " + getThemeName (themeInUse) + " is used until you pick a theme."
+                       + (copy != juce::File() ? describeKeptCopy (file, copy) : juce::String()));
+}
+}

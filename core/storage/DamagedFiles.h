@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+namespace storage
+{
+    /** Settings and theme files that cannot be read (cut off, a bad byte, not written by this
+        product): what is still readable in them is read, and the damaged file is kept beside
+        itself as "<its name>.damaged-<date>_<time>" before anything can save over it. An
+        earlier kept copy is never overwritten, and the same damage met again (in this or
+        another process) is not kept twice. The user hears of each damage once per process
+        (Notices). Used by the global settings; any thread. */
+
+    /** The settings file with the given options. One that JUCE cannot read gives every entry
+        still whole in it: a file cut off keeps the entries before the cut, a bad byte loses
+        the entry it falls in. When no copy of it can be kept, the file returned never saves.
+        A missing, empty or unreadable (permission) file is no damage. */
+    std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& file, juce::PropertiesFile::Options options);
+
+    /** Keeps and tells of a theme file that holds anything but what setGlobalTheme writes (an
+        empty file is no damage); themeInUse is what the damaged file was read as. */
+    void noteDamagedThemeFile (const juce::File& file, int themeInUse);
+}

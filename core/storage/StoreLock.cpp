@@ -1,0 +1,59 @@
+#include "core/storage/StoreLock.h"
+
+#include "core/storage/BankFolder.h"
+#include "core/storage/GlobalSettings.h"
+
+#include <array>
+
+namespace storage
+{
+namespace
+{
+    /** How deep this thread is inside each store's turn, and whether the outermost turn found
+        the store busy: an operation that calls another one of its store must not wait for the
+        lock it holds itself (a second flock on the same folder conflicts with the first, also
+        in one thread), nor wait a second time for a store it already found busy. */
+    struct Turn
+    {
+        int depth = 0;
+        bool busy = false;
+    };
+    thread_local std::array<Turn, 2> turns {};
+
+    juce::File getLockFolder (StoreLock::Store store)
+    {
+        if (store == StoreLock::Store::bank)
+            return getBankRoot();
+
+        // The settings folder appears with the first save; the lock must hold from the first.
+        const auto folder = getGlobalSettingsFile().getParentDirectory();
+        if (folder != juce::File())
+            folder.createDirectory();
+        return folder;
+    }
+}
+
+StoreLock::StoreLock (Store storeToLock)
+    : store (storeToLock)
+{
+    auto& turn = turns[(size_t) store];
+    if (turn.depth == 0)
+    {
+        lock.emplace (getLockFolder (store), waitMs);
+        turn.busy = lock->isBusy();
+    }
+    busy = turn.busy;
+    ++turn.depth;
+}
+
+StoreLock::~StoreLock()
+{
+    --turns[(size_t) store].depth;
+}
+
+juce::String getBankBusyText()
+{
+    return "Another Halvessa kept the preset bank busy for " + juce::String (StoreLock::waitMs / 1000)
+         + " seconds (its disk may be stalled). Nothing was changed; try again.";
+}
+}

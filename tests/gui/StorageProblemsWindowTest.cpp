@@ -1,0 +1,100 @@
+// What the user is told about the places Halvessa keeps its files, in the real editor driven
+// by real X pointer and key events: a Documents folder that cannot hold the bank (said when the
+// browser opens and when a save fails), and a settings file found damaged by a star click (said
+// once the click's own answer has been read, with the damaged file kept on disk). Screenshots of
+// both in both themes, for a person to look at.
+#include "BrowserWindowFixture.h"
+
+#include "core/storage/Favourites.h"
+#include "core/storage/GlobalSettings.h"
+#include "support/BlockedBank.h"
+
+namespace
+{
+    class StorageProblemsInWindow : public BrowserWindowFixture, public ::testing::WithParamInterface<ThemeShot>
+    {
+    protected:
+        void TearDown() override
+        {
+            storage::setGlobalTheme (0);
+            BrowserWindowFixture::TearDown();
+        }
+
+        void openInTheme()
+        {
+            storage::setGlobalTheme (GetParam().globalTheme);
+            open (GetParam().width);
+            ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == GetParam().globalTheme; }));
+        }
+
+        void shoot (const juce::String& what)
+        {
+            const auto name = what + "-" + GetParam().themeName + "-" + juce::String (editor->getWidth()) + "x"
+                            + juce::String (editor->getHeight());
+            EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, name).existsAsFile());
+        }
+    };
+}
+
+TEST_P (StorageProblemsInWindow, ABankThatCannotBeCreatedIsSaidWhenTheBrowserOpensAndWhenASaveFails)
+{
+    const BlockedBank blocked;
+    const auto problem = "The preset bank cannot be created at \"" + storage::getBankRoot().getFullPathName() + "\": \""
+                       + blocked.getBlocker().getFullPathName() + "\" is a file, not a folder. Nothing can be saved until that is fixed.";
+    openInTheme();
+    openBrowser();
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->getStripText() == problem; })) << browser->getStripText();
+    GuiHarness::settle();
+    shoot ("bank-cannot-be-created");
+
+    auto& panel = browser->savePanel;
+    ASSERT_NO_FATAL_FAILURE (saveAsWithTypedName ("Glue Bus"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.problem.isNotEmpty(); }));
+    EXPECT_EQ (panel.problem, problem) << "the failed save says why, not only that it failed";
+    EXPECT_TRUE (panel.isShowing());
+    EXPECT_EQ (blocked.getBlocker().loadFileAsString(), "not a folder");
+    GuiHarness::settle();
+    shoot ("bank-cannot-be-created-save-as");
+
+    ASSERT_TRUE (input.key ("Escape"));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! panel.isVisible(); }));
+}
+
+TEST_P (StorageProblemsInWindow, ADamagedSettingsFileMetByAStarClickIsKeptAndSaidOnce)
+{
+    openInTheme();
+    openBrowser();
+    const auto warm = bankFile ("Warm.HalvessaPreset");
+    const auto row = browser->presetPaths.indexOf (warm);
+    ASSERT_GE (row, 0);
+
+    // Cut off while another program wrote it: the value labels setting is still whole. The
+    // browser's polling is held off until the click, so the click is what meets the damage.
+    browser->stopTimer();
+    const auto settings = storage::getGlobalSettingsFile();
+    const std::string damaged = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                                "  <VALUE name=\"labels_on\" val=\"1\"/>\n  <VALUE name=\"favou";
+    ASSERT_TRUE (settings.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (settings.replaceWithData (damaged.data(), damaged.size()));
+
+    ASSERT_TRUE (input.click (browser->presetList, starPoint (browser->presetList, row)));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->getStripText() == "\"Warm\" starred."; })) << browser->getStripText();
+    browser->startTimer (VXBankBrowser::pollIntervalMs);
+
+    const auto kept = settings.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.damaged-*");
+    ASSERT_EQ (kept.size(), 1);
+    juce::MemoryBlock keptBytes;
+    ASSERT_TRUE (kept[0].loadFileAsData (keptBytes));
+    EXPECT_EQ (keptBytes.toString(), juce::String (damaged)) << "the damaged file is on disk as it was";
+    EXPECT_TRUE (storage::isFavourite (warm));
+    EXPECT_EQ (storage::openGlobalSettings()->getValue ("labels_on"), "1") << "the readable setting survived the star";
+
+    const auto notice = "The settings file could not be read and was reset, keeping value labels. A copy of the damaged file is "
+                        "beside it, its name ending in " + kept[0].getFileName().substring (settings.getFileName().length()) + ".";
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->getStripText() == notice; })) << browser->getStripText();
+    GuiHarness::settle();
+    shoot ("settings-file-reset");
+    kept[0].deleteFile();
+}
+
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, StorageProblemsInWindow, everyThemeShot(), nameOfThemeShot);
