@@ -19,6 +19,14 @@ juce::String checkDescriptionAndTags (const juce::String& description, const juc
     return {};
 }
 
+juce::String describeNamesNotUtf8 (std::initializer_list<juce::File> entries, const juce::String& tail)
+{
+    for (const auto& entry : entries)
+        if (const auto problem = storage::describeNameNotUtf8 (entry); problem.isNotEmpty())
+            return problem + " " + tail;
+    return {};
+}
+
 bool isStartupDefault (const juce::File& file)
 {
     return Shared::isSamePreset (file, storage::getDefaultPresetFile());

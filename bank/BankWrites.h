@@ -47,6 +47,11 @@ namespace BankWrites
     /** The description and tags rules, capitalised for the status line; empty when both pass. */
     juce::String checkDescriptionAndTags (const juce::String& description, const juce::String& tagsText);
 
+    /** Why nothing can be done through these entries when one of them holds a name that is not
+        UTF-8 (storage::describeNameNotUtf8), followed by tail; empty when none does. Every
+        operation here asks it first: juce::File would name other bytes than that entry's. */
+    juce::String describeNamesNotUtf8 (std::initializer_list<juce::File> entries, const juce::String& tail);
+
     //==============================================================================
     // Save and Save As (BankWritesSave.cpp)
 

@@ -9,6 +9,8 @@ namespace
 {
     using namespace Shared;
 
+    constexpr const char* nothingDeleted = "Nothing was deleted.";
+
     juce::String plural (int n)
     {
         return n == 1 ? "" : "s";
@@ -41,8 +43,10 @@ namespace
 Outcome askToDeleteFolder (const juce::File& folder, bool& confirm)
 {
     confirm = false;
+    if (const auto problem = describeNamesNotUtf8 ({ folder }, nothingDeleted); problem.isNotEmpty())
+        return refused (problem);
     if (! folder.isDirectory())
-        return folderGone (folder, "Nothing was deleted.");
+        return folderGone (folder, nothingDeleted);
     if (! BankEntryCheck::isFolderInBank (folder, storage::getBankRoot()))
         return notInBank (folder.getFileName());
 
@@ -52,6 +56,9 @@ Outcome askToDeleteFolder (const juce::File& folder, bool& confirm)
 
 Outcome deletePreset (const juce::File& preset, const juce::File& loadedPath)
 {
+    if (const auto problem = describeNamesNotUtf8 ({ preset }, nothingDeleted); problem.isNotEmpty())
+        return refused (problem);
+
     const auto name = nameOf (preset);
     if (preset == juce::File() || ! preset.existsAsFile())
     {
@@ -78,6 +85,8 @@ Outcome deletePreset (const juce::File& preset, const juce::File& loadedPath)
 
 Outcome deleteFolder (const juce::File& folder, const juce::File& loadedPath)
 {
+    if (const auto problem = describeNamesNotUtf8 ({ folder }, nothingDeleted); problem.isNotEmpty())
+        return refused (problem);
     if (! folder.isDirectory())
         return folderGone (folder, "It was NOT moved to the Trash, and no stars were changed.");
     if (! BankEntryCheck::isFolderInBank (folder, storage::getBankRoot()))

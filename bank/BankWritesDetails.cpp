@@ -12,6 +12,8 @@ using namespace Shared;
 Outcome applyDetails (const juce::File& preset, const juce::String& description, const juce::String& tagsText,
                       const juce::File& loadedPath)
 {
+    if (const auto problem = describeNamesNotUtf8 ({ preset }, "Nothing was written."); problem.isNotEmpty())
+        return refused (problem);
     if (const auto problem = checkDescriptionAndTags (description, tagsText); problem.isNotEmpty())
         return refused (problem);
 

@@ -53,6 +53,9 @@ namespace
 
 Outcome movePreset (const juce::File& source, const juce::File& destination, const juce::File& loadedPath)
 {
+    if (const auto problem = describeNamesNotUtf8 ({ source, destination }, nothingMoved); problem.isNotEmpty())
+        return refused (problem);
+
     const auto name = nameOf (source);
     if (source == juce::File() || ! source.existsAsFile())
     {
@@ -101,6 +104,9 @@ Outcome movePreset (const juce::File& source, const juce::File& destination, con
 Outcome moveFolder (const juce::File& source, const juce::File& destination, const juce::String& destinationLabel,
                     const juce::File& loadedPath)
 {
+    if (const auto problem = describeNamesNotUtf8 ({ source, destination }, nothingMoved); problem.isNotEmpty())
+        return refused (problem);
+
     const auto name = source.getFileName();
     if (! source.isDirectory())
     {

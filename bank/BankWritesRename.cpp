@@ -109,6 +109,9 @@ Outcome renamePreset (const RenameRecord& record, const juce::String& newNameTex
 
 Outcome renameFolder (const juce::File& folder, const juce::String& nameText, const juce::File& loadedPath)
 {
+    if (const auto problem = describeNamesNotUtf8 ({ folder }, "Nothing was renamed."); problem.isNotEmpty())
+        return refused (problem);
+
     const auto name = nameText.trim();
     if (const auto problem = checkFolderName (name); problem.isNotEmpty())
         return refused (problem);
@@ -150,6 +153,9 @@ Outcome renameFolder (const juce::File& folder, const juce::String& nameText, co
 
 Outcome createFolder (const juce::File& parent, const juce::String& nameText)
 {
+    if (const auto problem = describeNamesNotUtf8 ({ parent }, "Nothing was created."); problem.isNotEmpty())
+        return refused (problem);
+
     const auto name = nameText.trim();
     if (const auto problem = checkFolderName (name); problem.isNotEmpty())
         return refused (problem);

@@ -41,6 +41,9 @@ namespace
 Outcome savePreset (const SaveRequest& request)
 {
     const auto& snapshot = request.snapshot;
+    if (request.saveAs)
+        if (const auto problem = describeNamesNotUtf8 ({ request.folder }, "Nothing was saved."); problem.isNotEmpty())
+            return refused (problem);
     if (request.saveAs && Platform::isReadProtected (request.folder))
         return refused (unreadableFolderText);
 

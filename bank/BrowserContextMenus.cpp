@@ -80,8 +80,8 @@ std::vector<InlineMenu::Item> VXBankBrowser::buildPresetMenuItems (const PresetM
     ContextMenus::PresetMenuContext context;
     context.view = static_cast<ContextMenus::View> (view);
     context.validRow = target.valid;
-    context.presetName = target.file.getFileNameWithoutExtension();
-    context.folderName = target.folder.getFileName();
+    context.presetName = storage::getShownPresetName (target.file);
+    context.folderName = storage::getShownFolderName (target.folder);
     return ContextMenus::buildPresetMenuItems (context);
 }
 
@@ -161,7 +161,7 @@ std::vector<InlineMenu::Item> VXBankBrowser::buildFolderMenuItems (int row, juce
     int presets = 0, others = 0;
     if (valid)
         storage::countFolderContents (folder, presets, others);
-    return ContextMenus::buildFolderMenuItems (valid, folder.getFileName(), presets);
+    return ContextMenus::buildFolderMenuItems (valid, storage::getShownFolderName (folder), presets);
 }
 
 void VXBankBrowser::showFolderMenu (int row, const juce::MouseEvent& event)
