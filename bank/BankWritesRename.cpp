@@ -16,18 +16,6 @@ namespace
 {
     using namespace Shared;
 
-    juce::String checkName (const juce::String& name)
-    {
-        const auto problem = storage::validatePresetName (name);
-        return problem.isEmpty() ? problem : storage::capitaliseFirst (problem);
-    }
-
-    juce::String checkFolderName (const juce::String& name)
-    {
-        const auto problem = storage::validateFolderName (name);
-        return problem.isEmpty() ? problem : storage::capitaliseFirst (problem);
-    }
-
     /** Why the preset RENAME opened on is no longer a file. */
     juce::String describeVanished (const RenameRecord& record)
     {
@@ -58,7 +46,7 @@ Outcome renamePreset (const RenameRecord& record, const juce::String& newNameTex
                       const juce::String& tagsText, const juce::File& loadedPath)
 {
     const auto newName = newNameText.trim();
-    if (const auto problem = checkName (newName); problem.isNotEmpty())
+    if (const auto problem = storage::capitaliseFirst (storage::validatePresetName (newName)); problem.isNotEmpty())
         return refused (problem);
     if (const auto problem = checkDescriptionAndTags (description, tagsText); problem.isNotEmpty())
         return refused (problem);
@@ -77,7 +65,7 @@ Outcome renamePreset (const RenameRecord& record, const juce::String& newNameTex
     snapshot.name = storage::applyModeSuffix (newName, snapshot.applyMode, snapshot.mode);
     snapshot.description = storage::applyModeSentence (description, snapshot.applyMode, snapshot.mode);
     snapshot.tags = storage::splitTags (tagsText);
-    if (const auto problem = checkName (snapshot.name); problem.isNotEmpty())
+    if (const auto problem = storage::capitaliseFirst (storage::validatePresetName (snapshot.name)); problem.isNotEmpty())
         return refused (problem);
 
     const auto target = file.getParentDirectory().getChildFile (snapshot.name + ProductInfo::presetExtension);
@@ -113,7 +101,7 @@ Outcome renameFolder (const juce::File& folder, const juce::String& nameText, co
         return refused (problem);
 
     const auto name = nameText.trim();
-    if (const auto problem = checkFolderName (name); problem.isNotEmpty())
+    if (const auto problem = storage::capitaliseFirst (storage::validateFolderName (name)); problem.isNotEmpty())
         return refused (problem);
 
     if (name == folder.getFileName())
@@ -157,7 +145,7 @@ Outcome createFolder (const juce::File& parent, const juce::String& nameText)
         return refused (problem);
 
     const auto name = nameText.trim();
-    if (const auto problem = checkFolderName (name); problem.isNotEmpty())
+    if (const auto problem = storage::capitaliseFirst (storage::validateFolderName (name)); problem.isNotEmpty())
         return refused (problem);
 
     const auto root = storage::getBankRoot();

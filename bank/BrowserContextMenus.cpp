@@ -126,8 +126,9 @@ void VXBankBrowser::handlePresetMenuResult (const PresetMenuTarget& target, cons
     {
         case Id::loadPreset:
         {
-            // The lists may have changed while the menu was open.
-            const auto row = indexOfPathIgnoringCase (target.file.getFullPathName());
+            // The lists may have changed while the menu was open. Only that exact file is
+            // loaded: a name in another case is another preset on this disk.
+            const auto row = StepRules::indexOfPath (presetPaths, target.file.getFullPathName());
             if (row < 0)
                 setStatus (describeLoadFailure (target.file, "nothing loaded"));
             else
@@ -140,11 +141,6 @@ void VXBankBrowser::handlePresetMenuResult (const PresetMenuTarget& target, cons
         case Id::tags: showTagsMenu (target.file, event.withNewPosition (getMenuAnchor (event))); break;
         default: break;
     }
-}
-
-int VXBankBrowser::indexOfPathIgnoringCase (const juce::String& path) const
-{
-    return StepRules::indexOfPath (presetPaths, path);
 }
 
 //==============================================================================

@@ -19,11 +19,6 @@ namespace StepRules
         for (int i = 0; i < list.size(); ++i)
             if (list.getReference (i).getFullPathName() == path)
                 return i;
-
-        for (int i = 0; i < list.size(); ++i)
-            if (list.getReference (i).getFullPathName().equalsIgnoreCase (path))
-                return i;
-
         return -1;
     }
 
@@ -35,11 +30,6 @@ namespace StepRules
         for (int i = list.size(); --i >= 0;)
             if (list.getReference (i).getFullPathName() == path)
                 return i;
-
-        for (int i = list.size(); --i >= 0;)
-            if (list.getReference (i).getFullPathName().equalsIgnoreCase (path))
-                return i;
-
         return -1;
     }
 
