@@ -9,8 +9,6 @@ namespace
 {
     using namespace Shared;
 
-    constexpr const char* nothingDeleted = "Nothing was deleted.";
-
     juce::String plural (int n)
     {
         return n == 1 ? "" : "s";
@@ -43,10 +41,10 @@ namespace
 Outcome askToDeleteFolder (const juce::File& folder, bool& confirm)
 {
     confirm = false;
-    if (const auto problem = describeNamesNotUtf8 ({ folder }, nothingDeleted); problem.isNotEmpty())
+    if (const auto problem = describeNamesNotUtf8 ({ folder }, NotDone::deleted); problem.isNotEmpty())
         return refused (problem);
     if (! folder.isDirectory())
-        return folderGone (folder, nothingDeleted);
+        return folderGone (folder, "Nothing was deleted.");
     if (! BankEntryCheck::isFolderInBank (folder, storage::getBankRoot()))
         return notInBank (folder.getFileName());
 
@@ -56,7 +54,7 @@ Outcome askToDeleteFolder (const juce::File& folder, bool& confirm)
 
 Outcome deletePreset (const juce::File& preset, const juce::File& loadedPath)
 {
-    if (const auto problem = describeNamesNotUtf8 ({ preset }, nothingDeleted); problem.isNotEmpty())
+    if (const auto problem = describeNamesNotUtf8 ({ preset }, NotDone::deleted); problem.isNotEmpty())
         return refused (problem);
 
     const auto name = nameOf (preset);
@@ -85,7 +83,7 @@ Outcome deletePreset (const juce::File& preset, const juce::File& loadedPath)
 
 Outcome deleteFolder (const juce::File& folder, const juce::File& loadedPath)
 {
-    if (const auto problem = describeNamesNotUtf8 ({ folder }, nothingDeleted); problem.isNotEmpty())
+    if (const auto problem = describeNamesNotUtf8 ({ folder }, NotDone::deleted); problem.isNotEmpty())
         return refused (problem);
     if (! folder.isDirectory())
         return folderGone (folder, "It was NOT moved to the Trash, and no stars were changed.");

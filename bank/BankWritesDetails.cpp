@@ -12,7 +12,7 @@ using namespace Shared;
 Outcome applyDetails (const juce::File& preset, const juce::String& description, const juce::String& tagsText,
                       const juce::File& loadedPath)
 {
-    if (const auto problem = describeNamesNotUtf8 ({ preset }, "Nothing was written."); problem.isNotEmpty())
+    if (const auto problem = describeNamesNotUtf8 ({ preset }, NotDone::written); problem.isNotEmpty())
         return refused (problem);
     if (const auto problem = checkDescriptionAndTags (description, tagsText); problem.isNotEmpty())
         return refused (problem);

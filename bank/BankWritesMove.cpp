@@ -53,7 +53,7 @@ namespace
 
 Outcome movePreset (const juce::File& source, const juce::File& destination, const juce::File& loadedPath)
 {
-    if (const auto problem = describeNamesNotUtf8 ({ source, destination }, nothingMoved); problem.isNotEmpty())
+    if (const auto problem = describeNamesNotUtf8 ({ source, destination }, NotDone::moved); problem.isNotEmpty())
         return refused (problem);
 
     const auto name = nameOf (source);
@@ -104,7 +104,7 @@ Outcome movePreset (const juce::File& source, const juce::File& destination, con
 Outcome moveFolder (const juce::File& source, const juce::File& destination, const juce::String& destinationLabel,
                     const juce::File& loadedPath)
 {
-    if (const auto problem = describeNamesNotUtf8 ({ source, destination }, nothingMoved); problem.isNotEmpty())
+    if (const auto problem = describeNamesNotUtf8 ({ source, destination }, NotDone::moved); problem.isNotEmpty())
         return refused (problem);
 
     const auto name = source.getFileName();

@@ -97,7 +97,7 @@ Outcome renamePreset (const RenameRecord& record, const juce::String& newNameTex
 
 Outcome renameFolder (const juce::File& folder, const juce::String& nameText, const juce::File& loadedPath)
 {
-    if (const auto problem = describeNamesNotUtf8 ({ folder }, "Nothing was renamed."); problem.isNotEmpty())
+    if (const auto problem = describeNamesNotUtf8 ({ folder }, NotDone::renamed); problem.isNotEmpty())
         return refused (problem);
 
     const auto name = nameText.trim();
@@ -141,7 +141,7 @@ Outcome renameFolder (const juce::File& folder, const juce::String& nameText, co
 
 Outcome createFolder (const juce::File& parent, const juce::String& nameText)
 {
-    if (const auto problem = describeNamesNotUtf8 ({ parent }, "Nothing was created."); problem.isNotEmpty())
+    if (const auto problem = describeNamesNotUtf8 ({ parent }, NotDone::created); problem.isNotEmpty())
         return refused (problem);
 
     const auto name = nameText.trim();

@@ -42,10 +42,12 @@ Outcome savePreset (const SaveRequest& request)
 {
     const auto& snapshot = request.snapshot;
     if (request.saveAs)
-        if (const auto problem = describeNamesNotUtf8 ({ request.folder }, "Nothing was saved."); problem.isNotEmpty())
+    {
+        if (const auto problem = describeNamesNotUtf8 ({ request.folder }, NotDone::saved); problem.isNotEmpty())
             return refused (problem);
-    if (request.saveAs && Platform::isReadProtected (request.folder))
-        return refused (unreadableFolderText);
+        if (Platform::isReadProtected (request.folder))
+            return refused (unreadableFolderText);
+    }
 
     auto plan = storage::planPresetSave (request.loadedPath, request.loadedFileTimeMs, request.folder,
                                          request.saveAs, snapshot.name);

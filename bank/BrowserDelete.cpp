@@ -25,7 +25,7 @@ void VXBankBrowser::deleteClicked()
     }
 
     const auto file = presetPaths.getReference (row);
-    if (const auto problem = BankWrites::describeNamesNotUtf8 ({ file }, "Nothing was deleted."); problem.isNotEmpty())
+    if (const auto problem = BankWrites::describeNamesNotUtf8 ({ file }, BankWrites::NotDone::deleted); problem.isNotEmpty())
     {
         setStatus (problem);
         return;

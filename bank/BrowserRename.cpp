@@ -92,7 +92,7 @@ void VXBankBrowser::openNewFolderPanel()
     }
 
     const auto parent = getFolderAt (selectedFolderIndex);
-    if (const auto problem = BankWrites::describeNamesNotUtf8 ({ parent }, "Nothing was created."); problem.isNotEmpty())
+    if (const auto problem = BankWrites::describeNamesNotUtf8 ({ parent }, BankWrites::NotDone::created); problem.isNotEmpty())
     {
         setStatus (problem);
         return;
@@ -114,7 +114,7 @@ void VXBankBrowser::openNewFolderPanel()
 
 void VXBankBrowser::openRenameFolderPanel (const juce::File& folder)
 {
-    if (const auto problem = BankWrites::describeNamesNotUtf8 ({ folder }, "Nothing was renamed."); problem.isNotEmpty())
+    if (const auto problem = BankWrites::describeNamesNotUtf8 ({ folder }, BankWrites::NotDone::renamed); problem.isNotEmpty())
     {
         setStatus (problem);
         return;

@@ -56,7 +56,7 @@ void VXBankBrowser::openSavePanel (bool saveAs)
                    + " is a view, not a folder. SAVE (overwrite the loaded preset) still works from here.");
         return;
     }
-    if (const auto problem = saveAs ? BankWrites::describeNamesNotUtf8 ({ getFolderAt (selectedFolderIndex) }, "Nothing was saved.")
+    if (const auto problem = saveAs ? BankWrites::describeNamesNotUtf8 ({ getFolderAt (selectedFolderIndex) }, BankWrites::NotDone::saved)
                                     : juce::String();
         problem.isNotEmpty())
     {

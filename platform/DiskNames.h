@@ -10,8 +10,8 @@
     or other systems may be Latin-1 or another legacy encoding. juce::String takes its bytes
     for UTF-8 without checking: fed others it counts characters one way and steps over them
     another, reads past the end of the text, and juce::File::isAChildOf then recurses until
-    the stack overflows. So a name from the disk becomes text only through nameFromDisk, and a
-    path reaches a system call only through pathForDisk.
+    the stack overflows. So a name from the disk becomes text only through nameFromDisk, and
+    the platform layer hands a path to a system call only through pathForDisk.
 
     nameFromDisk keeps valid UTF-8 as it is and turns every byte that is not part of a valid
     UTF-8 sequence into one code point U+DC80 ... U+DCFF (the low surrogates, which valid UTF-8

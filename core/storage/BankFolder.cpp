@@ -93,6 +93,8 @@ void countFolderContents (const juce::File& folder, int& presets, int& others)
 {
     presets = 0;
     others = 0;
+    if (folder == juce::File())
+        return;
 
     // Listed by Platform::listFolderEntries, which reads every name whatever its bytes, with a
     // list of folders still to visit instead of recursion. Hidden folders are looked into (their
