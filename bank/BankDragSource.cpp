@@ -32,6 +32,8 @@ BankDragSource BankDragSource::parse (const juce::String& description, const juc
 
     source.kind = kind;
     source.file = file;
-    source.exists = kind == Kind::preset ? file.existsAsFile() : file.isDirectory();
+    // Asked of the entry's own bytes: juce::File would look for other ones when a name is not UTF-8.
+    source.exists = BankEntryCheck::getKind (file) == (kind == Kind::preset ? BankEntryCheck::Kind::presetFile
+                                                                            : BankEntryCheck::Kind::folder);
     return source;
 }

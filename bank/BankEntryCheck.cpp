@@ -1,5 +1,6 @@
 #include "bank/BankEntryCheck.h"
 
+#include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 
 #include <sys/stat.h>
@@ -21,7 +22,7 @@ Kind getKind (const juce::File& entry)
 {
     const auto path = entry.getFullPathName();
     struct stat info {};
-    if (path.isEmpty() || ::lstat (path.toRawUTF8(), &info) != 0)
+    if (path.isEmpty() || ::lstat (Platform::pathForDisk (path).c_str(), &info) != 0)
         return Kind::missing;
     if (S_ISLNK (info.st_mode))
         return Kind::link;

@@ -19,6 +19,31 @@ juce::String checkDescriptionAndTags (const juce::String& description, const juc
     return {};
 }
 
+namespace
+{
+    const char* describeNotDone (NotDone notDone)
+    {
+        switch (notDone)
+        {
+            case NotDone::saved:   return "Nothing was saved.";
+            case NotDone::created: return "Nothing was created.";
+            case NotDone::renamed: return "Nothing was renamed.";
+            case NotDone::deleted: return "Nothing was deleted.";
+            case NotDone::moved:   return "Nothing was moved.";
+            case NotDone::written: return "Nothing was written.";
+        }
+        return "Nothing was changed.";
+    }
+}
+
+juce::String describeNamesNotUtf8 (std::initializer_list<juce::File> entries, NotDone notDone)
+{
+    for (const auto& entry : entries)
+        if (const auto problem = storage::describeNameNotUtf8 (entry); problem.isNotEmpty())
+            return problem + " " + describeNotDone (notDone);
+    return {};
+}
+
 bool isStartupDefault (const juce::File& file)
 {
     return Shared::isSamePreset (file, storage::getDefaultPresetFile());

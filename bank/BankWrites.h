@@ -47,6 +47,15 @@ namespace BankWrites
     /** The description and tags rules, capitalised for the status line; empty when both pass. */
     juce::String checkDescriptionAndTags (const juce::String& description, const juce::String& tagsText);
 
+    /** What an operation refused left undone, as its status says it. */
+    enum class NotDone { saved, created, renamed, deleted, moved, written };
+
+    /** Why nothing can be done through these entries when one of them holds a name that is not
+        UTF-8 (storage::describeNameNotUtf8), followed by what was not done; empty when none
+        does. Every operation here asks it first, since juce::File would name other bytes than
+        that entry's; the browser asks it too before it opens a panel or a question. */
+    juce::String describeNamesNotUtf8 (std::initializer_list<juce::File> entries, NotDone notDone);
+
     //==============================================================================
     // Save and Save As (BankWritesSave.cpp)
 

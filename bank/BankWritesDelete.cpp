@@ -41,6 +41,8 @@ namespace
 Outcome askToDeleteFolder (const juce::File& folder, bool& confirm)
 {
     confirm = false;
+    if (const auto problem = describeNamesNotUtf8 ({ folder }, NotDone::deleted); problem.isNotEmpty())
+        return refused (problem);
     if (! folder.isDirectory())
         return folderGone (folder, "Nothing was deleted.");
     if (! BankEntryCheck::isFolderInBank (folder, storage::getBankRoot()))
@@ -52,6 +54,9 @@ Outcome askToDeleteFolder (const juce::File& folder, bool& confirm)
 
 Outcome deletePreset (const juce::File& preset, const juce::File& loadedPath)
 {
+    if (const auto problem = describeNamesNotUtf8 ({ preset }, NotDone::deleted); problem.isNotEmpty())
+        return refused (problem);
+
     const BankTurn turn;
     if (turn.isBusy())
         return bankBusy();
@@ -82,6 +87,9 @@ Outcome deletePreset (const juce::File& preset, const juce::File& loadedPath)
 
 Outcome deleteFolder (const juce::File& folder, const juce::File& loadedPath)
 {
+    if (const auto problem = describeNamesNotUtf8 ({ folder }, NotDone::deleted); problem.isNotEmpty())
+        return refused (problem);
+
     const BankTurn turn;
     if (turn.isBusy())
         return bankBusy();

@@ -12,6 +12,9 @@ using namespace Shared;
 Outcome applyDetails (const juce::File& preset, const juce::String& description, const juce::String& tagsText,
                       const juce::File& loadedPath)
 {
+    if (const auto problem = describeNamesNotUtf8 ({ preset }, NotDone::written); problem.isNotEmpty())
+        return refused (problem);
+
     const BankTurn turn;
     if (turn.isBusy())
         return bankBusy();

@@ -53,6 +53,9 @@ namespace
 
 Outcome movePreset (const juce::File& source, const juce::File& destination, const juce::File& loadedPath)
 {
+    if (const auto problem = describeNamesNotUtf8 ({ source, destination }, NotDone::moved); problem.isNotEmpty())
+        return refused (problem);
+
     const BankTurn turn;
     if (turn.isBusy())
         return bankBusy();
@@ -105,6 +108,9 @@ Outcome movePreset (const juce::File& source, const juce::File& destination, con
 Outcome moveFolder (const juce::File& source, const juce::File& destination, const juce::String& destinationLabel,
                     const juce::File& loadedPath)
 {
+    if (const auto problem = describeNamesNotUtf8 ({ source, destination }, NotDone::moved); problem.isNotEmpty())
+        return refused (problem);
+
     const BankTurn turn;
     if (turn.isBusy())
         return bankBusy();

@@ -16,18 +16,6 @@ namespace
 {
     using namespace Shared;
 
-    juce::String checkName (const juce::String& name)
-    {
-        const auto problem = storage::validatePresetName (name);
-        return problem.isEmpty() ? problem : storage::capitaliseFirst (problem);
-    }
-
-    juce::String checkFolderName (const juce::String& name)
-    {
-        const auto problem = storage::validateFolderName (name);
-        return problem.isEmpty() ? problem : storage::capitaliseFirst (problem);
-    }
-
     /** Why the preset RENAME opened on is no longer a file. */
     juce::String describeVanished (const RenameRecord& record)
     {
@@ -62,7 +50,7 @@ Outcome renamePreset (const RenameRecord& record, const juce::String& newNameTex
         return bankBusy();
 
     const auto newName = newNameText.trim();
-    if (const auto problem = checkName (newName); problem.isNotEmpty())
+    if (const auto problem = storage::capitaliseFirst (storage::validatePresetName (newName)); problem.isNotEmpty())
         return refused (problem);
     if (const auto problem = checkDescriptionAndTags (description, tagsText); problem.isNotEmpty())
         return refused (problem);
@@ -81,7 +69,7 @@ Outcome renamePreset (const RenameRecord& record, const juce::String& newNameTex
     snapshot.name = storage::applyModeSuffix (newName, snapshot.applyMode, snapshot.mode);
     snapshot.description = storage::applyModeSentence (description, snapshot.applyMode, snapshot.mode);
     snapshot.tags = storage::splitTags (tagsText);
-    if (const auto problem = checkName (snapshot.name); problem.isNotEmpty())
+    if (const auto problem = storage::capitaliseFirst (storage::validatePresetName (snapshot.name)); problem.isNotEmpty())
         return refused (problem);
 
     const auto target = file.getParentDirectory().getChildFile (snapshot.name + ProductInfo::presetExtension);
@@ -113,12 +101,15 @@ Outcome renamePreset (const RenameRecord& record, const juce::String& newNameTex
 
 Outcome renameFolder (const juce::File& folder, const juce::String& nameText, const juce::File& loadedPath)
 {
+    if (const auto problem = describeNamesNotUtf8 ({ folder }, NotDone::renamed); problem.isNotEmpty())
+        return refused (problem);
+
     const BankTurn turn;
     if (turn.isBusy())
         return bankBusy();
 
     const auto name = nameText.trim();
-    if (const auto problem = checkFolderName (name); problem.isNotEmpty())
+    if (const auto problem = storage::capitaliseFirst (storage::validateFolderName (name)); problem.isNotEmpty())
         return refused (problem);
 
     if (name == folder.getFileName())
@@ -158,12 +149,15 @@ Outcome renameFolder (const juce::File& folder, const juce::String& nameText, co
 
 Outcome createFolder (const juce::File& parent, const juce::String& nameText)
 {
+    if (const auto problem = describeNamesNotUtf8 ({ parent }, NotDone::created); problem.isNotEmpty())
+        return refused (problem);
+
     const BankTurn turn;
     if (turn.isBusy())
         return bankBusy();
 
     const auto name = nameText.trim();
-    if (const auto problem = checkFolderName (name); problem.isNotEmpty())
+    if (const auto problem = storage::capitaliseFirst (storage::validateFolderName (name)); problem.isNotEmpty())
         return refused (problem);
 
     const auto root = storage::getBankRoot();

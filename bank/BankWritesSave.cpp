@@ -45,8 +45,13 @@ Outcome savePreset (const SaveRequest& request)
         return bankBusy();
 
     const auto& snapshot = request.snapshot;
-    if (request.saveAs && Platform::isReadProtected (request.folder))
-        return refused (unreadableFolderText);
+    if (request.saveAs)
+    {
+        if (const auto problem = describeNamesNotUtf8 ({ request.folder }, NotDone::saved); problem.isNotEmpty())
+            return refused (problem);
+        if (Platform::isReadProtected (request.folder))
+            return refused (unreadableFolderText);
+    }
 
     auto plan = storage::planPresetSave (request.loadedPath, request.loadedFileTimeMs, request.folder,
                                          request.saveAs, snapshot.name);

@@ -80,8 +80,8 @@ std::vector<InlineMenu::Item> VXBankBrowser::buildPresetMenuItems (const PresetM
     ContextMenus::PresetMenuContext context;
     context.view = static_cast<ContextMenus::View> (view);
     context.validRow = target.valid;
-    context.presetName = target.file.getFileNameWithoutExtension();
-    context.folderName = target.folder.getFileName();
+    context.presetName = storage::getShownPresetName (target.file);
+    context.folderName = storage::getShownFolderName (target.folder);
     return ContextMenus::buildPresetMenuItems (context);
 }
 
@@ -126,8 +126,9 @@ void VXBankBrowser::handlePresetMenuResult (const PresetMenuTarget& target, cons
     {
         case Id::loadPreset:
         {
-            // The lists may have changed while the menu was open.
-            const auto row = indexOfPathIgnoringCase (target.file.getFullPathName());
+            // The lists may have changed while the menu was open. Only that exact file is
+            // loaded: a name in another case is another preset on this disk.
+            const auto row = StepRules::indexOfPath (presetPaths, target.file.getFullPathName());
             if (row < 0)
                 setStatus (describeLoadFailure (target.file, "nothing loaded"));
             else
@@ -140,11 +141,6 @@ void VXBankBrowser::handlePresetMenuResult (const PresetMenuTarget& target, cons
         case Id::tags: showTagsMenu (target.file, event.withNewPosition (getMenuAnchor (event))); break;
         default: break;
     }
-}
-
-int VXBankBrowser::indexOfPathIgnoringCase (const juce::String& path) const
-{
-    return StepRules::indexOfPath (presetPaths, path);
 }
 
 //==============================================================================
@@ -161,7 +157,7 @@ std::vector<InlineMenu::Item> VXBankBrowser::buildFolderMenuItems (int row, juce
     int presets = 0, others = 0;
     if (valid)
         storage::countFolderContents (folder, presets, others);
-    return ContextMenus::buildFolderMenuItems (valid, folder.getFileName(), presets);
+    return ContextMenus::buildFolderMenuItems (valid, storage::getShownFolderName (folder), presets);
 }
 
 void VXBankBrowser::showFolderMenu (int row, const juce::MouseEvent& event)

@@ -25,6 +25,11 @@ void VXBankBrowser::deleteClicked()
     }
 
     const auto file = presetPaths.getReference (row);
+    if (const auto problem = BankWrites::describeNamesNotUtf8 ({ file }, BankWrites::NotDone::deleted); problem.isNotEmpty())
+    {
+        setStatus (problem);
+        return;
+    }
     if (BankWrites::isStartupDefault (file))
     {
         setStatus (BankWrites::quoted ("Default") + " is the startup preset and cannot be deleted here. Save over it to "

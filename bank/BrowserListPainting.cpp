@@ -1,6 +1,8 @@
 #include "bank/VXBankBrowser.h"
 
 #include "bank/BankColours.h"
+#include "core/storage/BankFolder.h"
+#include "platform/DiskNames.h"
 
 // Row lengths are fractions of the row height, so the lists scale with the browser.
 
@@ -77,7 +79,8 @@ void VXBankBrowser::paintListBoxItem (int row, juce::Graphics& g, int width, int
         const auto root = folderPaths.isEmpty() ? juce::File() : folderPaths.getReference (0);
         const auto folderText = parent.getFullPathName() == root.getFullPathName()
                                     ? juce::String ("root")
-                                    : parent.getRelativePathFrom (root).replace (juce::File::getSeparatorString(), folderSeparator);
+                                    : Platform::toShownText (parent.getRelativePathFrom (root))
+                                          .replace (juce::File::getSeparatorString(), folderSeparator);
 
         const juce::Font font (folderFontScale * h);
         const auto columnWidth = juce::jmin ((int) std::ceil (font.getStringWidthFloat (folderText)) + nearest (folderColumnPadScale * h),
@@ -90,7 +93,7 @@ void VXBankBrowser::paintListBoxItem (int row, juce::Graphics& g, int width, int
 
     g.setFont (juce::Font (nameFontScale * h));
     g.setColour (get (mainText));
-    g.drawText (file.getFileNameWithoutExtension(), textX, 0, available, height, juce::Justification::centredLeft, true);
+    g.drawText (storage::getShownPresetName (file), textX, 0, available, height, juce::Justification::centredLeft, true);
 }
 
 juce::String VXBankBrowser::getFolderRowText (int row) const
@@ -105,7 +108,7 @@ juce::String VXBankBrowser::getFolderRowText (int row) const
     const auto folderIndex = row - firstFolderRow;
     if (folderIndex <= 0 || folderIndex >= folderPaths.size())
         return getFolderLabel (0);
-    return folderPaths.getReference (folderIndex).getFileName();
+    return storage::getShownFolderName (folderPaths.getReference (folderIndex));
 }
 
 void VXBankBrowser::paintFolderRow (int row, juce::Graphics& g, int width, int height, bool selected)

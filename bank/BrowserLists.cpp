@@ -7,6 +7,7 @@
 #include "core/storage/Favourites.h"
 #include "core/storage/PresetFile.h"
 #include "core/storage/SearchText.h"
+#include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 #include "platform/FolderEntries.h"
 
@@ -156,8 +157,8 @@ juce::String VXBankBrowser::getFolderLabel (int folderIndex) const
     if (folderIndex < 1 || folderIndex >= folderPaths.size())
         return rootLabel;
 
-    return folderPaths.getReference (folderIndex).getRelativePathFrom (folderPaths.getReference (0))
-                      .replace (juce::File::getSeparatorString(), folderLabelSeparator);
+    return Platform::toShownText (folderPaths.getReference (folderIndex).getRelativePathFrom (folderPaths.getReference (0)))
+               .replace (juce::File::getSeparatorString(), folderLabelSeparator);
 }
 
 void VXBankBrowser::showPresetDetails (int row)
@@ -171,7 +172,9 @@ void VXBankBrowser::showPresetDetails (int row)
 
     PresetSnapshot snapshot;
     const auto& file = presetPaths.getReference (row);
-    if (! storage::readPresetFile (file, snapshot))
+    if (const auto notUtf8 = storage::describeNameNotUtf8 (file); notUtf8.isNotEmpty())
+        detailsText = notUtf8;
+    else if (! storage::readPresetFile (file, snapshot))
         detailsText = Platform::isReadProtected (file) ? readProtectedPresetText : unreadableDetails;
     else if (snapshot.tags.isEmpty())
         detailsText = snapshot.description;

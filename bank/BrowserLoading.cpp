@@ -4,6 +4,7 @@
 #include "core/PluginProcessor.h"
 #include "core/storage/BankFolder.h"
 #include "core/storage/PresetFile.h"
+#include "core/storage/TextRules.h"
 
 void VXBankBrowser::loadPresetAtRow (int row, bool closeAfter)
 {
@@ -81,6 +82,8 @@ bool VXBankBrowser::isDefaultPresetFile (const juce::String& path)
 
 juce::String VXBankBrowser::describeLoadFailure (const juce::File& file, const juce::String& what)
 {
+    if (const auto notUtf8 = storage::describeNameNotUtf8 (file); notUtf8.isNotEmpty())
+        return notUtf8 + " " + storage::capitaliseFirst (what) + ".";
     if (file != juce::File() && file.existsAsFile())
         return "Could not read that file.";
     return "Moved or vanished; " + what + ".";

@@ -91,10 +91,16 @@ void VXBankBrowser::openNewFolderPanel()
         return;
     }
 
+    const auto parent = getFolderAt (selectedFolderIndex);
+    if (const auto problem = BankWrites::describeNamesNotUtf8 ({ parent }, BankWrites::NotDone::created); problem.isNotEmpty())
+    {
+        setStatus (problem);
+        return;
+    }
+
     resetSavePanel();
     folderPanelOpen = true;
-    const bool inRange = juce::isPositiveAndBelow (selectedFolderIndex, folderPaths.size());
-    newFolderParent = inRange ? folderPaths.getReference (selectedFolderIndex).getFullPathName() : juce::String();
+    newFolderParent = parent.getFullPathName();
 
     const auto place = selectedFolderIndex != 0 ? BankWrites::quoted (getFolderLabel (selectedFolderIndex)) : juce::String (topOfBank);
     savePanel.note = "The new folder goes inside " + place + ". Right-click a folder to create one inside that folder instead.";
@@ -108,6 +114,12 @@ void VXBankBrowser::openNewFolderPanel()
 
 void VXBankBrowser::openRenameFolderPanel (const juce::File& folder)
 {
+    if (const auto problem = BankWrites::describeNamesNotUtf8 ({ folder }, BankWrites::NotDone::renamed); problem.isNotEmpty())
+    {
+        setStatus (problem);
+        return;
+    }
+
     openNewFolderPanel();
     if (! savePanel.isVisible())
         return;

@@ -56,6 +56,13 @@ void VXBankBrowser::openSavePanel (bool saveAs)
                    + " is a view, not a folder. SAVE (overwrite the loaded preset) still works from here.");
         return;
     }
+    if (const auto problem = saveAs ? BankWrites::describeNamesNotUtf8 ({ getFolderAt (selectedFolderIndex) }, BankWrites::NotDone::saved)
+                                    : juce::String();
+        problem.isNotEmpty())
+    {
+        setStatus (problem);
+        return;
+    }
 
     resetSavePanel();
 

@@ -4,6 +4,7 @@
 #include "bank/StepRules.h"
 #include "bank/TagsMenu.h"
 #include "core/PluginProcessor.h"
+#include "core/storage/BankFolder.h"
 #include "core/storage/PresetFile.h"
 #include "editor/PluginEditor.h"
 
@@ -15,7 +16,7 @@ TagsMenu::Menu VXBankBrowser::buildTagsMenuItems (const juce::File& preset) cons
     PresetSnapshot snapshot;
     const bool readable = storage::readPresetFile (preset, snapshot);
     // The bank's table is counted afresh for every menu: it is one walk over the index.
-    return TagsMenu::build (preset.getFileNameWithoutExtension(), readable ? &snapshot.tags : nullptr,
+    return TagsMenu::build (storage::getShownPresetName (preset), readable ? &snapshot.tags : nullptr,
                             readable ? collectBankTags (index.get()) : std::vector<BankTag>());
 }
 

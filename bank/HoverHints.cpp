@@ -1,5 +1,6 @@
 #include "bank/HoverHints.h"
 
+#include "core/storage/BankFolder.h"
 #include "core/storage/PresetFile.h"
 #include "core/storage/TextRules.h"
 
@@ -120,7 +121,7 @@ juce::String PresetHintCache::getPresetHint (const juce::File& preset, juce::int
     else
         tail = getCachedTail (preset, timeMs);
 
-    return HoverHints::makePresetHint (preset.getFileNameWithoutExtension(), tail);
+    return HoverHints::makePresetHint (storage::getShownPresetName (preset), tail);
 }
 
 juce::String PresetHintCache::getCachedTail (const juce::File& preset, juce::int64 timeMs)

@@ -1,6 +1,7 @@
 #include "bank/StepRules.h"
 
 #include "core/storage/AtomicFileWriter.h"
+#include "core/storage/BankFolder.h"
 #include "core/storage/TextRules.h"
 
 namespace StepRules
@@ -18,11 +19,6 @@ namespace StepRules
         for (int i = 0; i < list.size(); ++i)
             if (list.getReference (i).getFullPathName() == path)
                 return i;
-
-        for (int i = 0; i < list.size(); ++i)
-            if (list.getReference (i).getFullPathName().equalsIgnoreCase (path))
-                return i;
-
         return -1;
     }
 
@@ -34,11 +30,6 @@ namespace StepRules
         for (int i = list.size(); --i >= 0;)
             if (list.getReference (i).getFullPathName() == path)
                 return i;
-
-        for (int i = list.size(); --i >= 0;)
-            if (list.getReference (i).getFullPathName().equalsIgnoreCase (path))
-                return i;
-
         return -1;
     }
 
@@ -82,7 +73,7 @@ namespace StepRules
     {
         juce::String quotedName (const juce::File& file)
         {
-            return storage::quoted (storage::getPresetNameFromFile (file));
+            return storage::quoted (storage::getShownPresetName (file));
         }
     }
 
@@ -91,14 +82,20 @@ namespace StepRules
         if (skipped.isEmpty())
             return {};
         if (skipped.size() == 1)
-            return "Skipped " + quotedName (skipped.getFirst()) + " - could not read that file.";
+        {
+            const auto notUtf8 = storage::describeNameNotUtf8 (skipped.getFirst());
+            return "Skipped " + (notUtf8.isNotEmpty() ? notUtf8 : quotedName (skipped.getFirst()) + " - could not read that file.");
+        }
         return "Skipped " + juce::String (skipped.size()) + " presets that could not be read.";
     }
 
     juce::String describeNoneReadable (const juce::Array<juce::File>& tried, bool fromAPreset)
     {
         if (tried.size() == 1)
-            return "Could not read " + quotedName (tried.getFirst()) + "; nothing loaded.";
+        {
+            const auto notUtf8 = storage::describeNameNotUtf8 (tried.getFirst());
+            return notUtf8.isNotEmpty() ? notUtf8 + " Nothing loaded." : "Could not read " + quotedName (tried.getFirst()) + "; nothing loaded.";
+        }
         return "Could not read any of the " + juce::String (fromAPreset ? "other " : "") + juce::String (tried.size())
                + " presets; nothing loaded.";
     }

@@ -7,9 +7,9 @@
 /** Where the preset bar's arrows go: the rules that pick the previous or next preset, apart
     from the browser that loads it, so they can be checked on plain lists. Pure functions.
 
-    A listed path is found by its exact text first: on a case-sensitive disk "Warm" and "warm"
-    are two presets, and stepping from one must not land on the other and stay there. Only a
-    path no longer listed is looked up ignoring case; folders and the Default compare exactly. */
+    Paths match exactly: on a case-sensitive disk "Warm" and "warm" are two presets, and a
+    preset that vanished is not found again under a name that differs in case only. A step
+    from a vanished preset carries on from the neighbours recorded when it was loaded. */
 namespace StepRules
 {
     /** What a step knows about the preset loaded last and the list it was stepped in. */
@@ -28,9 +28,9 @@ namespace StepRules
     inline const juce::String favouritesKey { "*" };
     juce::String searchKey (const juce::String& searchText);
 
-    /** The entry equal to path (an exact match first, else the first ignoring case), or -1. */
+    /** The first entry whose path is exactly path, or -1. */
     int indexOfPath (const juce::Array<juce::File>& list, const juce::String& path);
-    /** The same, preferring the last entry equal ignoring case. */
+    /** The last entry whose path is exactly path, or -1. */
     int lastIndexOfPath (const juce::Array<juce::File>& list, const juce::String& path);
 
     /** The file's name without its extension, cleaned as names from outside are, equals name

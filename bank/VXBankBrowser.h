@@ -217,9 +217,6 @@ public:
     juce::Point<int> getMenuAnchor (const juce::MouseEvent&) const;
     /** Opens the folder of a preset, or a folder, of the bank in the file manager. */
     void revealInFileManager (const juce::File& target);
-    /** The preset row of path: that exact file when it is listed (a name in another case is
-        another preset on this disk), else the first row equal to it ignoring case; -1 when none. */
-    int indexOfPathIgnoringCase (const juce::String& path) const;
     void backgroundClicked (const juce::MouseEvent&) override;
 
     //==============================================================================

@@ -1,5 +1,7 @@
 #include "platform/DefaultOpener.h"
 
+#include "platform/DiskNames.h"
+
 #include <gio/gio.h>
 #include <sys/stat.h>
 
@@ -50,16 +52,16 @@ void setUriLauncher (UriLauncher launcher)
 
 juce::String makeOpenableFileUri (const juce::File& fileOrFolder)
 {
-    const auto path = fileOrFolder.getFullPathName();
+    const auto path = pathForDisk (fileOrFolder);
     struct stat info {};
-    if (! path.startsWithChar ('/') || ::stat (path.toRawUTF8(), &info) != 0)
+    if (path.empty() || path.front() != '/' || ::stat (path.c_str(), &info) != 0)
         return {};
 
     constexpr mode_t anyExecuteBit = S_IXUSR | S_IXGRP | S_IXOTH;
     if (! S_ISDIR (info.st_mode) && (! S_ISREG (info.st_mode) || (info.st_mode & anyExecuteBit) != 0))
         return {};
 
-    GFile* file = g_file_new_for_path (path.toRawUTF8());
+    GFile* file = g_file_new_for_path (path.c_str());
     char* uri = g_file_get_uri (file);
     juce::String result (juce::CharPointer_UTF8 (uri != nullptr ? uri : ""));
     g_free (uri);

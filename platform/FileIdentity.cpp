@@ -1,5 +1,7 @@
 #include "platform/FileIdentity.h"
 
+#include "platform/DiskNames.h"
+
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -19,7 +21,7 @@ namespace
     {
         struct stat info {};
         const auto path = entry.getFullPathName();
-        if (path.isEmpty() || ::stat (path.toRawUTF8(), &info) != 0)
+        if (path.isEmpty() || ::stat (pathForDisk (path).c_str(), &info) != 0)
             return false;
         mode = info.st_mode;
         return true;
@@ -27,7 +29,7 @@ namespace
 
     bool changeMode (const juce::File& entry, mode_t mode)
     {
-        return ::chmod (entry.getFullPathName().toRawUTF8(), mode & allModeBits) == 0;
+        return ::chmod (pathForDisk (entry).c_str(), mode & allModeBits) == 0;
     }
 
     bool isFileMode (mode_t mode) { return S_ISREG (mode); }
@@ -55,8 +57,7 @@ bool isSameEntry (const juce::File& a, const juce::File& b)
         return false;
 
     struct stat infoA {}, infoB {};
-    if (::lstat (a.getFullPathName().toRawUTF8(), &infoA) != 0
-        || ::lstat (b.getFullPathName().toRawUTF8(), &infoB) != 0)
+    if (::lstat (pathForDisk (a).c_str(), &infoA) != 0 || ::lstat (pathForDisk (b).c_str(), &infoB) != 0)
         return false;
 
     return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
@@ -87,8 +88,8 @@ bool isReadProtected (const juce::File& entry)
     mode_t mode = 0;
     if (! statMode (entry, mode))
         return false;
-    const auto pathText = entry.getFullPathName();
-    const auto* path = pathText.toRawUTF8();
+    const auto pathBytes = pathForDisk (entry);
+    const auto* path = pathBytes.c_str();
     if ((mode & anyReadBit) == 0 || ::access (path, R_OK) != 0)
         return true;
     // A folder without the search (execute) bit lists its names but none of their kinds or
@@ -110,9 +111,9 @@ juce::File resolveLinks (const juce::File& file)
     if (path.isEmpty())
         return {};
 
-    if (char* resolved = ::realpath (path.toRawUTF8(), nullptr))
+    if (char* resolved = ::realpath (pathForDisk (path).c_str(), nullptr))
     {
-        const juce::File result { juce::String (juce::CharPointer_UTF8 (resolved)) };
+        const juce::File result { nameFromDisk (resolved) };
         std::free (resolved);
         return result;
     }

@@ -1,5 +1,7 @@
 #include "platform/FileTimes.h"
 
+#include "platform/DiskNames.h"
+
 #include <sys/stat.h>
 
 namespace Platform
@@ -11,7 +13,7 @@ juce::int64 getLastWriteTimeMs (const juce::File& file)
         return 0;
 
     struct stat info {};
-    if (::stat (path.toRawUTF8(), &info) != 0)
+    if (::stat (pathForDisk (path).c_str(), &info) != 0)
         return 0;
 
     constexpr juce::int64 nanosecondsPerMs = 1000000, msPerSecond = 1000;

@@ -1,5 +1,6 @@
 #include "platform/FolderEntries.h"
 
+#include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 
 #include <cstring>
@@ -17,7 +18,7 @@ bool listFolderEntries (const juce::File& folder, std::vector<FolderEntry>& out)
     if (path.isEmpty() || isReadProtected (folder))
         return false;
 
-    DIR* dir = ::opendir (path.toRawUTF8());
+    DIR* dir = ::opendir (pathForDisk (path).c_str());
     if (dir == nullptr)
         return false;
 
@@ -31,7 +32,7 @@ bool listFolderEntries (const juce::File& folder, std::vector<FolderEntry>& out)
             continue;
 
         FolderEntry entry;
-        entry.name = juce::String::fromUTF8 (name);
+        entry.name = nameFromDisk (name);
 
         struct stat info {};
         if (::fstatat (dirFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0)
@@ -42,6 +43,9 @@ bool listFolderEntries (const juce::File& folder, std::vector<FolderEntry>& out)
             entry.isRegularFile = S_ISREG (info.st_mode);
             entry.lastWriteMs = (juce::int64) info.st_mtim.tv_sec * msPerSecond + (juce::int64) info.st_mtim.tv_nsec / nanosecondsPerMs;
             entry.sizeBytes = (juce::int64) info.st_size;
+
+            struct stat target {};
+            entry.linksToFolder = entry.isLink && ::fstatat (dirFd, name, &target, 0) == 0 && S_ISDIR (target.st_mode);
         }
         out.push_back (std::move (entry));
     }

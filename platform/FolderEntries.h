@@ -10,7 +10,8 @@ namespace Platform
 {
     struct FolderEntry
     {
-        /** The name as listed (no path). */
+        /** The name as listed (no path), its bytes that are not UTF-8 carried as nameFromDisk
+            carries them. */
         juce::String name;
         /** A real folder, not a link to one. */
         bool isFolder = false;
@@ -18,6 +19,8 @@ namespace Platform
         bool isRegularFile = false;
         /** A symbolic link, whatever it points at (or a dangling one). */
         bool isLink = false;
+        /** A symbolic link to a folder (links followed to the end). */
+        bool linksToFolder = false;
         /** Last-write time in milliseconds since 1970, 0 when it could not be read. */
         juce::int64 lastWriteMs = 0;
         juce::int64 sizeBytes = 0;

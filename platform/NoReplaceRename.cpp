@@ -1,5 +1,7 @@
 #include "platform/NoReplaceRename.h"
 
+#include "platform/DiskNames.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -25,27 +27,28 @@ namespace
 
 bool renameNoReplace (const juce::File& from, const juce::File& to)
 {
-    const auto fromPath = from.getFullPathName();
-    const auto toPath = to.getFullPathName();
-    if (fromPath.isEmpty() || toPath.isEmpty() || fromPath == toPath)
+    if (from.getFullPathName().isEmpty() || to.getFullPathName().isEmpty() || from.getFullPathName() == to.getFullPathName())
         return false;
 
-    if (renameWithoutReplacing (fromPath.toRawUTF8(), toPath.toRawUTF8()) == 0)
+    const auto fromBytes = pathForDisk (from), toBytes = pathForDisk (to);
+    const auto* fromPath = fromBytes.c_str();
+    const auto* toPath = toBytes.c_str();
+    if (renameWithoutReplacing (fromPath, toPath) == 0)
         return true;
 
     if (! isFallbackWorthTrying (errno))
         return false;
 
     struct stat info {};
-    if (::lstat (fromPath.toRawUTF8(), &info) != 0 || S_ISDIR (info.st_mode))
+    if (::lstat (fromPath, &info) != 0 || S_ISDIR (info.st_mode))
         return false;
 
-    if (::link (fromPath.toRawUTF8(), toPath.toRawUTF8()) != 0)
+    if (::link (fromPath, toPath) != 0)
         return false;
 
-    if (::unlink (fromPath.toRawUTF8()) != 0)
+    if (::unlink (fromPath) != 0)
     {
-        ::unlink (toPath.toRawUTF8());
+        ::unlink (toPath);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "platform/Trash.h"
 
+#include "platform/DiskNames.h"
+
 #include <gio/gio.h>
 #include <sys/stat.h>
 
@@ -7,16 +9,16 @@ namespace Platform
 {
 bool moveToTrash (const juce::File& entry, juce::String* errorMessage)
 {
-    const auto path = entry.getFullPathName();
+    const auto path = pathForDisk (entry);
     struct stat info {};
-    if (path.isEmpty() || ::lstat (path.toRawUTF8(), &info) != 0)
+    if (path.empty() || ::lstat (path.c_str(), &info) != 0)
     {
         if (errorMessage != nullptr)
             *errorMessage = "No such file or folder";
         return false;
     }
 
-    GFile* file = g_file_new_for_path (path.toRawUTF8());
+    GFile* file = g_file_new_for_path (path.c_str());
     GError* error = nullptr;
     const bool trashed = g_file_trash (file, nullptr, &error) != FALSE;
 

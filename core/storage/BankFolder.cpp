@@ -2,7 +2,9 @@
 
 #include "core/ParameterIds.h"
 #include "core/storage/TextRules.h"
+#include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
+#include "platform/FolderEntries.h"
 #include "platform/Folders.h"
 
 #include <cerrno>
@@ -50,6 +52,8 @@ namespace
         return rel.length() >= 2 && juce::CharacterFunctions::isLetter (rel[0]) && rel[1] == ':';
     }
 
+    constexpr const char* notUtf8Text = "the name is not valid UTF-8: rename it in your file manager.";
+
     /** A part that is exactly "..": the only way a relative path climbs. "Verse..Chorus" and a
         folder "Best..Of" are names like any other. */
     bool hasParentStep (const juce::String& rel)
@@ -73,7 +77,8 @@ juce::File getDefaultPresetFile()
 juce::String getBankRelativePath (const juce::File& file)
 {
     const auto root = getBankRoot();
-    if (file == juce::File() || root == juce::File() || ! file.isAChildOf (root))
+    if (file == juce::File() || root == juce::File() || Platform::hasNonUtf8Bytes (file.getFullPathName())
+        || ! file.isAChildOf (root))
         return {};
 
     const auto r = file.getRelativePathFrom (root);
@@ -87,7 +92,7 @@ juce::File getBankFileFromRelativePath (const juce::String& rel)
     const auto root = getBankRoot();
     if (rel.isEmpty() || root == juce::File()
         || rel.startsWithChar ('/') || rel.startsWithChar ('~') || hasDrivePrefix (rel)
-        || hasParentStep (rel) || rel.containsChar ('\\') || containsControlCharacter (rel)
+        || hasParentStep (rel) || rel.containsChar ('\\') || containsControlCharacter (rel) || Platform::hasNonUtf8Bytes (rel)
         || ! rel.endsWith (ProductInfo::presetExtension))
         return {};
 
@@ -116,6 +121,8 @@ juce::Result createBankFolder (const juce::File& folder)
 {
     if (folder == juce::File())
         return juce::Result::fail ("No folder");
+    if (Platform::hasNonUtf8Bytes (folder.getFullPathName()))
+        return juce::Result::fail (notUtf8Text);
     return folder.createDirectory();
 }
 
@@ -123,19 +130,60 @@ void countFolderContents (const juce::File& folder, int& presets, int& others)
 {
     presets = 0;
     others = 0;
-    if (! folder.isDirectory())
+    if (folder == juce::File())
         return;
 
-    int allFiles = 0;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles,
-                                                            juce::File::FollowSymlinks::no))
+    // Listed by Platform::listFolderEntries, which reads every name whatever its bytes, with a
+    // list of folders still to visit instead of recursion. Hidden folders are looked into (their
+    // files go to the Trash with the folder); links are not followed, and one to a folder is
+    // no file.
+    std::vector<juce::String> pending { folder.getFullPathName() };
+    std::vector<Platform::FolderEntry> listing;
+    while (! pending.empty())
     {
-        if (entry.isHidden())
+        const auto current = juce::File::addTrailingSeparator (pending.back());
+        pending.pop_back();
+        if (! Platform::listFolderEntries (juce::File (current), listing))
             continue;
-        ++allFiles;
-        if (entry.getFile().getFileName().endsWith (ProductInfo::presetExtension))
-            ++presets;
+
+        for (const auto& entry : listing)
+        {
+            if (entry.isFolder)
+                pending.push_back (current + entry.name);
+            else if (entry.linksToFolder || entry.name.startsWithChar ('.'))
+                continue;
+            else if (entry.name.endsWith (ProductInfo::presetExtension))
+                ++presets;
+            else
+                ++others;
+        }
     }
-    others = juce::jmax (0, allFiles - presets);
+}
+
+juce::String getShownPresetName (const juce::File& preset)
+{
+    return Platform::toShownText (preset.getFileNameWithoutExtension());
+}
+
+juce::String getShownFolderName (const juce::File& folder)
+{
+    return Platform::toShownText (folder.getFileName());
+}
+
+juce::String describeNameNotUtf8 (const juce::File& entry)
+{
+    if (! Platform::hasNonUtf8Bytes (entry.getFullPathName()))
+        return {};
+
+    const bool isPreset = entry.getFileName().endsWithIgnoreCase (ProductInfo::presetExtension);
+    const auto own = quoted (isPreset ? getShownPresetName (entry) : getShownFolderName (entry));
+    if (Platform::hasNonUtf8Bytes (entry.getFileName()))
+        return own + ": " + notUtf8Text;
+
+    // The folder it lies in, or the nearest one above that, is the one to rename.
+    for (auto folder = entry.getParentDirectory(); folder != folder.getParentDirectory(); folder = folder.getParentDirectory())
+        if (Platform::hasNonUtf8Bytes (folder.getFileName()))
+            return own + " is in " + quoted (getShownFolderName (folder)) + ": " + notUtf8Text;
+    return {};
 }
 }

@@ -79,8 +79,11 @@ bool toggleFavourite (const juce::File& preset, juce::String& error)
     const auto rel = getBankRelativePath (preset);
     if (rel.isEmpty())
     {
-        error = "That preset cannot be starred: its name or its folder's name holds a character the favorites list "
-                "cannot store (a line break or a backslash), or it is not inside the preset bank. Rename it to star it.";
+        const auto notUtf8 = describeNameNotUtf8 (preset);
+        error = notUtf8.isNotEmpty()
+                  ? notUtf8 + " It was not starred."
+                  : "That preset cannot be starred: its name or its folder's name holds a character the favorites list "
+                    "cannot store (a line break or a backslash), or it is not inside the preset bank. Rename it to star it.";
         return false;
     }
 

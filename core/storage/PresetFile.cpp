@@ -10,6 +10,7 @@
 #include "core/storage/StoreLock.h"
 #include "core/storage/TextRules.h"
 #include "core/storage/XmlNestingDepth.h"
+#include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 
 #include <cmath>
@@ -98,6 +99,10 @@ std::unique_ptr<juce::XmlElement> makePresetDocument (const PresetSnapshot& snap
 
 bool writePresetFile (const juce::File& target, const PresetSnapshot& snapshot, const ParameterRangeLookup* ranges)
 {
+    // juce::File would write such a name as other bytes: another file than the one meant.
+    if (Platform::hasNonUtf8Bytes (target.getFullPathName()))
+        return false;
+
     // On a case-sensitive file system only the exact path is the Default.
     const auto keepsWidth = target == getDefaultPresetFile() && target != juce::File();
     const auto document = makePresetDocument (snapshot, ranges, keepsWidth ? readDefaultEditorWidth() : 0);
@@ -111,8 +116,10 @@ bool writePresetFile (const juce::File& target, const PresetSnapshot& snapshot, 
 
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 {
-    // Root could open a file nobody may read; it stays unread for root too.
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || Platform::isReadProtected (file))
+    // Root could open a file nobody may read; it stays unread for root too. A name that is not
+    // UTF-8 would be opened by juce::File as other bytes, perhaps another file.
+    if (file.getFullPathName().isEmpty() || Platform::hasNonUtf8Bytes (file.getFullPathName()) || ! file.existsAsFile()
+        || Platform::isReadProtected (file))
         return {};
 
     const auto size = file.getSize();

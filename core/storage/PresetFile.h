@@ -36,12 +36,13 @@ namespace storage
 
     /** Writes the snapshot to the target atomically, creating its folder when missing. Ranges
         given (the processor's) write each value with its parameter's decimals. Writing the
-        Default keeps the editor width it stores. The target's name is not checked here. */
+        Default keeps the editor width it stores. The target's name is not checked here, but a
+        path holding a name that is not UTF-8 (Platform::hasNonUtf8Bytes) is never written. */
     bool writePresetFile (const juce::File& target, const PresetSnapshot& snapshot, const ParameterRangeLookup* ranges);
 
     /** The document of a preset file, or nullptr: missing, a folder, unreadable (also a file
-        nobody may read, when root asks), empty, larger than the limit, nested too deep, or not
-        a container. */
+        nobody may read, when root asks), a path holding a name that is not UTF-8, empty, larger
+        than the limit, nested too deep, or not a container. */
     std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file);
 
     /** Reads a preset file into out. False, with out untouched, when the file cannot be read or its

@@ -3,8 +3,10 @@
 #include "core/storage/BankFolder.h"
 #include "core/ParameterIds.h"
 #include "core/storage/TextRules.h"
+#include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileTimes.h"
+#include "platform/FolderEntries.h"
 #include "platform/NoReplaceRename.h"
 
 #include <cstdio>
@@ -97,13 +99,16 @@ juce::String getNameAsStoredOnDisk (const juce::File& file)
     const auto name = file.getFileName();
     juce::String lastCaseVariant;
 
-    for (const auto& entry : file.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+    // Every name of the folder is read, whatever its bytes: one that is not UTF-8 beside the
+    // file must not disturb the answer for it.
+    std::vector<Platform::FolderEntry> listing;
+    Platform::listFolderEntries (file.getParentDirectory(), listing);
+    for (const auto& entry : listing)
     {
-        const auto entryName = entry.getFileName();
-        if (entryName == name)
-            return entryName;
-        if (entryName.equalsIgnoreCase (name))
-            lastCaseVariant = entryName;
+        if (entry.name == name)
+            return entry.name;
+        if (entry.name.equalsIgnoreCase (name))
+            lastCaseVariant = entry.name;
     }
     return lastCaseVariant;
 }
@@ -117,7 +122,7 @@ bool renamePresetFile (const juce::File& from, const juce::File& to)
     // changes only the spelling. JUCE's moveFileTo would delete the "target" first, which is
     // the file itself.
     if (Platform::isSameEntry (from, to))
-        return ::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+        return ::rename (Platform::pathForDisk (from).c_str(), Platform::pathForDisk (to).c_str()) == 0;
 
     return Platform::renameNoReplace (from, to);
 }

@@ -143,6 +143,24 @@ TEST_F (BrowserContextMenus, ItemsThatNeedARowDoNothingWithoutOneAndALoadLooksIt
     EXPECT_EQ (launched, juce::StringArray (uriOf (BrowserTest::bankRoot())));
 }
 
+TEST_F (BrowserContextMenus, ALoadOfAPresetThatVanishedWhileTheMenuWasOpenLoadsNotItsCaseTwin)
+{
+    const auto upper = writePreset ("Warm.HalvessaPreset", 3.0f);
+    writePreset ("warm.HalvessaPreset", 6.0f);
+    auto& b = makeShownBrowser();
+    const auto target = b.getPresetMenuTarget (b.presetPaths.indexOf (upper));
+    const auto ratioBefore = ratio();
+
+    upper.deleteFile();
+    b.rescan();
+    b.handlePresetMenuResult (target, rightClick (b.presetList), Preset::loadPreset);
+
+    EXPECT_EQ (b.getStripText(), "Moved or vanished; nothing loaded.");
+    EXPECT_EQ (processor->getLoadedPresetName(), "Default") << "\"warm\" is another preset";
+    EXPECT_FLOAT_EQ (ratio(), ratioBefore);
+    EXPECT_TRUE (b.isVisible());
+}
+
 TEST_F (BrowserContextMenus, FolderMenusCountThePresetsAndActOnTheFolderKeptAtOpening)
 {
     writePreset ("Keys/Pad.HalvessaPreset");

@@ -57,7 +57,8 @@ TEST_F (BrowserLists, FoldersFollowTheirParentsInNaturalOrderWithLabelsAndDepth)
     EXPECT_EQ (b.getFolderDepth (0), 0);
     EXPECT_EQ (b.getFolderLabel (2), juce::String (juce::CharPointer_UTF8 ("A \xc2\xb7 B")));
     EXPECT_EQ (b.getFolderLabel (0), "All / root");
-    EXPECT_EQ (b.findFolderIndex (root.getChildFile ("a/b").getFullPathName()), 2) << "ignoring case";
+    EXPECT_EQ (b.findFolderIndex (root.getChildFile ("A/B").getFullPathName()), 2);
+    EXPECT_EQ (b.findFolderIndex (root.getChildFile ("a/b").getFullPathName()), -1) << "another folder on this disk";
 }
 
 TEST_F (BrowserLists, TheViewRowsCountStarsAndMatches)
@@ -95,6 +96,20 @@ TEST_F (BrowserLists, RescanKeepsTheSelectedFolderAndPreset)
     EXPECT_EQ (b.folderPaths[b.selectedFolderIndex], BrowserTest::bankRoot().getChildFile ("Drums"));
     EXPECT_EQ (b.folderList.getSelectedRow(), b.selectedFolderIndex + 2);
     EXPECT_EQ (b.presetList.getSelectedRow(), 2) << "Clap, Kick, Snare: Snare is still selected";
+}
+
+TEST_F (BrowserLists, ARememberedFolderRenamedInCaseOnlyIsNotFoundAgain)
+{
+    writePreset ("Drums/Kick.HalvessaPreset");
+    auto& b = makeBrowser();
+    b.rebuildFolderList (1);
+    ASSERT_EQ (b.folderPaths[1], BrowserTest::bankRoot().getChildFile ("Drums"));
+
+    ASSERT_TRUE (BrowserTest::bankRoot().getChildFile ("Drums").moveFileTo (BrowserTest::bankRoot().getChildFile ("drums")));
+    b.rescan();
+
+    EXPECT_EQ (b.selectedFolderIndex, 0) << "\"drums\" is another folder: the list goes back to the root";
+    EXPECT_EQ (b.folderList.getSelectedRow(), 2);
 }
 
 TEST_F (BrowserLists, AMissingBankFolderIsCreated)

@@ -136,6 +136,28 @@ TEST_F (BrowserLoading, AWalkFromAVanishedPresetCarriesOnFromItsNeighbours)
     EXPECT_EQ (loadedRelativePath(), "A.HalvessaPreset") << "the neighbours recorded with C's load: A before it";
 }
 
+TEST_F (BrowserLoading, AWalkFromAPresetRenamedInCaseOnlyCarriesOnFromTheNeighboursRecordedAtItsLoad)
+{
+    writePreset ("A.HalvessaPreset", 3.0f);
+    const auto upper = writePreset ("B.HalvessaPreset", 4.0f);
+    writePreset ("C.HalvessaPreset", 5.0f);
+    const auto lower = BrowserTest::bankRoot().getChildFile ("b.HalvessaPreset");
+    auto& b = browserWithEars();
+
+    for (const int delta : { 1, -1 })
+    {
+        b.setShown (true);
+        b.loadPresetAtRow (b.presetPaths.indexOf (upper), false);
+        b.setShown (false);
+        ASSERT_TRUE (upper.moveFileTo (lower)); // outside, while it is loaded
+
+        b.stepPreset (delta);
+        EXPECT_EQ (loadedRelativePath(), delta > 0 ? "C.HalvessaPreset" : "A.HalvessaPreset")
+            << "B's own neighbour, where a step from b lands too: b is another preset, not B found again";
+        ASSERT_TRUE (lower.moveFileTo (upper));
+    }
+}
+
 TEST_F (BrowserLoading, TheFavoritesViewStepsThroughItsOwnRowsAndWraps)
 {
     const auto a = writePreset ("Drums/Kick.HalvessaPreset", 3.0f);

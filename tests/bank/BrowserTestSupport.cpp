@@ -16,9 +16,7 @@ namespace
 {
     void clearStorage()
     {
-        const auto root = storage::getBankRoot();
-        for (const auto& entry : root.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
-            entry.isDirectory() ? (void) entry.deleteRecursively() : (void) entry.deleteFile();
+        ScratchFolder::emptyFolder (storage::getBankRoot());
         storage::getGlobalSettingsFile().deleteFile();
     }
 }

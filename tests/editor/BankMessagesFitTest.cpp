@@ -7,6 +7,7 @@
 #include "bank/TagsMenu.h"
 #include "bank/VXBankBar.h"
 #include "bank/VXBankBrowser.h"
+#include "bank/BankWrites.h"
 #include "core/storage/BankFolder.h"
 #include "core/storage/Favourites.h"
 #include "core/storage/GlobalSettings.h"
@@ -14,6 +15,7 @@
 #include "core/storage/SavePlanning.h"
 #include "core/storage/TextRules.h"
 #include "editor/TextFitting.h"
+#include "platform/DiskNames.h"
 #include "support/EditorTestSupport.h"
 #include "support/GuiHarness.h"
 
@@ -34,6 +36,14 @@ namespace
         for (int i = 0; i < count; ++i)
             files.add (storage::getBankRoot().getChildFile (folder).getChildFile (name + " " + juce::String (i) + ".HalvessaPreset"));
         return files;
+    }
+
+    /** The long name in the long folder, named in Latin-1 by another system: the longest of
+        the messages that say a name is not UTF-8. */
+    juce::File presetInFolderNotUtf8()
+    {
+        const auto folderBytes = folder.toStdString() + "\xe9\xe9";
+        return storage::getBankRoot().getChildFile (Platform::nameFromDisk (folderBytes.c_str())).getChildFile (name + ".HalvessaPreset");
     }
 
     /** The longest description a preset may carry, of wide letters: what a load shows. */
@@ -68,6 +78,8 @@ namespace
             { "SkippedOne", [] { return StepRules::describeSkipped (presetsNamed (1)); } },
             { "SkippedMany", [] { return StepRules::describeSkipped (presetsNamed (12)); } },
             { "BankEmpty", [] { return juce::String ("The bank has no presets."); } },
+            { "LoadNameNotUtf8", [] { return VXBankBrowser::describeLoadFailure (presetInFolderNotUtf8(), "nothing loaded"); } },
+            { "SkippedNameNotUtf8", [] { return StepRules::describeSkipped ({ presetInFolderNotUtf8() }); } },
             { "OnlyDefault", [] { return juce::String ("Only the Default is in the bank."); } },
             // Polling and the lists
             { "BankChanged", [] { return juce::String (VXBankBrowser::bankChangedText); } },
@@ -80,6 +92,10 @@ namespace
                   storage::toggleFavourite (juce::File ("/tmp").getChildFile (name + ".HalvessaPreset"), error);
                   return error; } },
             { "FavouritesNotSaved", [] { return storage::getFavouritesSaveErrorText(); } },
+            { "StarNameNotUtf8", [] {
+                  juce::String error;
+                  storage::toggleFavourite (presetInFolderNotUtf8(), error);
+                  return error; } },
             { "FolderCannotBeFavourite", [] { return juce::String (FavouritesTexts::folderCannotBeFavourite); } },
             { "SearchIsNotAPlace", [] { return juce::String (FavouritesTexts::searchIsNotAPlace); } },
             { "DropGone", [] { return FavouritesTexts::describeGone (name); } },
@@ -119,6 +135,7 @@ namespace
             { "DeletedStarsKept", [] { return "Deleted (moved to the Trash). You can put them back from the Trash. Its stars are still listed: the favorites list could not be saved."; } },
             { "NotInBank", [] { return q (name) + " is not a plain preset or folder inside the bank (a link, or a place outside it). Nothing was changed."; } },
             { "MovedStarLost", [] { return "Moved " + q (name) + " to " + q (folder) + ". ITS STAR DID NOT FOLLOW: that folder's name holds a character the favorites list cannot store. Rename the folder and star it again."; } },
+            { "WriteNameNotUtf8", [] { return BankWrites::describeNamesNotUtf8 ({ presetInFolderNotUtf8() }, BankWrites::NotDone::deleted); } },
             { "MoveTaken", [] { return q (folder) + " already has a folder called " + q (other) + ". Rename one of them first; nothing was moved."; } },
         };
     }

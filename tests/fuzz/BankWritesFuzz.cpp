@@ -1,10 +1,15 @@
 // libFuzzer target for the bank's writing operations: random names, relative paths and drop
 // descriptions go to the name rules, the bank path resolver and the save, rename, new folder,
 // move, delete and details operations, on a small bank that holds case variants, links to places
-// outside it and a dangling link. After every operation it checks what the bank promises:
-// nothing outside the bank is created, changed, renamed or trashed; no file of the bank is lost
-// (it is still in the bank or in the Trash, with restore information pointing into the bank);
-// every preset file still reads; no half-written temporary file is left behind.
+// outside it, a dangling link, and a folder and a preset named in bytes that are not UTF-8.
+// After every operation it checks what the bank promises: nothing outside the bank is created,
+// changed, renamed or trashed; no file of the bank is lost (it is still in the bank or in the
+// Trash, with restore information pointing into the bank); every preset file still reads; no
+// half-written temporary file is left behind; no entry named in bytes that are not UTF-8 is
+// made, changed, moved or removed (juce::File would name other bytes for one).
+//
+// The walks here go by bytes (std::filesystem, and the product's own listing): juce::File's
+// own walk misreads a name that is not UTF-8.
 //
 // Every path an input names is kept inside the temporary home the target made for itself
 // (lexically and after resolving links), so a broken guard could never reach a real file.
@@ -17,14 +22,19 @@
 #include "core/storage/GlobalSettings.h"
 #include "core/storage/PresetFile.h"
 #include "core/storage/TextRules.h"
+#include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileTimes.h"
+#include "platform/FolderEntries.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <juce_events/juce_events.h>
 
 #include <filesystem>
+#include <cctype>
+#include <fstream>
+#include <set>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,10 +72,83 @@ namespace
         ::symlink (target.getFullPathName().toRawUTF8(), root().getChildFile (relative).getFullPathName().toRawUTF8());
     }
 
+    namespace fs = std::filesystem;
+
+    fs::path bytesOf (const juce::File& f) { return fs::path (Platform::pathForDisk (f)); }
+
     void emptyFolder (const juce::File& folder)
     {
-        for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
-            entry.isDirectory() && ! entry.isSymbolicLink() ? (void) entry.deleteRecursively() : (void) entry.deleteFile();
+        std::error_code ignored;
+        for (auto it = fs::directory_iterator (bytesOf (folder), ignored); it != fs::directory_iterator(); it.increment (ignored))
+            fs::remove_all (it->path(), ignored);
+    }
+
+    /** A preset written outside under a name in bytes (folder may be named so too). */
+    void writePresetInBytes (const std::string& relativeBytes)
+    {
+        writePreset ("incoming.HalvessaPreset");
+        const auto from = bytesOf (root().getChildFile ("incoming.HalvessaPreset"));
+        check (::rename (from.c_str(), (bytesOf (root()) / relativeBytes).c_str()) == 0, "fixture named in bytes");
+    }
+
+    bool isUtf8 (const fs::path& relative)
+    {
+        return ! Platform::hasNonUtf8Bytes (Platform::nameFromDisk (relative.c_str()));
+    }
+
+    std::string contentsOf (const fs::path& file)
+    {
+        std::ifstream in (file, std::ios::binary);
+        return std::string (std::istreambuf_iterator<char> (in), {});
+    }
+
+    std::string percentDecoded (const std::string& escaped)
+    {
+        std::string bytes;
+        for (size_t i = 0; i < escaped.size(); ++i)
+        {
+            const auto hex = i + 2 < escaped.size() ? escaped.substr (i + 1, 2) : std::string();
+            if (escaped[i] == '%' && hex.size() == 2 && std::isxdigit ((unsigned char) hex[0]) && std::isxdigit ((unsigned char) hex[1]))
+            {
+                bytes += (char) std::stoi (hex, nullptr, 16);
+                i += 2;
+            }
+            else
+                bytes += escaped[i];
+        }
+        return bytes;
+    }
+
+    /** Every entry below the root whose path is not UTF-8: its path, kind and contents, one
+        line each. */
+    std::set<std::string> describeEntriesNotUtf8()
+    {
+        std::set<std::string> lines;
+        std::error_code ignored;
+        for (auto it = fs::recursive_directory_iterator (bytesOf (root()), ignored); it != fs::recursive_directory_iterator();
+             it.increment (ignored))
+        {
+            const auto relative = fs::relative (it->path(), bytesOf (root()), ignored);
+            if (isUtf8 (relative))
+                continue;
+            lines.insert (relative.string() + (it->is_symlink (ignored) ? " link" : it->is_directory (ignored) ? " folder"
+                                                                                                                : " file " + contentsOf (it->path())));
+        }
+        return lines;
+    }
+
+    /** The entries named in bytes that are not UTF-8 are all still there as they were, and
+        nothing came into the folders named so. A name the fuzzer made may add entries of its
+        own elsewhere: renames and saves act on the text they are given. */
+    void checkEntriesNotUtf8 (const std::set<std::string>& before)
+    {
+        const auto now = describeEntriesNotUtf8();
+        for (const auto& line : before)
+            check (now.count (line) != 0, "no entry named in bytes that are not UTF-8 changes or goes", Platform::nameFromDisk (line.c_str()));
+        for (const auto& line : now)
+            for (const auto* folder : { "Fold\xff" "er/", "Fold\xed\xb3\xbf" "er/" })
+                check (before.count (line) != 0 || line.rfind (folder, 0) != 0, "nothing comes into a folder named so",
+                       Platform::nameFromDisk (line.c_str()));
     }
 
     /** The bank every input starts from. */
@@ -82,23 +165,36 @@ namespace
         link (outside().getChildFile ("Secret.HalvessaPreset"), "Keys/Linked.HalvessaPreset");
         link (home().getChildFile ("nowhere"), "Dangling");
         storage::saveFavourites ({ "Warm.HalvessaPreset", "Keys/Lead.HalvessaPreset" });
+
+        // Named in Latin-1 by another system, and beside it what juce::File would name instead.
+        check (::mkdir ((bytesOf (root()) / "Fold\xff" "er").c_str(), 0755) == 0, "fixture folder named in bytes");
+        writePresetInBytes ("Fold\xff" "er/Good.HalvessaPreset");
+        writePresetInBytes ("bad\xff\xfe.HalvessaPreset");
+        writePresetInBytes ("bad\xed\xb3\xbf\xed\xb3\xbe.HalvessaPreset");
+        check (::mkdir ((bytesOf (root()) / "Fold\xed\xb3\xbf" "er").c_str(), 0755) == 0, "fixture folder named in bytes");
+        writePresetInBytes ("Fold\xed\xb3\xbf" "er/Good.HalvessaPreset");
     }
 
     /** What is outside the bank, the Trash and the settings folder: kind, size, time, link. */
     std::map<juce::String, juce::String> describeOutside()
     {
         std::map<juce::String, juce::String> entries;
-        const auto settings = storage::getGlobalSettingsFile().getParentDirectory();
-        for (const auto& e : juce::RangedDirectoryIterator (home(), true, "*", juce::File::findFilesAndDirectories,
-                                                             juce::File::FollowSymlinks::no))
+        const std::set<fs::path> skipped { bytesOf (root()), bytesOf (trash()), bytesOf (storage::getGlobalSettingsFile().getParentDirectory()) };
+        std::error_code ignored;
+        for (auto it = fs::recursive_directory_iterator (bytesOf (home()), ignored); it != fs::recursive_directory_iterator();
+             it.increment (ignored))
         {
-            const auto f = e.getFile();
-            if (f == root() || f.isAChildOf (root()) || f == trash() || f.isAChildOf (trash()) || f == settings || f.isAChildOf (settings))
+            if (skipped.count (it->path()) != 0)
+            {
+                it.disable_recursion_pending();
                 continue;
+            }
             struct stat info {};
-            ::lstat (f.getFullPathName().toRawUTF8(), &info);
-            entries[f.getFullPathName()] = juce::String ((int) info.st_mode) + " " + juce::String ((juce::int64) info.st_size) + " "
-                                         + juce::String (Platform::getLastWriteTimeMs (f)) + " " + f.getLinkedTarget().getFullPathName();
+            ::lstat (it->path().c_str(), &info);
+            const auto text = [] (const fs::path& p) { return Platform::nameFromDisk (p.c_str()); };
+            entries[text (it->path())] = juce::String ((int) info.st_mode) + " " + juce::String ((juce::int64) info.st_size) + " "
+                                       + juce::String ((juce::int64) info.st_mtim.tv_sec) + "." + juce::String ((juce::int64) info.st_mtim.tv_nsec)
+                                       + " " + text (fs::read_symlink (it->path(), ignored));
         }
         return entries;
     }
@@ -107,13 +203,15 @@ namespace
     int countFiles()
     {
         int n = 0;
+        std::error_code ignored;
         for (const auto& place : { root(), trash().getChildFile ("files") })
-            for (const auto& e : juce::RangedDirectoryIterator (place, true, "*", juce::File::findFiles, juce::File::FollowSymlinks::no))
-                n += e.getFile().isSymbolicLink() ? 0 : 1;
+            for (auto it = fs::recursive_directory_iterator (bytesOf (place), ignored); it != fs::recursive_directory_iterator();
+                 it.increment (ignored))
+                n += it->is_regular_file (ignored) && ! it->is_symlink (ignored) ? 1 : 0;
         return n;
     }
 
-    void checkBank (const std::map<juce::String, juce::String>& outsideBefore, int filesBefore)
+    void checkBank (const std::map<juce::String, juce::String>& outsideBefore, int filesBefore, const std::set<std::string>& notUtf8Before)
     {
         const auto outsideNow = describeOutside();
         juce::String changed;
@@ -125,23 +223,54 @@ namespace
                 changed << "\n  gone: " << path;
         check (changed.isEmpty(), "nothing outside the bank changes", changed);
         check (countFiles() >= filesBefore, "no file of the bank is lost");
+        checkEntriesNotUtf8 (notUtf8Before);
 
-        for (const auto& info : trash().getChildFile ("info").findChildFiles (juce::File::findFiles, false, "*.trashinfo"))
+        std::error_code ignored;
+        for (auto it = fs::directory_iterator (bytesOf (trash().getChildFile ("info")), ignored); it != fs::directory_iterator();
+             it.increment (ignored))
         {
-            const auto path = juce::URL::removeEscapeChars (info.loadFileAsString().fromFirstOccurrenceOf ("Path=", false, false)
-                                                                                   .upToFirstOccurrenceOf ("\n", false, false));
-            check (juce::File (path).isAChildOf (root()), "only the bank's entries go to the Trash", path);
+            // Percent-escaped bytes: compared as bytes, whatever they spell.
+            const auto info = contentsOf (it->path());
+            const auto start = info.find ("Path=");
+            const auto escaped = start == std::string::npos ? std::string() : info.substr (start + 5, info.find ('\n', start) - start - 5);
+            const auto path = percentDecoded (escaped);
+            check (path.rfind (Platform::pathForDisk (root()) + "/", 0) == 0, "only the bank's entries go to the Trash", Platform::nameFromDisk (path.c_str()));
         }
 
-        for (const auto& e : juce::RangedDirectoryIterator (root(), true, "*", juce::File::findFiles, juce::File::FollowSymlinks::no))
+        for (auto it = fs::recursive_directory_iterator (bytesOf (root()), ignored); it != fs::recursive_directory_iterator();
+             it.increment (ignored))
         {
-            const auto f = e.getFile();
+            if (! it->is_regular_file (ignored) || it->is_symlink (ignored) || ! isUtf8 (fs::relative (it->path(), bytesOf (root()), ignored)))
+                continue;
+            const juce::File f (Platform::nameFromDisk (it->path().c_str()));
             const auto name = storage::getPresetNameFromFile (f);
             check (! storage::isTemporarySaveName (name), "no temporary file is left", f.getFullPathName());
             PresetSnapshot snapshot;
-            if (f.getFileName().endsWith (ProductInfo::presetExtension) && ! f.isSymbolicLink())
+            if (f.getFileName().endsWith (ProductInfo::presetExtension))
                 check (storage::readPresetFile (f, snapshot), "every preset still reads", f.getFullPathName());
         }
+    }
+
+    /** Every entry below the root as the bank's own listing names it, links not followed. */
+    juce::Array<juce::File> listBank()
+    {
+        juce::Array<juce::File> all;
+        std::vector<juce::File> pending { root() };
+        std::vector<Platform::FolderEntry> listing;
+        while (! pending.empty())
+        {
+            const auto folder = pending.back();
+            pending.pop_back();
+            if (! Platform::listFolderEntries (folder, listing))
+                continue;
+            for (const auto& entry : listing)
+            {
+                all.add (folder.getChildFile (entry.name));
+                if (entry.isFolder)
+                    pending.push_back (all.getLast());
+            }
+        }
+        return all;
     }
 
     /** Input bytes as text: UTF-8 when they are valid UTF-8, else one character per byte (JUCE
@@ -175,7 +304,7 @@ namespace
         {
             case 0:
             {
-                const auto all = root().findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no);
+                const auto all = listBank();
                 f = all.isEmpty() ? root() : all[(int) ((unsigned) named.hashCode() % (unsigned) all.size())];
                 break;
             }
@@ -211,6 +340,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     resetBank();
     static const auto outsideBefore = describeOutside();
+    const auto notUtf8Before = describeEntriesNotUtf8();
     FuzzedDataProvider in (data, size);
     juce::File loaded = root().getChildFile ("Warm.HalvessaPreset");
 
@@ -284,7 +414,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
         if (outcome.loadedNowAt != juce::File())
             loaded = outcome.loadedNowAt;
-        checkBank (outsideBefore, filesBefore);
+        checkBank (outsideBefore, filesBefore, notUtf8Before);
     }
     return 0;
 }

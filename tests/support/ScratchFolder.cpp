@@ -1,7 +1,14 @@
 #include "support/ScratchFolder.h"
 
+#include "platform/DiskNames.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 ScratchFolder::ScratchFolder()
@@ -17,15 +24,26 @@ ScratchFolder::ScratchFolder()
 
 ScratchFolder::~ScratchFolder()
 {
+    emptyFolder (folder);
+    std::error_code ignored;
+    std::filesystem::remove (Platform::pathForDisk (folder), ignored);
+}
+
+void ScratchFolder::emptyFolder (const juce::File& folder)
+{
+    namespace fs = std::filesystem;
     makeWritableRecursively (folder);
-    folder.deleteRecursively();
+    std::error_code ignored;
+    const fs::path root (Platform::pathForDisk (folder));
+    for (auto it = fs::directory_iterator (root, ignored); it != fs::directory_iterator(); it.increment (ignored))
+        fs::remove_all (it->path(), ignored);
 }
 
 void ScratchFolder::makeWritableRecursively (const juce::File& folder)
 {
     namespace fs = std::filesystem;
     std::error_code ignored;
-    const fs::path root (folder.getFullPathName().toStdString());
+    const fs::path root (Platform::pathForDisk (folder));
     if (! fs::exists (root, ignored))
         return;
     fs::permissions (root, fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -50,5 +68,48 @@ std::string readBytes (const juce::File& file)
     juce::MemoryBlock block;
     file.loadFileAsData (block);
     return std::string (static_cast<const char*> (block.getData()), block.getSize());
+}
+
+juce::File makeFolderNamedInBytes (const juce::File& parent, const std::string& nameBytes)
+{
+    const auto path = Platform::pathForDisk (parent) + "/" + nameBytes;
+    if (::mkdir (path.c_str(), 0755) != 0)
+        ADD_FAILURE() << "could not make a folder named in bytes";
+    return parent.getChildFile (Platform::nameFromDisk (nameBytes.c_str()));
+}
+
+juce::File moveToNameInBytes (const juce::File& file, const juce::File& folder, const std::string& nameBytes)
+{
+    const auto path = Platform::pathForDisk (folder) + "/" + nameBytes;
+    if (::rename (Platform::pathForDisk (file).c_str(), path.c_str()) != 0)
+        ADD_FAILURE() << "could not rename " << file.getFullPathName() << " to a name in bytes";
+    return folder.getChildFile (Platform::nameFromDisk (nameBytes.c_str()));
+}
+
+std::string describeTreeBytes (const juce::File& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    const fs::path root (Platform::pathForDisk (folder));
+    std::set<std::string> lines;
+    for (auto it = fs::recursive_directory_iterator (root, ignored); it != fs::recursive_directory_iterator(); it.increment (ignored))
+    {
+        auto line = fs::relative (it->path(), root, ignored).string();
+        if (it->is_symlink (ignored))
+            line += " link " + fs::read_symlink (it->path(), ignored).string();
+        else if (it->is_directory (ignored))
+            line += " folder";
+        else
+        {
+            std::ifstream in (it->path(), std::ios::binary);
+            line += " file " + std::string (std::istreambuf_iterator<char> (in), {});
+        }
+        lines.insert (line);
+    }
+
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\n";
+    return text;
 }
 }

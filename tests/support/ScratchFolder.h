@@ -19,6 +19,11 @@ public:
         files and folders without write bits would survive deleteRecursively. */
     static void makeWritableRecursively (const juce::File& folder);
 
+    /** Removes everything inside folder, the folder itself staying, whatever the names' bytes
+        (juce::File's own walk goes wrong on a name that is not UTF-8); links are removed, never
+        followed. */
+    static void emptyFolder (const juce::File& folder);
+
 private:
     juce::File folder;
     JUCE_DECLARE_NON_COPYABLE (ScratchFolder)
@@ -30,4 +35,15 @@ namespace TestHelpers
     juce::File writeBytes (const juce::File& file, const std::string& bytes);
 
     std::string readBytes (const juce::File& file);
+
+    /** Names as another system may have left them, made with plain system calls from the raw
+        bytes (which need not be UTF-8); each returns the entry as the product's listing names it
+        (Platform::nameFromDisk). */
+    juce::File makeFolderNamedInBytes (const juce::File& parent, const std::string& nameBytes);
+    /** Moves file into folder (which may be such an entry) under the name. */
+    juce::File moveToNameInBytes (const juce::File& file, const juce::File& folder, const std::string& nameBytes);
+
+    /** Every entry below folder as raw bytes: its relative path, kind, size and contents, one
+        line each, sorted. Two equal results: nothing below was created, removed or changed. */
+    std::string describeTreeBytes (const juce::File& folder);
 }

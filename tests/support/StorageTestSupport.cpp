@@ -34,10 +34,7 @@ namespace
 {
     void clearStorage()
     {
-        const auto root = storage::getBankRoot();
-        ScratchFolder::makeWritableRecursively (root);
-        for (const auto& entry : root.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
-            entry.isDirectory() ? (void) entry.deleteRecursively() : (void) entry.deleteFile();
+        ScratchFolder::emptyFolder (storage::getBankRoot());
 
         const auto settings = storage::getGlobalSettingsFile();
         ScratchFolder::makeWritableRecursively (settings.getParentDirectory());

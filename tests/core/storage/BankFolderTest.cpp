@@ -102,6 +102,9 @@ TEST_F (BankFolderTest, CountsPresetsAndOtherFilesAtAnyDepth)
     countFolderContents (folder.getChildFile ("notes.txt"), presets, others);
     EXPECT_EQ (presets, 0);
     EXPECT_EQ (others, 0);
+
+    countFolderContents ({}, presets, others);
+    EXPECT_EQ (presets + others, 0) << "no folder: nothing counted, never the file system's root";
 }
 
 struct WidthCase
