@@ -59,8 +59,8 @@ class FingerprintThreadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        writePreset (bank / "Warm.HalvessaPreset", "glue", { "warm" });
-        writePreset (bank / "Drums/Punch.HalvessaPreset");
+        BankTest::writePreset (bank / "Warm.HalvessaPreset", "glue", { "warm" });
+        BankTest::writePreset (bank / "Drums/Punch.HalvessaPreset");
     }
 
     FingerprintThread::Seams seams()
@@ -98,7 +98,7 @@ TEST_F (FingerprintThreadTest, EachStartPostsOneIndexBuiltOnItsOwnNamedThread)
     EXPECT_EQ (deliveries[0].generation, 7);
     EXPECT_EQ (deliveries[0].fingerprint, computeBankFingerprint (bank.get()));
     ASSERT_NE (deliveries[0].index, nullptr);
-    EXPECT_EQ (relativePaths (*deliveries[0].index, bank.get()), juce::StringArray ({ "Drums/Punch.HalvessaPreset", "Warm.HalvessaPreset" }));
+    EXPECT_EQ (BankTest::relativePaths (*deliveries[0].index, bank.get()), juce::StringArray ({ "Drums/Punch.HalvessaPreset", "Warm.HalvessaPreset" }));
     EXPECT_EQ (deliveries[0].index->fingerprint, deliveries[0].fingerprint);
     EXPECT_EQ (threadName, juce::String (FingerprintThread::threadName).substring (0, 15)) << "Linux keeps 15 bytes";
 

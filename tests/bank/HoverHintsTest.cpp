@@ -76,7 +76,7 @@ protected:
 
 TEST_F (PresetHintCacheTest, ReadIndexEntryAnswersWithoutReadingTheFile)
 {
-    const auto glue = writePreset (bank / "Glue.HalvessaPreset", "Smooth glue", { "warm", "dark" });
+    const auto glue = BankTest::writePreset (bank / "Glue.HalvessaPreset", "Smooth glue", { "warm", "dark" });
     const auto broken = writeText (bank / "Broken.HalvessaPreset", "not a preset");
     BankIndex index;
     ASSERT_TRUE (buildBankIndex (bank.get(), nullptr, index, nullptr));
@@ -89,20 +89,20 @@ TEST_F (PresetHintCacheTest, ReadIndexEntryAnswersWithoutReadingTheFile)
 
 TEST_F (PresetHintCacheTest, WithoutAnAnsweringIndexTheFileIsReadOncePerChange)
 {
-    const auto file = writePreset (bank / "Glue.HalvessaPreset", "Before");
+    const auto file = BankTest::writePreset (bank / "Glue.HalvessaPreset", "Before");
     setWriteTimeMs (file, 1'600'000'000'000);
     BankIndex index;
     ASSERT_TRUE (buildBankIndex (bank.get(), nullptr, index, nullptr));
     reads.reset();
 
     // Saved over since the index read it: the index is out of date for this file.
-    writePreset (file, "After", { "new" });
+    BankTest::writePreset (file, "After", { "new" });
     setWriteTimeMs (file, 1'600'000'005'000);
     EXPECT_EQ (hint (file, &index), utf8 ("Glue  \xc2\xb7  new  \xc2\xb7  After"));
     EXPECT_EQ (hint (file, &index), utf8 ("Glue  \xc2\xb7  new  \xc2\xb7  After"));
     EXPECT_EQ (reads.reads(), 1);
 
-    writePreset (file, "Again");
+    BankTest::writePreset (file, "Again");
     setWriteTimeMs (file, 1'600'000'009'000);
     EXPECT_EQ (hint (file, nullptr), utf8 ("Glue  \xc2\xb7  Again"));
     EXPECT_EQ (reads.reads(), 2);
