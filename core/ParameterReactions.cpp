@@ -151,18 +151,22 @@ void PluginProcessor::timerCallback (int timerID)
 
 namespace
 {
-    /** VST3, message thread, while no audio arrives: the meter parameter falls to 0, once. */
+    /** VST3, message thread, while no audio arrives: the meter parameter falls to 0, once. When
+        the audio thread is sending meanwhile, the audio is back and there is nothing to lay to
+        rest. */
     void restHostMeter (PluginProcessor& p)
     {
         auto* meter = p.hostMeterParameter;
-        auto last = p.lastPublishedMeterValue.load();
-        if (meter == nullptr || last == 0.0f || ! p.lastPublishedMeterValue.compare_exchange_strong (last, 0.0f))
+        if (meter == nullptr)
             return;
-        if (meter->getValue() != 0.0f)
+        p.hostMeterPublisher.offer (0.0f, [meter] (float)
         {
-            meter->setValue (0.0f);
-            meter->sendValueChangedMessageToListeners (0.0f);
-        }
+            if (meter->getValue() != 0.0f)
+            {
+                meter->setValue (0.0f);
+                meter->sendValueChangedMessageToListeners (0.0f);
+            }
+        });
     }
 }
 
@@ -191,11 +195,10 @@ void PluginProcessor::publishGainReductionToHost()
     if (meter == nullptr)
         return;
 
-    const auto p = (float) std::pow ((double) g / ZIVGainReductionExtension::maxGainReductionDb, meterParameterSkew);
-    if (std::abs (p - lastPublishedMeterValue.load()) > meterPublishTolerance)
+    hostMeterPublisher.offer (g, [meter] (float shownDb)
     {
-        meter->setValueNotifyingHost (p);
-        lastPublishedMeterValue = p;
-    }
+        meter->setValueNotifyingHost ((float) std::pow ((double) shownDb / ZIVGainReductionExtension::maxGainReductionDb,
+                                                        meterParameterSkew));
+    });
 }
 

@@ -4,6 +4,7 @@
 #include <juce_events/juce_events.h>
 
 #include "core/HostBypassParameter.h"
+#include "core/HostMeterPublisher.h"
 #include "core/OsModeState.h"
 #include "core/storage/PresetSnapshot.h"
 #include "core/SlotBank.h"
@@ -161,7 +162,6 @@ public:
 
     static constexpr juce::uint32 osModeIdleMs = 150;  // no block for this long: switch at once
     static constexpr int osModeUnmuteDelayMs = 30;     // silence kept after the switch
-    static constexpr float meterPublishTolerance = 0.00001f;
     static constexpr double meterParameterSkew = 0.43;
 
     //==============================================================================
@@ -246,7 +246,7 @@ public:
     std::atomic<juce::uint32> lastBlockTime { 0 };
     std::atomic<bool> osModeReplay { false };
     OsModeState osModeState; // applied and pending mode and the output mute, changed as one
-    std::atomic<float> lastPublishedMeterValue { -1.0f };
+    HostMeterPublisher hostMeterPublisher; // what the host was last sent of the meter, and who sends
     juce::AudioProcessorParameter* hostMeterParameter = nullptr;
     int publicationPeriod = 2400;
     int publicationCounter = 0;
