@@ -115,9 +115,10 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
     }
 }
 
-void PluginProcessor::applyOversamplingMode()
+bool PluginProcessor::applyOversamplingMode()
 {
-    if (osModeState.takePending() != OsModeState::none)
+    const auto applied = osModeState.takePending() != OsModeState::none;
+    if (applied)
     {
         const juce::ScopedLock sl (stateLock);
         // The latest mode taken, which may be another thread's, taken while this one waited
@@ -125,20 +126,38 @@ void PluginProcessor::applyOversamplingMode()
         subProcessor.setParameter (S::oversamplingMode, (float) osModeState.getApplied());
     }
     reportLatency ((int) subProcessor.getLatencyInSamples());
+    return applied;
 }
 
 void PluginProcessor::handleAsyncUpdate()
 {
-    applyOversamplingMode();
+    if (applyOversamplingMode())
+        osModeSwitchedAtMs = juce::Time::getMillisecondCounterHiRes();
+    postOsModeUnmute (osModeUnmuteDelayMs);
+}
 
+void PluginProcessor::postOsModeUnmute (int delayMs)
+{
     // The processor may be gone by the time the delay ends; the weak reference then reads null.
-    juce::Timer::callAfterDelay (osModeUnmuteDelayMs, [weak = juce::WeakReference<PluginProcessor> (this)]
+    juce::Timer::callAfterDelay (delayMs, [weak = juce::WeakReference<PluginProcessor> (this)]
     {
-        // A mode asked for since keeps the silence: the process core, still muted, has it
-        // applied and this call posted again.
         if (auto* p = weak.get())
-            p->osModeState.unmuteUnlessPending();
+            p->unmuteAfterOsModeSwitch();
     });
+}
+
+void PluginProcessor::unmuteAfterOsModeSwitch()
+{
+    // The silence lasts the full delay after the latest switch: a switch made during an earlier
+    // one's silence keeps its own, and JUCE's timers may call back early (a timer started while
+    // the timer thread sleeps is counted down from when it last woke). Wall-clock time, as the
+    // timer's.
+    const auto remainingMs = osModeSwitchedAtMs + osModeUnmuteDelayMs - juce::Time::getMillisecondCounterHiRes();
+    if (remainingMs > 0.0)
+        postOsModeUnmute (juce::jmax (1, (int) std::ceil (remainingMs)));
+    else
+        osModeState.unmuteUnlessPending(); // a mode asked for since keeps the silence: the process
+                                           // core, still muted, has it applied and this posted again
 }
 
 void PluginProcessor::timerCallback (int timerID)

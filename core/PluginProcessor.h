@@ -153,8 +153,14 @@ public:
     void handleAsyncUpdate() override;                                                  // message thread
 
     /** Takes the pending OS Mode (leaving none), hands it to the sub-processor under stateLock and
-        reports a changed latency. Message thread, or the thread of an idle parameter change. */
-    void applyOversamplingMode();
+        reports a changed latency; true when a mode was pending. Message thread, or the thread
+        of an idle parameter change. */
+    bool applyOversamplingMode();
+
+    /** Message thread: ends the silence of an OS Mode switch once the full delay has passed
+        since the latest switch; otherwise asks again when it will have. */
+    void unmuteAfterOsModeSwitch();
+    void postOsModeUnmute (int delayMs);
 
     /** Timer 10: stores the gain reduction in the host extension and, outside VST3, moves the
         Gain Reduction meter parameter. Message thread. */
@@ -246,6 +252,7 @@ public:
     std::atomic<juce::uint32> lastBlockTime { 0 };
     std::atomic<bool> osModeReplay { false };
     OsModeState osModeState; // applied and pending mode and the output mute, changed as one
+    double osModeSwitchedAtMs = 0.0; // message thread: wall-clock time of the latest switch behind a fade
     HostMeterPublisher hostMeterPublisher; // what the host was last sent of the meter, and who sends
     juce::AudioProcessorParameter* hostMeterParameter = nullptr;
     int publicationPeriod = 2400;
