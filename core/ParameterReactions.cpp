@@ -49,8 +49,9 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
         // changed in one step, as the message thread may be applying or un-muting meanwhile.
         if (! osModeState.request (v))
             return;
+        // Stopped for a while, or not yet played since preparing: nothing to fade out.
         const auto idleMs = (juce::uint32) (Clock::getMillisecondCounter() - lastBlockTime.load());
-        if (idleMs >= osModeIdleMs || osModeReplay.load())
+        if (idleMs >= osModeIdleMs || osModeReplay.load() || ! processedSincePrepare.load())
             applyOversamplingMode();
         else
             osModeState.mute(); // the process core fades out, then triggers handleAsyncUpdate

@@ -250,6 +250,10 @@ public:
 
     // Processing state
     std::atomic<juce::uint32> lastBlockTime { 0 };
+    /** A chunk ran since the last preparation. Until one has, settings apply at once (a session
+        restored after preparing sounds as one set before it); glides and fades are for changes
+        while audio runs. */
+    std::atomic<bool> processedSincePrepare { false };
     std::atomic<bool> osModeReplay { false };
     OsModeState osModeState; // applied and pending mode and the output mute, changed as one
     double osModeSwitchedAtMs = 0.0; // message thread: wall-clock time of the latest switch behind a fade

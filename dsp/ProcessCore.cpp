@@ -38,6 +38,7 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& chunk)
     }
 
     lastBlockTime.store (Clock::getMillisecondCounter());
+    processedSincePrepare = true;
     publishGainReduction (chunk.getNumSamples());
 
     const bool mute = osModeState.isMuted();
