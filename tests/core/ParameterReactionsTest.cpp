@@ -190,23 +190,28 @@ TEST_F (OsModeChangeWhilePlaying, AModeSentBackWhileTheSwitchWaitsForTheLockIsNo
 }
 
 // A second switch while the first one's silence runs: the first switch's un-mute, due about
-// 19 ms into the second's silence, must leave it alone; the second keeps its full 30 ms.
+// 19 ms into the second's silence, must leave it alone; the second keeps its full 30 ms. (JUCE's
+// timers may also call an un-mute early, which cut a silence shorter still; three rounds, so
+// that such a cut shows.)
 TEST_F (OsModeChangeWhilePlaying, ASecondSwitchKeepsItsOwnFullSilence)
 {
     constexpr int secondSwitchAfterMs = 11;
-    switchToHdWhilePlaying();
-    endTheFadeOut();
-    juce::Thread::sleep (secondSwitchAfterMs); // no message runs meanwhile
+    for (int round = 0; round < 3; ++round)
+    {
+        switchToHdWhilePlaying();
+        endTheFadeOut();
+        juce::Thread::sleep (secondSwitchAfterMs); // no message runs meanwhile
 
-    setPlain (*p, ParameterIds::osMode, 0.0f);
-    endTheFadeOut();
-    const auto secondSwitchMs = juce::Time::getMillisecondCounterHiRes();
-    ASSERT_EQ (p->osModeState.getPending(), -1.0f) << "ECO applied";
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! p->osModeState.isMuted(); }));
+        setPlain (*p, ParameterIds::osMode, 0.0f);
+        endTheFadeOut();
+        const auto secondSwitchMs = juce::Time::getMillisecondCounterHiRes();
+        ASSERT_EQ (p->osModeState.getPending(), -1.0f) << "ECO applied";
+        ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! p->osModeState.isMuted(); }));
 
-    // Taken after the switch returned, so up to a millisecond short of the true silence.
-    const auto silenceMs = juce::Time::getMillisecondCounterHiRes() - secondSwitchMs;
-    EXPECT_GE (silenceMs, PluginProcessor::osModeUnmuteDelayMs - 1);
+        // Taken after the switch returned, so up to a millisecond short of the true silence.
+        const auto silenceMs = juce::Time::getMillisecondCounterHiRes() - secondSwitchMs;
+        EXPECT_GE (silenceMs, PluginProcessor::osModeUnmuteDelayMs - 1) << "round " << round;
+    }
 }
 
 TEST_F (OsModeChangeWhilePlaying, ProcessorDestroyedBeforeTheUnmuteIsHarmless)
