@@ -13,7 +13,7 @@
 // at once: the first blocks of a bounce must be the ones a render with the settings made before
 // preparing gives. Glides and fades are for changes while audio runs.
 
-// Named, not anonymous: the suite's sources are compiled in batches.
+// Named, not anonymous: the suite's sources are compiled in batches, and these names stay here.
 namespace SettingsBeforeAudio
 {
     constexpr double sampleRate = 48000.0;
@@ -65,78 +65,76 @@ namespace SettingsBeforeAudio
                     return i;
         return -1;
     }
-}
 
-using namespace SettingsBeforeAudio;
-
-class SettingsBeforeTheFirstBlock : public ::testing::TestWithParam<std::tuple<LateSetting, Way>>
-{
-protected:
-    TestHelpers::FakeClock clock;             // no time passes: the drifts and the idle test repeat
-    DspTestSupport::FrozenRandom random { 0.5 };
-};
-
-TEST_P (SettingsBeforeTheFirstBlock, SoundAsIfMadeBeforePreparing)
-{
-    const auto& [setting, way] = GetParam();
-    constexpr int blocks = 24; // a quarter of a second: past every glide and fade
-
-    auto before = playedInstance();
-    TestHelpers::setPlain (*before, *setting.id, setting.plain);
-    before->prepareToPlay (sampleRate, blockSize);
-
-    auto saved = TestHelpers::makeProcessor();
-    TestHelpers::setPlain (*saved, *setting.id, setting.plain);
-    auto late = playedInstance();
-    late->prepareToPlay (sampleRate, blockSize);
-    if (way == Way::sessionRestore)
+    class SettingsBeforeTheFirstBlock : public ::testing::TestWithParam<std::tuple<LateSetting, Way>>
     {
+    protected:
+        TestHelpers::FakeClock clock;             // no time passes: the drifts and the idle test repeat
+        DspTestSupport::FrozenRandom random { 0.5 };
+    };
+
+    TEST_P (SettingsBeforeTheFirstBlock, SoundAsIfMadeBeforePreparing)
+    {
+        const auto& [setting, way] = GetParam();
+        constexpr int blocks = 24; // a quarter of a second: past every glide and fade
+
+        auto before = playedInstance();
+        TestHelpers::setPlain (*before, *setting.id, setting.plain);
+        before->prepareToPlay (sampleRate, blockSize);
+
+        auto saved = TestHelpers::makeProcessor();
+        TestHelpers::setPlain (*saved, *setting.id, setting.plain);
+        auto late = playedInstance();
+        late->prepareToPlay (sampleRate, blockSize);
+        if (way == Way::sessionRestore)
+        {
+            juce::MemoryBlock session;
+            saved->getStateInformation (session);
+            late->setStateInformation (session.getData(), (int) session.getSize());
+        }
+        else
+        {
+            late->applyPreset (saved->captureSnapshot ("Late", {}), "Late");
+        }
+        ASSERT_EQ (TestHelpers::plain (*late, *setting.id), setting.plain);
+
+        EXPECT_EQ (firstDifference (render (*before, blocks), render (*late, blocks)), -1);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Settings, SettingsBeforeTheFirstBlock,
+                              ::testing::Combine (::testing::Values (LateSetting { "Ratio", &ParameterIds::ratio, 6.0f },
+                                                                     LateSetting { "Mix", &ParameterIds::mix, 40.0f },
+                                                                     LateSetting { "PhaseFlip", &ParameterIds::phaseFlip, 1.0f },
+                                                                     LateSetting { "OsMode", &ParameterIds::osMode, 1.0f }),
+                                                  ::testing::Values (Way::sessionRestore, Way::presetLoad)),
+                              [] (const auto& test)
+                              {
+                                  return std::string (std::get<0> (test.param).name)
+                                       + (std::get<1> (test.param) == Way::sessionRestore ? "Restored" : "PresetLoaded");
+                              });
+
+    // Once audio runs, a restored Ratio step glides as a turned control does.
+    TEST (SettingsWhileAudioRuns, ARestoredRatioStillGlides)
+    {
+        TestHelpers::FakeClock clock;
+        auto saved = TestHelpers::makeProcessor();
+        TestHelpers::setPlain (*saved, ParameterIds::ratio, 6.0f);
         juce::MemoryBlock session;
         saved->getStateInformation (session);
-        late->setStateInformation (session.getData(), (int) session.getSize());
-    }
-    else
-    {
-        late->applyPreset (saved->captureSnapshot ("Late", {}), "Late");
-    }
-    ASSERT_EQ (TestHelpers::plain (*late, *setting.id), setting.plain);
 
-    EXPECT_EQ (firstDifference (render (*before, blocks), render (*late, blocks)), -1);
-}
+        for (const bool audioRuns : { false, true })
+        {
+            auto p = TestHelpers::makeProcessor();
+            p->prepareToPlay (sampleRate, blockSize);
+            if (audioRuns)
+                render (*p, 1);
+            p->setStateInformation (session.getData(), (int) session.getSize());
 
-INSTANTIATE_TEST_SUITE_P (Settings, SettingsBeforeTheFirstBlock,
-                          ::testing::Combine (::testing::Values (LateSetting { "Ratio", &ParameterIds::ratio, 6.0f },
-                                                                 LateSetting { "Mix", &ParameterIds::mix, 40.0f },
-                                                                 LateSetting { "PhaseFlip", &ParameterIds::phaseFlip, 1.0f },
-                                                                 LateSetting { "OsMode", &ParameterIds::osMode, 1.0f }),
-                                              ::testing::Values (Way::sessionRestore, Way::presetLoad)),
-                          [] (const auto& test)
-                          {
-                              return std::string (std::get<0> (test.param).name)
-                                   + (std::get<1> (test.param) == Way::sessionRestore ? "Restored" : "PresetLoaded");
-                          });
-
-// Once audio runs, a restored Ratio step glides as a turned control does.
-TEST (SettingsWhileAudioRuns, ARestoredRatioStillGlides)
-{
-    TestHelpers::FakeClock clock;
-    auto saved = TestHelpers::makeProcessor();
-    TestHelpers::setPlain (*saved, ParameterIds::ratio, 6.0f);
-    juce::MemoryBlock session;
-    saved->getStateInformation (session);
-
-    for (const bool audioRuns : { false, true })
-    {
-        auto p = TestHelpers::makeProcessor();
-        p->prepareToPlay (sampleRate, blockSize);
-        if (audioRuns)
-            render (*p, 1);
-        p->setStateInformation (session.getData(), (int) session.getSize());
-
-        juce::AudioBuffer<float> chunk (4, PluginProcessor::chunkSize);
-        TestHelpers::fillNoise (chunk, 0.7f);
-        juce::MidiBuffer midi;
-        p->processBlock (chunk, midi);
-        EXPECT_EQ (p->subProcessor.getCore().isGliding(), audioRuns) << (audioRuns ? "restored while playing" : "restored before the first block");
+            juce::AudioBuffer<float> chunk (4, PluginProcessor::chunkSize);
+            TestHelpers::fillNoise (chunk, 0.7f);
+            juce::MidiBuffer midi;
+            p->processBlock (chunk, midi);
+            EXPECT_EQ (p->subProcessor.getCore().isGliding(), audioRuns) << (audioRuns ? "restored while playing" : "restored before the first block");
+        }
     }
 }
