@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P (Tones, HostMeterPublication,
 // The level of a tone climbs across the edge where the reduction reaches the readouts' 0.1 dB and
 // back down, a twentieth of a dB at a time, each step held for a second. A tremolo makes each
 // held reduction waver by a few thousandths of a dB, as music does; on the step that sits on the
-// edge (about 0.100 +- 0.004 dB here) the host heard 0 and 0.1 in turn, up to seven changes a
+// edge (about 0.100 +- 0.004 dB here) the host heard 0 and 0.1 in turn, nine changes in a
 // second per instance. A steady level, the edge included, must cost the host at most a few.
 TEST (HostMeterHysteresis, SweepAcrossTheEdgeSendsAtMostAFewChangesPerSecond)
 {
