@@ -5,6 +5,10 @@
 # Mix with Match, and a block size off the 32-sample grid. A change meant to leave the sound
 # alone shows 0 differing samples in every row.
 #
+# Rows marked "restored" compare NEW_RENDER with itself instead: the settings handed over as a
+# session restored after preparing (as a host opening a project does) against the same settings
+# made before preparing. They must match whatever the change.
+#
 #   bench/render-compare.sh REFERENCE_RENDER NEW_RENDER [WAVDIFF] [SECONDS]
 #
 # REFERENCE_RENDER and NEW_RENDER are halvessa_render executables (keep a copy of the old build's
@@ -15,7 +19,7 @@
 set -euo pipefail
 
 if [[ $# -lt 2 ]]; then
-    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 fi
 reference="$(realpath "$1")"
@@ -62,7 +66,7 @@ for rate in 44100 48000 96000; do
 done
 wait
 
-# name | rate | block | settings
+# name | rate | block | settings [| restored]
 cases=(
     "HD 44.1 kHz|44100|512|OS Mode=HD"
     "HD 48 kHz|48000|512|OS Mode=HD"
@@ -76,14 +80,17 @@ cases=(
     "HD sidechain HPF 130 Hz|48000|512|OS Mode=HD;Sc/HPF=130"
     "ECO Mix 50 % + Match|44100|512|OS Mode=ECO;Mix=50;Match=1"
     "HD block 97|48000|97|OS Mode=HD;Hammer SW=ON;Link=50"
+    "HD restored after preparing|48000|512|OS Mode=HD;Ratio=20:1;Mix=30;Phase Flip=1;IN=6;Link=50;Hammer SW=ON;Sc/HPF=130|restored"
 )
 
 render_case() {
     local index="$1" exe="$2" tag="$3"
-    IFS='|' read -r _ rate block settings <<< "${cases[$index]}"
+    IFS='|' read -r _ rate block settings mode <<< "${cases[$index]}"
     IFS=';' read -r -a assignments <<< "$settings"
+    local restore=()
+    [[ "$mode" == restored && "$tag" == new ]] && restore=(--restore)
     "$exe" "$work/in-$rate.wav" "$work/$tag-$index.wav" "${assignments[@]}" \
-        --block "$block" --float --repeatable > "$work/$tag-$index.log" 2>&1 \
+        --block "$block" --float --repeatable "${restore[@]}" > "$work/$tag-$index.log" 2>&1 \
         || { echo "render $tag $index failed:"; cat "$work/$tag-$index.log"; return 1; }
 }
 export -f render_case
@@ -92,7 +99,11 @@ export CASES_SERIALISED="$(printf '%s\n' "${cases[@]}")"
 
 jobs=()
 for i in "${!cases[@]}"; do
-    jobs+=("$i $reference ref" "$i $candidate new")
+    if [[ "${cases[$i]}" == *"|restored" ]]; then
+        jobs+=("$i $candidate ref" "$i $candidate new") # NEW_RENDER alone: set before, restored after
+    else
+        jobs+=("$i $reference ref" "$i $candidate new")
+    fi
 done
 printf '%s\n' "${jobs[@]}" | xargs -P 3 -L 1 bash -c '
     mapfile -t cases <<< "$CASES_SERIALISED"

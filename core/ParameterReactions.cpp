@@ -49,8 +49,9 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
         // changed in one step, as the message thread may be applying or un-muting meanwhile.
         if (! osModeState.request (v))
             return;
+        // Stopped for a while, or not yet played since preparing: nothing to fade out.
         const auto idleMs = (juce::uint32) (Clock::getMillisecondCounter() - lastBlockTime.load());
-        if (idleMs >= osModeIdleMs || osModeReplay.load())
+        if (idleMs >= osModeIdleMs || osModeReplay.load() || ! processedSincePrepare.load())
             applyOversamplingMode();
         else
             osModeState.mute(); // the process core fades out, then triggers handleAsyncUpdate
@@ -115,9 +116,10 @@ void PluginProcessor::parameterChanged (const juce::String& id, float v)
     }
 }
 
-void PluginProcessor::applyOversamplingMode()
+bool PluginProcessor::applyOversamplingMode()
 {
-    if (osModeState.takePending() != OsModeState::none)
+    const auto applied = osModeState.takePending() != OsModeState::none;
+    if (applied)
     {
         const juce::ScopedLock sl (stateLock);
         // The latest mode taken, which may be another thread's, taken while this one waited
@@ -125,20 +127,38 @@ void PluginProcessor::applyOversamplingMode()
         subProcessor.setParameter (S::oversamplingMode, (float) osModeState.getApplied());
     }
     reportLatency ((int) subProcessor.getLatencyInSamples());
+    return applied;
 }
 
 void PluginProcessor::handleAsyncUpdate()
 {
-    applyOversamplingMode();
+    if (applyOversamplingMode())
+        osModeSwitchedAtMs = juce::Time::getMillisecondCounterHiRes();
+    postOsModeUnmute (osModeUnmuteDelayMs);
+}
 
+void PluginProcessor::postOsModeUnmute (int delayMs)
+{
     // The processor may be gone by the time the delay ends; the weak reference then reads null.
-    juce::Timer::callAfterDelay (osModeUnmuteDelayMs, [weak = juce::WeakReference<PluginProcessor> (this)]
+    juce::Timer::callAfterDelay (delayMs, [weak = juce::WeakReference<PluginProcessor> (this)]
     {
-        // A mode asked for since keeps the silence: the process core, still muted, has it
-        // applied and this call posted again.
         if (auto* p = weak.get())
-            p->osModeState.unmuteUnlessPending();
+            p->unmuteAfterOsModeSwitch();
     });
+}
+
+void PluginProcessor::unmuteAfterOsModeSwitch()
+{
+    // The silence lasts the full delay after the latest switch: a switch made during an earlier
+    // one's silence keeps its own, and JUCE's timers may call back early (a timer started while
+    // the timer thread sleeps is counted down from when it last woke). Wall-clock time, as the
+    // timer's.
+    const auto remainingMs = osModeSwitchedAtMs + osModeUnmuteDelayMs - juce::Time::getMillisecondCounterHiRes();
+    if (remainingMs > 0.0)
+        postOsModeUnmute (juce::jmax (1, (int) std::ceil (remainingMs)));
+    else
+        osModeState.unmuteUnlessPending(); // a mode asked for since keeps the silence: the process
+                                           // core, still muted, has it applied and this posted again
 }
 
 void PluginProcessor::timerCallback (int timerID)
@@ -151,18 +171,22 @@ void PluginProcessor::timerCallback (int timerID)
 
 namespace
 {
-    /** VST3, message thread, while no audio arrives: the meter parameter falls to 0, once. */
+    /** VST3, message thread, while no audio arrives: the meter parameter falls to 0, once. When
+        the audio thread is sending meanwhile, the audio is back and there is nothing to lay to
+        rest. */
     void restHostMeter (PluginProcessor& p)
     {
         auto* meter = p.hostMeterParameter;
-        auto last = p.lastPublishedMeterValue.load();
-        if (meter == nullptr || last == 0.0f || ! p.lastPublishedMeterValue.compare_exchange_strong (last, 0.0f))
+        if (meter == nullptr)
             return;
-        if (meter->getValue() != 0.0f)
+        p.hostMeterPublisher.offer (0.0f, [meter] (float)
         {
-            meter->setValue (0.0f);
-            meter->sendValueChangedMessageToListeners (0.0f);
-        }
+            if (meter->getValue() != 0.0f)
+            {
+                meter->setValue (0.0f);
+                meter->sendValueChangedMessageToListeners (0.0f);
+            }
+        });
     }
 }
 
@@ -191,11 +215,10 @@ void PluginProcessor::publishGainReductionToHost()
     if (meter == nullptr)
         return;
 
-    const auto p = (float) std::pow ((double) g / ZIVGainReductionExtension::maxGainReductionDb, meterParameterSkew);
-    if (std::abs (p - lastPublishedMeterValue.load()) > meterPublishTolerance)
+    hostMeterPublisher.offer (g, [meter] (float shownDb)
     {
-        meter->setValueNotifyingHost (p);
-        lastPublishedMeterValue = p;
-    }
+        meter->setValueNotifyingHost ((float) std::pow ((double) shownDb / ZIVGainReductionExtension::maxGainReductionDb,
+                                                        meterParameterSkew));
+    });
 }
 

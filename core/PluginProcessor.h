@@ -4,6 +4,7 @@
 #include <juce_events/juce_events.h>
 
 #include "core/HostBypassParameter.h"
+#include "core/HostMeterPublisher.h"
 #include "core/OsModeState.h"
 #include "core/storage/PresetSnapshot.h"
 #include "core/SlotBank.h"
@@ -158,8 +159,14 @@ public:
     void announceParameterValuesToHost();
 
     /** Takes the pending OS Mode (leaving none), hands it to the sub-processor under stateLock and
-        reports a changed latency. Message thread, or the thread of an idle parameter change. */
-    void applyOversamplingMode();
+        reports a changed latency; true when a mode was pending. Message thread, or the thread
+        of an idle parameter change. */
+    bool applyOversamplingMode();
+
+    /** Message thread: ends the silence of an OS Mode switch once the full delay has passed
+        since the latest switch; otherwise asks again when it will have. */
+    void unmuteAfterOsModeSwitch();
+    void postOsModeUnmute (int delayMs);
 
     /** Timer 10: stores the gain reduction in the host extension and, outside VST3, moves the
         Gain Reduction meter parameter. Message thread. */
@@ -167,7 +174,6 @@ public:
 
     static constexpr juce::uint32 osModeIdleMs = 150;  // no block for this long: switch at once
     static constexpr int osModeUnmuteDelayMs = 30;     // silence kept after the switch
-    static constexpr float meterPublishTolerance = 0.00001f;
     static constexpr double meterParameterSkew = 0.43;
 
     //==============================================================================
@@ -250,9 +256,14 @@ public:
 
     // Processing state
     std::atomic<juce::uint32> lastBlockTime { 0 };
+    /** A chunk ran since the last preparation. Until one has, settings apply at once (a session
+        restored after preparing sounds as one set before it); glides and fades are for changes
+        while audio runs. */
+    std::atomic<bool> processedSincePrepare { false };
     std::atomic<bool> osModeReplay { false };
     OsModeState osModeState; // applied and pending mode and the output mute, changed as one
-    std::atomic<float> lastPublishedMeterValue { -1.0f };
+    double osModeSwitchedAtMs = 0.0; // message thread: wall-clock time of the latest switch behind a fade
+    HostMeterPublisher hostMeterPublisher; // what the host was last sent of the meter, and who sends
     juce::AudioProcessorParameter* hostMeterParameter = nullptr;
     int publicationPeriod = 2400;
     int publicationCounter = 0;

@@ -12,6 +12,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 
     currentSampleRate = rate;
     chunkGridPosition = 0;
+    processedSincePrepare = false;
     maximumBlockSize = blockSize;
 
     const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockSize, (juce::uint32) juce::jmax (0, mainChannels) };

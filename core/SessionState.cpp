@@ -176,7 +176,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
             tree.removeChild (tree.getChildWithName (slotsChildType), nullptr);
             parameterState.replaceState (tree);
             storeValuesTheParametersTook (parameterState);
-            lastPublishedMeterValue = -1.0f;
+            hostMeterPublisher.forget();
         }
 
         const auto& root = parameterState.state;

@@ -119,13 +119,6 @@ void CompressorCore::updateCoefficients() noexcept
     }
 }
 
-float CompressorCore::curveDbForLevel (double level) const noexcept
-{
-    if (level < belowKneeLevel)
-        return 0.0f;
-    return GainCurve::gainDb (GainCurve::toDecibelsForCurve (level), thresholdDb, kneeDb, ratio);
-}
-
 CompressorCore::ChannelGain CompressorCore::gainForCurve (float curveDb, float powered, bool& atFloor) noexcept
 {
     // The gain is carried in both forms from here on: taking it back to dB and out again
@@ -140,19 +133,6 @@ CompressorCore::ChannelGain CompressorCore::gainForCurve (float curveDb, float p
     if (atFloor)
         return { (double) floorGain, floorGainDb };
     return { (double) gain, gainDb };
-}
-
-CompressorCore::ChannelGain CompressorCore::computeGain (int channel, double key) noexcept
-{
-    const auto curveDb = curveDbForLevel (getDetector (channel).processSample (channel, key));
-    float powered = 0.0f;
-    VectorMath::decibelsToGains (&curveDb, &powered, 1);
-    return gainForCurve (curveDb, powered, floorReached);
-}
-
-double CompressorCore::computeChannelGain (int channel, double key) noexcept
-{
-    return computeGain (channel, key).linear;
 }
 
 CompressorCore::ChannelGain CompressorCore::linkedGain (const ChannelGain& own, const ChannelGain& other, double link) noexcept

@@ -40,9 +40,6 @@ public:
 
     LevelDetector& getDetector (int channel) noexcept { return detectors[channel == 1 ? 1 : 0]; }
 
-    /** Audio thread: linear gain for one key sample of channel 0 or 1, with the range floor. */
-    double computeChannelGain (int channel, double key) noexcept;
-
     /** Audio thread: compresses audio in place by key (same length); returns the averaged
         reduction of channel 0 and channel 1 in dB (positive). */
     std::pair<double, double> processLinked (juce::dsp::AudioBlock<double> audio,
@@ -64,9 +61,6 @@ private:
     /** One channel's gain, linear and in dB (>= the silence floor). */
     struct ChannelGain { double linear; double dB; };
 
-    ChannelGain computeGain (int channel, double key) noexcept;
-    /** The curve's gain in dB for one detector level; 0 below the knee. */
-    float curveDbForLevel (double level) const noexcept;
     /** A curve value as a gain in both forms, with the silence and range floors; powered is
         10^(curveDb / 20) from VectorMath::decibelsToGains; atFloor tells whether the range
         floor was hit. */

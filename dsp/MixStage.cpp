@@ -27,6 +27,7 @@ void MixStage::prepare (const juce::dsp::ProcessSpec& spec)
     appliedMix = requestedMix.load();
     mixer.setWetMixProportion (appliedMix);
     mixer.reset(); // start at the requested mix rather than gliding to it
+    processedSincePrepare = false;
 }
 
 void MixStage::setMix (double wetProportion) noexcept
@@ -51,7 +52,12 @@ void MixStage::process (juce::AudioBuffer<double>& W) noexcept
     {
         mixer.setWetMixProportion (mix);
         appliedMix = mix;
+        // Before the first block (a session restored after preparing) the mix starts where it
+        // is asked to be, as preparing starts it; the glide is for changes while audio runs.
+        if (! processedSincePrepare)
+            mixer.reset();
     }
+    processedSincePrepare = true;
 
     const auto channels = juce::jmin (W.getNumChannels(), wetBuffer.getNumChannels());
     const auto n = juce::jmin (W.getNumSamples(), wetBuffer.getNumSamples());
@@ -66,4 +72,5 @@ void MixStage::process (juce::AudioBuffer<double>& W) noexcept
 void MixStage::reset() noexcept
 {
     mixer.reset();
+    processedSincePrepare = false;
 }

@@ -15,7 +15,8 @@ public:
     /** Preparing thread: sizes the wet buffer to two channels of the block size. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
-    /** Any thread: the wet proportion in [0, 1], taken over at the next process. */
+    /** Any thread: the wet proportion in [0, 1], taken over at the next process: at once
+        before the first process after prepare or reset, else through the mixer's glide. */
     void setMix (double wetProportion) noexcept;
 
     /** Audio thread: the processed signal of this chunk (at most two channels, at most the
@@ -37,6 +38,7 @@ private:
     juce::dsp::DryWetMixer<double> mixer;
     std::atomic<double> requestedMix { 1.0 };
     double appliedMix = -1.0;
+    bool processedSincePrepare = false; // audio thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixStage)
 };

@@ -144,7 +144,13 @@ void PluginProcessor::compressorStage (juce::AudioBuffer<double>& W)
     mixStage->setWet (P);
     mixStage->process (W);
 
-    polarityRamp.setTargetValue (mirrors.phaseFlip.load() > 0.5f ? -1.0 : 1.0);
+    // Before the first block after preparing (a session restored after preparing) the polarity
+    // is set at once, as preparing sets it; the ramp is for flips while audio runs.
+    const auto polarity = mirrors.phaseFlip.load() > 0.5f ? -1.0 : 1.0;
+    if (processedSincePrepare.load())
+        polarityRamp.setTargetValue (polarity);
+    else
+        polarityRamp.setCurrentAndTargetValue (polarity);
     if (polarityRamp.isSmoothing() || polarityRamp.getCurrentValue() < 0.0)
         applyPolarity (W);
 }

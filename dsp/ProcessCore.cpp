@@ -7,25 +7,10 @@
 
 namespace
 {
-    /** A tenth of a dB: the resolution of the reduction readouts. */
-    constexpr float smallestShownReductionChangeDb = 0.1f;
-
     /** The VST3 meter parameter's form of a reduction in dB: 1 - 10^(-dB/20), in 0..1. */
     float meterValueForReduction (float reductionDb) noexcept
     {
         return juce::jlimit (0.0f, 1.0f, 1.0f - std::pow (10.0f, -reductionDb / 20.0f));
-    }
-
-    /** Whether a reduction of shownDb (0, or at least the smallest shown change) is news to a
-        host that last received lastPublished (-1: nothing yet). */
-    bool hostMeterShouldMove (float lastPublished, float shownDb) noexcept
-    {
-        if (lastPublished < 0.0f)
-            return true; // nothing published since preparation or the last restore
-        if (shownDb == 0.0f)
-            return lastPublished != 0.0f;
-        const auto lastDb = -20.0f * std::log10 (juce::jmax (1.0f - lastPublished, 1.0e-6f));
-        return std::abs (shownDb - lastDb) >= smallestShownReductionChangeDb;
     }
 }
 
@@ -53,6 +38,7 @@ void PluginProcessor::processCore (juce::AudioBuffer<double>& chunk)
     }
 
     lastBlockTime.store (Clock::getMillisecondCounter());
+    processedSincePrepare = true;
     publishGainReduction (chunk.getNumSamples());
 
     const bool mute = osModeState.isMuted();
@@ -79,27 +65,23 @@ void PluginProcessor::publishGainReduction (int numSamples)
     publicationCounter += numSamples;
     if (publicationCounter < publicationPeriod)
         return;
-    publicationCounter = 0;
 
     const auto reductionDb = mirrors.bypass.load() > 0.5f
                                  ? 0.0f
                                  : juce::jlimit (0.0f, ZIVGainReductionExtension::maxGainReductionDb, subProcessor.getAverageGainReductionDb());
 
-    // Every value sent reaches the host as a parameter change, which it hands to its GUI thread
-    // (automation lane, generic view, control surfaces) for each instance. A steady reduction
-    // wobbles in its second decimal, so only a change a meter can show is sent, and a reduction
-    // too small to show is sent as a resting 0, once.
-    const auto shownDb = reductionDb < smallestShownReductionChangeDb ? 0.0f : reductionDb;
-    auto last = lastPublishedMeterValue.load();
-    if (! hostMeterShouldMove (last, shownDb))
-        return;
-
-    const auto value = meterValueForReduction (shownDb);
-    if (lastPublishedMeterValue.compare_exchange_strong (last, value))
+    auto* meter = hostMeterParameter;
+    const auto outcome = hostMeterPublisher.offer (reductionDb, [meter] (float shownDb)
     {
-        hostMeterParameter->setValue (value);
-        hostMeterParameter->sendValueChangedMessageToListeners (value);
-    }
+        const auto value = meterValueForReduction (shownDb);
+        meter->setValue (value);
+        meter->sendValueChangedMessageToListeners (value);
+    });
+
+    // The message thread is laying the meter to rest as the audio comes back: the next chunk
+    // tries again rather than leaving the rest standing for another 50 ms or more.
+    if (outcome != HostMeterPublisher::Outcome::busy)
+        publicationCounter = 0;
 }
 
 void PluginProcessor::resetSignalPathStates() noexcept

@@ -103,14 +103,16 @@ void SubProcessor::prepare (double sampleRate, int blockSize, int channels)
     latency.store (oversampling.getLatency());
     ratioDrift.arm();
     appliedRatioIndex = appliedKneeIndex = -1;
+    processedSincePrepare = false;
     settingsChanged.store (true);
     applySettings();
 }
 
-void SubProcessor::prepareCompressorPart (const juce::dsp::ProcessSpec& partSpec)
+void SubProcessor::prepareCompressorPart (const juce::dsp::ProcessSpec& partSpec, bool withMeters)
 {
     core.prepare (partSpec);
-    meters.prepare (partSpec.sampleRate);
+    if (withMeters)
+        meters.prepare (partSpec.sampleRate);
 
     // The copies must hold the longest oversampled chunk any mode can produce at this rate.
     const auto largestFactor = 1 << OversamplingManager::chooseFactor (spec.sampleRate, OversamplingManager::hdMode);
@@ -123,10 +125,11 @@ void SubProcessor::applyOversamplingMode (int mode)
     oversampling.setMode (mode);
 
     const auto factor = oversampling.getOversamplingFactor();
-    core.prepare ({ spec.sampleRate * factor, spec.maximumBlockSize * (juce::uint32) factor, spec.numChannels });
-    const auto largestFactor = 1 << OversamplingManager::chooseFactor (spec.sampleRate, OversamplingManager::hdMode);
-    keyConditioner.prepare ({ spec.sampleRate * factor, spec.maximumBlockSize * (juce::uint32) factor, spec.numChannels },
-                            (int) spec.maximumBlockSize * largestFactor);
+    // While audio runs the meters carry their values through a switch. Before that (a session
+    // restored after preparing) they are at rest still and take the new rate's ramps, as
+    // preparing in the new mode gives them.
+    prepareCompressorPart ({ spec.sampleRate * factor, spec.maximumBlockSize * (juce::uint32) factor, spec.numChannels },
+                           ! processedSincePrepare);
 
     latency.store (oversampling.getLatency());
     settingsChanged.store (true);
@@ -146,9 +149,11 @@ void SubProcessor::applySettings() noexcept
         ballistics.setAutoReleaseScale (autoTimeScale * mirror (releaseValue));
         ballistics.setTimeScale (timeScale);
     }
-    // A Ratio step moves the knee over a few milliseconds; right after preparing it is set at once.
+    // A Ratio step moves the knee over a few milliseconds while audio runs; before that (a
+    // session or preset restored after preparing) it is set at once, so the first block already
+    // has the curve a render with the settings made before preparing has.
     const auto kneeIndex = indexOf (mirror (kneeRatioIndex), lastRatioIndex);
-    if (appliedKneeIndex >= 0 && kneeIndex != appliedKneeIndex)
+    if (processedSincePrepare && appliedKneeIndex >= 0 && kneeIndex != appliedKneeIndex)
         core.glideKneeDb (kneeFor ((float) kneeIndex));
     else
         core.setKneeDb (kneeFor ((float) kneeIndex));
@@ -165,9 +170,9 @@ void SubProcessor::applyRatioDrift() noexcept
     const auto index = indexOf (mirror (ratioIndex), lastRatioIndex);
     const auto tableRatio = mirror (ratioTableSelect) != 0.0f ? SignalPathTables::coreRatios[(size_t) index]
                                                                : SignalPathTables::dynamicEqRatios[(size_t) index];
-    // A new Ratio step takes effect now rather than at the next drift, and the curve glides
-    // to it; the drift's own small moves stay as they are.
-    const auto stepped = appliedRatioIndex >= 0 && index != appliedRatioIndex;
+    // A new Ratio step takes effect now rather than at the next drift, and while audio runs the
+    // curve glides to it; the drift's own small moves stay as they are.
+    const auto stepped = processedSincePrepare && appliedRatioIndex >= 0 && index != appliedRatioIndex;
     if (index != appliedRatioIndex)
         ratioDrift.arm();
     appliedRatioIndex = index;
@@ -200,10 +205,12 @@ void SubProcessor::process (juce::AudioBuffer<double>& P, juce::AudioBuffer<doub
     {
         processOversampled (up, keyUp);
     });
+    processedSincePrepare = true;
 }
 
 void SubProcessor::reset() noexcept
 {
+    processedSincePrepare = false;
     oversampling.reset();
     driftHighPass.reset();
     keyConditioner.reset();

@@ -60,7 +60,8 @@ public:
     void process (juce::AudioBuffer<double>& P, juce::AudioBuffer<double>& S) noexcept;
 
     /** Audio thread: forgets all stored audio and detector state (after a chunk whose output
-        was not finite); settings, factor and latency stay. */
+        was not finite); settings, factor and latency stay. Until the next block, a new Ratio
+        step applies at once, as after preparing. */
     void reset() noexcept;
 
     /** Stops the drift's timer; for an owner about to be destroyed on another thread. */
@@ -82,7 +83,8 @@ public:
     static constexpr float autoTimeScale = 0.9f;
 
 private:
-    void prepareCompressorPart (const juce::dsp::ProcessSpec& spec);
+    /** The core, the key filters and (withMeters) the meters for a processing spec. */
+    void prepareCompressorPart (const juce::dsp::ProcessSpec& spec, bool withMeters = true);
     void applyOversamplingMode (int mode);
     void applySettings() noexcept;
     void applyRatioDrift() noexcept;
@@ -97,6 +99,9 @@ private:
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     RatioDrift ratioDrift;
     int appliedRatioIndex = -1, appliedKneeIndex = -1; // the Ratio step the core runs at; -1: none yet
+    // Until a block has run since prepare or reset, a Ratio step applies without a glide and an
+    // OS Mode switch prepares the meters afresh too.
+    bool processedSincePrepare = false;
     CompressorCore core;
     KeyConditioner keyConditioner;
     GainReductionMeters meters;

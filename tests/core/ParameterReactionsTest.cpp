@@ -7,9 +7,11 @@
 #include "support/TestHelpers.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using WrapperType = juce::AudioProcessor::WrapperType;
@@ -185,6 +187,31 @@ TEST_F (OsModeChangeWhilePlaying, AModeSentBackWhileTheSwitchWaitsForTheLockIsNo
     messageThread.join();
 
     EXPECT_TRUE (playUntilTheSwitchEnds (1));
+}
+
+// A second switch while the first one's silence runs: the first switch's un-mute, due about
+// 19 ms into the second's silence, must leave it alone; the second keeps its full 30 ms. (JUCE's
+// timers may also call an un-mute early, which cut a silence shorter still; three rounds, so
+// that such a cut shows.)
+TEST_F (OsModeChangeWhilePlaying, ASecondSwitchKeepsItsOwnFullSilence)
+{
+    constexpr int secondSwitchAfterMs = 11;
+    for (int round = 0; round < 3; ++round)
+    {
+        switchToHdWhilePlaying();
+        endTheFadeOut();
+        juce::Thread::sleep (secondSwitchAfterMs); // no message runs meanwhile
+
+        setPlain (*p, ParameterIds::osMode, 0.0f);
+        endTheFadeOut();
+        const auto secondSwitchMs = juce::Time::getMillisecondCounterHiRes();
+        ASSERT_EQ (p->osModeState.getPending(), -1.0f) << "ECO applied";
+        ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! p->osModeState.isMuted(); }));
+
+        // Taken after the switch returned, so up to a millisecond short of the true silence.
+        const auto silenceMs = juce::Time::getMillisecondCounterHiRes() - secondSwitchMs;
+        EXPECT_GE (silenceMs, PluginProcessor::osModeUnmuteDelayMs - 1) << "round " << round;
+    }
 }
 
 TEST_F (OsModeChangeWhilePlaying, ProcessorDestroyedBeforeTheUnmuteIsHarmless)
@@ -376,7 +403,7 @@ TEST_F (GainReductionPublication, PublishesZeroWhileBypassedOrIdle)
 
     setPlain (*p, ParameterIds::bypass, 0.0f);
     meter->setValueNotifyingHost (0.7f);
-    p->lastPublishedMeterValue = -1.0f;
+    p->hostMeterPublisher.forget();
     FakeClock::advance (PluginProcessor::audioArrivingWindowMs);
     p->publishGainReductionToHost();
     EXPECT_EQ (p->gainReductionExtension.getGainReductionDb(), 0.0f);
@@ -410,6 +437,65 @@ TEST_F (GainReductionPublication, Vst3MeterRestsOnceTheAudioStops)
     meter->removeListener (&listener);
 }
 
+namespace
+{
+    /** The meter parameter as the host sees it, whose next change first lets another thread's
+        step run: that thread arriving in the middle of a send. */
+    class InterruptedMeter : public juce::AudioProcessorParameter
+    {
+    public:
+        std::function<void()> beforeNextChange;
+
+        float getValue() const override { return value; }
+        void setValue (float newValue) override
+        {
+            if (auto step = std::exchange (beforeNextChange, nullptr))
+                step();
+            value = newValue;
+        }
+        float getDefaultValue() const override { return 0.0f; }
+        juce::String getName (int) const override { return "Gain Reduction"; }
+        juce::String getLabel() const override { return {}; }
+        float getValueForText (const juce::String&) const override { return 0.0f; }
+
+    private:
+        float value = 0.0f;
+    };
+}
+
+// The host stopped the audio, so the message thread lays the VST3 meter to rest; the audio comes
+// back just then, and the audio thread publishes the reduction in the middle of the rest. The
+// host must end up showing the reduction, not the rest's 0, which stood until the reduction
+// moved by 0.1 dB: for a steady reduction, for good.
+TEST_F (GainReductionPublication, AudioComingBackAsTheMeterIsLaidToRestKeepsItsReduction)
+{
+    auto p = prepared (WrapperType::wrapperType_VST3);
+    setPlain (*p, ParameterIds::ratio, 6.0f);
+    setPlain (*p, ParameterIds::in, 24.0f);
+    for (int i = 0; i < 100; ++i)
+        processOneBlock (*p);
+    ASSERT_GT (p->subProcessor.getAverageGainReductionDb(), 3.0f);
+
+    InterruptedMeter hostSide;
+    hostSide.setValue (p->hostMeterParameter->getValue());
+    p->hostMeterParameter = &hostSide;
+
+    FakeClock::advance (PluginProcessor::audioArrivingWindowMs); // the host stopped
+    hostSide.beforeNextChange = [&p]
+    {
+        p->publicationCounter = p->publicationPeriod; // this block publishes
+        processOneBlock (*p);
+    };
+    p->publishGainReductionToHost();
+    ASSERT_FALSE (hostSide.beforeNextChange) << "the rest changed the meter, and the audio came back meanwhile";
+
+    const auto halfASecond = (int) (sampleRate / 2) / 64;
+    for (int i = 0; i < halfASecond; ++i)
+        processOneBlock (*p);
+    const auto shownDb = -20.0f * std::log10 (1.0f - hostSide.getValue());
+    EXPECT_NEAR (shownDb, juce::jmin (p->subProcessor.getAverageGainReductionDb(), meterFullScaleDb), 0.1f);
+}
+
 TEST_F (GainReductionPublication, RepeatsReachTheHostOnlyWhenTheValueMovedOrWasReset)
 {
     auto p = prepared (WrapperType::wrapperType_AAX);
@@ -423,7 +509,7 @@ TEST_F (GainReductionPublication, RepeatsReachTheHostOnlyWhenTheValueMovedOrWasR
     p->publishGainReductionToHost();
     EXPECT_EQ (listener.count, 1);
 
-    p->lastPublishedMeterValue = -1.0f; // as after a session restore
+    p->hostMeterPublisher.forget(); // as after a session restore
     p->publishGainReductionToHost();
     EXPECT_EQ (listener.count, 2);
     meter->removeListener (&listener);

@@ -93,10 +93,30 @@ TEST (MixStage, TakesOverANewMixAtTheNextProcess)
     auto mix = makeMixStage();
     mix->setMix (1.0);
     mix->prepare ({ 48000.0, 32, 1 });
+    auto playing = constant (1, 32, 1.0);
+    mix->setWet (constant (1, 32, 0.0));
+    mix->process (playing);
+    ASSERT_EQ (playing.getSample (0, 31), 0.0) << "the processed signal alone";
+
     mix->setMix (0.0);
     auto dry = constant (1, 32, 1.0);
     mix->setWet (constant (1, 32, 0.0));
     mix->process (dry);
     EXPECT_GT (dry.getSample (0, 31), 0.0);  // gliding toward the dry signal
     EXPECT_LT (dry.getSample (0, 31), 0.5);
+}
+
+// A session restored after preparing sets the mix before the first block: it starts there, as
+// a mix set before preparing does, instead of gliding from the prepared one.
+TEST (MixStage, ANewMixBeforeTheFirstProcessAppliesAtOnce)
+{
+    auto mix = makeMixStage();
+    mix->setMix (1.0);
+    mix->prepare ({ 48000.0, 32, 1 });
+    mix->setMix (0.0);
+    auto dry = constant (1, 32, 1.0);
+    mix->setWet (constant (1, 32, 0.0));
+    mix->process (dry);
+    EXPECT_EQ (dry.getSample (0, 0), 1.0);
+    EXPECT_EQ (dry.getSample (0, 31), 1.0);
 }

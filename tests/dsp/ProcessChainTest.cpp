@@ -207,13 +207,13 @@ TEST (ProcessChain, PublishesTheGainReductionEveryFiftyMillisecondsOfAudio)
     auto p = makePrepared (48000.0, 512);
     ASSERT_NE (p->hostMeterParameter, nullptr);
     EXPECT_EQ (p->publicationPeriod, 2400);
-    p->lastPublishedMeterValue = -1.0f;
+    p->hostMeterPublisher.forget();
     render (*p, noise (*p, 2399, 0.1f), 512);
-    EXPECT_EQ (p->lastPublishedMeterValue.load(), -1.0f);
+    EXPECT_LT (p->hostMeterPublisher.getLastSentDb(), 0.0f) << "nothing sent yet";
     render (*p, noise (*p, 1, 0.1f), 1);
-    const auto published = p->lastPublishedMeterValue.load();
-    EXPECT_GE (published, 0.0f);
-    EXPECT_LE (published, 1.0f);
+    const auto publishedDb = p->hostMeterPublisher.getLastSentDb();
+    EXPECT_GE (publishedDb, 0.0f);
+    EXPECT_LE (publishedDb, 35.0f);
 
     auto lv2 = TestHelpers::makeProcessor (juce::AudioProcessor::wrapperType_LV2);
     lv2->prepareToPlay (48000.0, 512);
@@ -283,3 +283,61 @@ INSTANTIATE_TEST_SUITE_P (Tones, HostMeterPublication,
                                              MeterLevelChange { "QuietThenLoud", 440.0, 0.01, 0.5, 0 },
                                              MeterLevelChange { "LoudThenLouder", 440.0, 0.05, 0.5, 1 }),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+// The level of a tone climbs across the edge where the reduction reaches the readouts' 0.1 dB and
+// back down, a twentieth of a dB at a time, each step held for a second. A tremolo makes each
+// held reduction waver by a few thousandths of a dB, as music does; on the step that sits on the
+// edge (about 0.100 +- 0.004 dB here) the host heard 0 and 0.1 in turn, nine changes in a
+// second per instance. A steady level, the edge included, must cost the host at most a few.
+TEST (HostMeterHysteresis, SweepAcrossTheEdgeSendsAtMostAFewChangesPerSecond)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 512;
+    constexpr int blocksPerStep = (int) rate / block; // about a second
+    constexpr double lowestDb = -30.25, highestDb = -29.0, stepDb = 0.05; // tone peak, dBFS
+    constexpr double tremoloHz = 5.0, tremoloDb = 0.6;
+    constexpr int mostChangesPerStep = 2;
+    constexpr float waverDb = 0.01f; // the tremolo's, between two publications
+
+    TestHelpers::FakeClock clock;
+    DspTestSupport::FrozenRandom random (0.5);
+    auto p = makePrepared (rate, block);
+    ASSERT_NE (p->hostMeterParameter, nullptr);
+    MeterChanges changes;
+    p->hostMeterParameter->addListener (&changes);
+
+    std::vector<double> steps;
+    const auto stepCount = (int) std::lround ((highestDb - lowestDb) / stepDb);
+    for (int i = 0; i <= stepCount; ++i)
+        steps.push_back (lowestDb + stepDb * i);
+    for (int i = stepCount - 1; i >= 0; --i)
+        steps.push_back (lowestDb + stepDb * i);
+
+    juce::AudioBuffer<double> audio (2, block);
+    juce::int64 sample = 0;
+    float lowestReduction = 1000.0f, highestReduction = 0.0f;
+    for (const auto levelDb : steps)
+    {
+        const auto before = changes.count;
+        for (int b = 0; b < blocksPerStep; ++b)
+        {
+            for (int i = 0; i < block; ++i, ++sample)
+            {
+                const auto t = (double) sample / rate;
+                const auto gain = juce::Decibels::decibelsToGain (levelDb + tremoloDb * std::sin (juce::MathConstants<double>::twoPi * tremoloHz * t));
+                const auto x = gain * std::sin (juce::MathConstants<double>::twoPi * 440.0 * t);
+                audio.setSample (0, i, x);
+                audio.setSample (1, i, x);
+            }
+            render (*p, audio, block);
+        }
+        const auto reduction = p->subProcessor.getAverageGainReductionDb();
+        lowestReduction = juce::jmin (lowestReduction, reduction);
+        highestReduction = juce::jmax (highestReduction, reduction);
+        EXPECT_LE (changes.count - before, mostChangesPerStep) << "a second at " << levelDb << " dBFS, reduction " << reduction << " dB";
+        EXPECT_NEAR (reductionShownByHost (*p), reduction, smallestShownChangeDb + waverDb) << levelDb << " dBFS";
+    }
+    ASSERT_LT (lowestReduction, 0.08f) << "the sweep must start below the edge";
+    ASSERT_GT (highestReduction, 0.15f) << "and climb above it";
+    p->hostMeterParameter->removeListener (&changes);
+}

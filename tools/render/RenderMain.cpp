@@ -1,12 +1,14 @@
 // halvessa_render: renders a WAV file through the processor, for tests, benchmarks and listening.
 //
-//   halvessa_render in.wav out.wav [name=text ...] [--block N] [--align] [--float] [--repeatable]
+//   halvessa_render in.wav out.wav [name=text ...] [--block N] [--align] [--float] [--repeatable] [--restore]
 //
 // Parameters are named by their display name ("Mix", "OS Mode") or ID and take the same texts
 // the host and editor accept ("50", "HD", "+3 dB"). --align drops the reported latency from
 // the start and lets the tail run out, so the output lines up with the input. --repeatable draws
 // the slow drifts from a fixed seed and runs the clock with the rendered audio instead of the
 // wall clock, so two renders of one build are identical and two builds can be compared.
+// --restore hands the settings over as a host loading a project does: as a session state
+// restored after preparing, rather than set on the parameters before it.
 #include "core/Clock.h"
 #include "core/PluginProcessor.h"
 #include "core/RandomSource.h"
@@ -104,11 +106,26 @@ int main (int argc, char** argv)
     layout.inputBuses.add (set);
     layout.inputBuses.add (juce::AudioChannelSet::disabled());
     layout.outputBuses.add (set);
-    if (! processor.setBusesLayout (layout) || ! applyParameters (processor, options.assignments))
+    if (! processor.setBusesLayout (layout))
         return 1;
+
+    juce::MemoryBlock session;
+    if (options.restoreAfterPrepare)
+    {
+        PluginProcessor saved; // the instance the project was saved from
+        if (! applyParameters (saved, options.assignments))
+            return 1;
+        saved.getStateInformation (session);
+    }
+    else if (! applyParameters (processor, options.assignments))
+    {
+        return 1;
+    }
 
     processor.setRateAndBufferSizeDetails (rate, options.blockSize);
     processor.prepareToPlay (rate, options.blockSize);
+    if (options.restoreAfterPrepare)
+        processor.setStateInformation (session.getData(), (int) session.getSize());
     const auto latency = options.align ? processor.getLatencySamples() : 0;
     std::cout << "latency " << processor.getLatencySamples() << " samples at " << rate << " Hz\n";
 

@@ -13,6 +13,8 @@ RenderOptions RenderOptions::parse (int argc, char** argv)
             o.floatPath = true;
         else if (arg == "--repeatable")
             o.repeatable = true;
+        else if (arg == "--restore")
+            o.restoreAfterPrepare = true;
         else if (arg == "--block" && i + 1 < argc)
         {
             o.blockSize = juce::String (argv[++i]).getIntValue();

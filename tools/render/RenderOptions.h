@@ -11,10 +11,11 @@ struct RenderOptions
     bool align = false;
     bool floatPath = false;
     bool repeatable = false;       // seeded drifts and a clock that follows the audio
+    bool restoreAfterPrepare = false; // the settings arrive as a session restored after preparing
     juce::String error;            // empty when the command line is usable
 
     static constexpr const char* usage =
-        "usage: halvessa_render in.wav out.wav [name=text ...] [--block N] [--align] [--float] [--repeatable]";
+        "usage: halvessa_render in.wav out.wav [name=text ...] [--block N] [--align] [--float] [--repeatable] [--restore]";
     static constexpr int maximumBlockSize = 1 << 16;
 
     static RenderOptions parse (int argc, char** argv);
