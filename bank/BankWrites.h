@@ -2,6 +2,7 @@
 
 #include "core/storage/PresetSnapshot.h"
 #include "core/storage/TextRules.h"
+#include "editor/StatusMessage.h"
 
 #include <juce_core/juce_core.h>
 
@@ -23,7 +24,7 @@ namespace BankWrites
         /** It went through: the bank changed (the panel closes, the lists are re-read). */
         bool done = false;
         /** The status line; empty only for a folder renamed to its own name. */
-        juce::String status;
+        StatusMessage status;
         /** The saved, renamed, moved or created preset or folder, to select afterwards. */
         juce::File entry;
         /** A preset or folder that left its place, or was found gone: the browser notes it so
@@ -38,8 +39,8 @@ namespace BankWrites
         bool rescan = false;
     };
 
-    /** The bank's own quoting, under the name the writing operations use. */
-    using storage::quoted;
+    /** A name in the bank's quotes, marked as the part of a status line that may be shortened. */
+    inline StatusMessage quoted (const juce::String& name) { return StatusMessage::ofQuotedName (name); }
 
     /** The bank root's Default itself (this exact entry; "default" beside it is another preset). */
     bool isStartupDefault (const juce::File& file);

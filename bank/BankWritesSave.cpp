@@ -32,7 +32,7 @@ namespace
         outcome.entry = plan.target;
         outcome.loadedNowAt = plan.target;
         outcome.loadedName = request.snapshot.name;
-        outcome.status = "Saved " + request.snapshot.name + describeDefaultKept (request, plan)
+        outcome.status = "Saved " + StatusMessage::ofName (request.snapshot.name) + describeDefaultKept (request, plan)
                        + (starLost ? " Its star DID NOT FOLLOW the new name: the favorites list could not be saved." : "");
         return outcome;
     }

@@ -43,11 +43,7 @@ void VXBankBrowser::timerCallback()
     }
 
     if (statusDeadline != 0 && hasPassed (Clock::getMillisecondCounter(), statusDeadline))
-    {
-        statusDeadline = 0;
-        statusText.clear();
-        repaint();
-    }
+        endStatus();
 
     if (++tickCount % ticksPerIndexPass != 0)
         return;
@@ -92,7 +88,7 @@ void VXBankBrowser::installIndex (juce::int64 fingerprint, std::shared_ptr<const
     }
 }
 
-void VXBankBrowser::showPanelProblem (const juce::String& text)
+void VXBankBrowser::showPanelProblem (const StatusMessage& text)
 {
     // The open panel and its backdrop cover the strip: what its action answers is shown in
     // the panel, in the warning colour, and the panel stays open with everything typed in it.
@@ -102,7 +98,7 @@ void VXBankBrowser::showPanelProblem (const juce::String& text)
         setStatus (text);
 }
 
-void VXBankBrowser::setStatus (const juce::String& text)
+void VXBankBrowser::setStatus (const StatusMessage& text)
 {
     // Anything else (a preset bar arrow pressed while the panel is open) is no answer of the
     // panel's: it goes to the help line, which the panel's backdrop does not cover.
@@ -117,6 +113,15 @@ void VXBankBrowser::setStatus (const juce::String& text)
     statusDeadline = Clock::getMillisecondCounter() + statusHoldMs;
     if (statusDeadline == 0)
         statusDeadline = 1; // 0 means "no status"
+    repaint();
+}
+
+void VXBankBrowser::endStatus()
+{
+    if (statusDeadline == 0 && statusText.isEmpty())
+        return;
+    statusDeadline = 0;
+    statusText.clear();
     repaint();
 }
 

@@ -96,7 +96,7 @@ void VXBankBrowser::openNewFolderPanel()
     const bool inRange = juce::isPositiveAndBelow (selectedFolderIndex, folderPaths.size());
     newFolderParent = inRange ? folderPaths.getReference (selectedFolderIndex).getFullPathName() : juce::String();
 
-    const auto place = selectedFolderIndex != 0 ? BankWrites::quoted (getFolderLabel (selectedFolderIndex)) : juce::String (topOfBank);
+    const auto place = selectedFolderIndex != 0 ? storage::quoted (getFolderLabel (selectedFolderIndex)) : juce::String (topOfBank);
     savePanel.note = "The new folder goes inside " + place + ". Right-click a folder to create one inside that folder instead.";
 
     savePanel.setDetailsRowsVisible (false);

@@ -80,13 +80,13 @@ namespace StepRules
 
     namespace
     {
-        juce::String quotedName (const juce::File& file)
+        StatusMessage quotedName (const juce::File& file)
         {
-            return storage::quoted (storage::getPresetNameFromFile (file));
+            return StatusMessage::ofQuotedName (storage::getPresetNameFromFile (file));
         }
     }
 
-    juce::String describeSkipped (const juce::Array<juce::File>& skipped)
+    StatusMessage describeSkipped (const juce::Array<juce::File>& skipped)
     {
         if (skipped.isEmpty())
             return {};
@@ -95,7 +95,7 @@ namespace StepRules
         return "Skipped " + juce::String (skipped.size()) + " presets that could not be read.";
     }
 
-    juce::String describeNoneReadable (const juce::Array<juce::File>& tried, bool fromAPreset)
+    StatusMessage describeNoneReadable (const juce::Array<juce::File>& tried, bool fromAPreset)
     {
         if (tried.size() == 1)
             return "Could not read " + quotedName (tried.getFirst()) + "; nothing loaded.";
