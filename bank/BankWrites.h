@@ -52,10 +52,14 @@ namespace BankWrites
     // Save and Save As (BankWritesSave.cpp)
 
     /** Why a folder of the bank shows no presets when this process may not list it (no read
-        or no search permission); also the answer to SAVE AS into it, whose preset could not be
-        shown there either. */
+        or no search permission). */
     inline constexpr const char* unreadableFolderText =
         "No permission to read this folder, so its presets cannot be listed. Allow reading it in the file manager.";
+
+    /** Why SAVE AS into such a folder saves nothing; the answer goes on with the folder's own
+        reason (unreadableFolderText), so the user knows both what failed and what to change. */
+    inline constexpr const char* notSavedIntoUnlistableFolderText =
+        "Nothing was saved: a preset saved here could not be listed, loaded or stepped to.";
 
     struct SaveRequest
     {

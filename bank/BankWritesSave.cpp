@@ -42,7 +42,7 @@ Outcome savePreset (const SaveRequest& request)
 {
     const auto& snapshot = request.snapshot;
     if (request.saveAs && Platform::isReadProtected (request.folder))
-        return refused (unreadableFolderText);
+        return refused (juce::String (notSavedIntoUnlistableFolderText) + " " + unreadableFolderText);
 
     auto plan = storage::planPresetSave (request.loadedPath, request.loadedFileTimeMs, request.folder,
                                          request.saveAs, snapshot.name);
