@@ -26,7 +26,7 @@ namespace
     // view. Two lines of the help font stay below that; a third would cover the row.
     constexpr float bottomRowMiddle = (PanelLayout::phaseFlip.y + PanelLayout::phaseFlip.h * 0.5f)
                                     * PanelLayout::designHeight / PanelLayout::canvasHeight;
-    constexpr float textHeightBelowControls = textBottom - barBottomGap - bottomRowMiddle;
+    constexpr float roomBelowBottomRowMiddle = textBottom - barBottomGap - bottomRowMiddle;
     const juce::Rectangle<float> canvasHelpStrip { 10.0f, 1107.0f, 550.0f, 44.0f };
 
     const juce::Colour barColour = juce::Colours::black.withAlpha ((juce::uint8) 0xbd);
@@ -59,7 +59,7 @@ void PluginEditor::placeHelpBar()
     {
         return TextFitting::layoutWrappedText (text, helpFont, width, juce::Colours::white, juce::Justification::topLeft).getHeight();
     };
-    const auto room = std::max (helpTextsHeight, textHeightBelowControls * s);
+    const auto room = std::max (helpTextsHeight, roomBelowBottomRowMiddle * s);
     helpTextShown = TextFitting::shortenNameToFit (helpText, helpFont, width, room);
     if (heightOf (helpTextShown) > room)
         helpTextShown = TextFitting::shortenNameToFit (helpText, helpFont, width, heightOf (helpTextShown) + helpFont.getHeight());

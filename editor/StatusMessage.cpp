@@ -21,11 +21,6 @@ StatusMessage StatusMessage::ofQuotedName (const juce::String& name)
     return { quoted, juce::jmax (0, quoted.indexOf (name)), name.length() };
 }
 
-int StatusMessage::getNameLength() const
-{
-    return nameLength;
-}
-
 juce::String StatusMessage::withNameShortenedTo (int charactersKept) const
 {
     if (charactersKept >= nameLength)

@@ -34,7 +34,7 @@ public:
     /** The marked name; empty without one. */
     juce::String getName() const { return text.substring (nameStart, nameStart + nameLength); }
     /** Characters (code points) of the marked name; 0 without one. */
-    int getNameLength() const;
+    int getNameLength() const noexcept { return nameLength; }
 
     /** The text with the name cut to at most charactersKept of its characters: its start and
         its end (the end's half rounded down) joined by an ellipsis, the cut moved so that it

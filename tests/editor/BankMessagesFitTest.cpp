@@ -155,21 +155,28 @@ namespace
                                                                                 : juce::Font();
     }
 
-    class BankMessagesFit : public EditorTest::EditorFixture, public ::testing::WithParamInterface<MessageCase>
-    {
-    protected:
-        std::unique_ptr<PluginEditor> openAt (int width)
-        {
-            setStoredWidth (juce::String (width));
-            auto editor = openEditorWithBank();
-            browser = dynamic_cast<VXBankBrowser*> (editor->bankBrowser.get());
-            bar = dynamic_cast<VXBankBar*> (editor->bankBar.get());
-            return editor;
-        }
+}
 
-        VXBankBrowser* browser = nullptr;
-        VXBankBar* bar = nullptr;
-    };
+/** An editor with the product's bank, at a panel width. */
+class EditorWithBank : public EditorTest::EditorFixture
+{
+protected:
+    std::unique_ptr<PluginEditor> openAt (int width)
+    {
+        setStoredWidth (juce::String (width));
+        auto editor = openEditorWithBank();
+        browser = dynamic_cast<VXBankBrowser*> (editor->bankBrowser.get());
+        bar = dynamic_cast<VXBankBar*> (editor->bankBar.get());
+        return editor;
+    }
+
+    VXBankBrowser* browser = nullptr;
+    VXBankBar* bar = nullptr;
+};
+
+namespace
+{
+    class BankMessagesFit : public EditorWithBank, public ::testing::WithParamInterface<MessageCase> {};
 }
 
 TEST_P (BankMessagesFit, WholeInTheHelpBarOfTheSmallestWindow)
@@ -288,19 +295,9 @@ namespace
     }
 }
 
-class LongestNamesInMessages : public EditorTest::EditorFixture,
-                               public ::testing::WithParamInterface<std::tuple<NamingMessage, LongName>>
+class LongestNamesInMessages : public EditorWithBank, public ::testing::WithParamInterface<std::tuple<NamingMessage, LongName>>
 {
 protected:
-    std::unique_ptr<PluginEditor> openAt (int width)
-    {
-        setStoredWidth (juce::String (width));
-        auto editor = openEditorWithBank();
-        browser = dynamic_cast<VXBankBrowser*> (editor->bankBrowser.get());
-        bar = dynamic_cast<VXBankBar*> (editor->bankBar.get());
-        return editor;
-    }
-
     /** The message, and its words before and after the name. */
     void makeMessage()
     {
@@ -326,8 +323,6 @@ protected:
 
     StatusMessage message;
     juce::String before, after;
-    VXBankBrowser* browser = nullptr;
-    VXBankBar* bar = nullptr;
 };
 
 TEST_P (LongestNamesInMessages, AreShortenedInTheMiddleBeforeTheHelpBarCoversTheButtonsAboveIt)
