@@ -57,7 +57,7 @@ std::function<void (const juce::File&, const juce::File&)>& beforeRenameHook()
 
 namespace Shared
 {
-juce::String renameUnlessTaken (const juce::File& from, const juce::File& to, const juce::String& taken, const juce::String& failed)
+StatusMessage renameUnlessTaken (const juce::File& from, const juce::File& to, const StatusMessage& taken, const StatusMessage& failed)
 {
     const auto somethingAtTarget = [&] { return ! BankEntryCheck::isSameEntry (from, to) && BankEntryCheck::entryExists (to); };
     if (somethingAtTarget())
@@ -73,7 +73,7 @@ juce::String renameUnlessTaken (const juce::File& from, const juce::File& to, co
     return somethingAtTarget() ? taken : failed;
 }
 
-Outcome trashEntry (const juce::File& entry, const juce::String& failed, const juce::String& done, const juce::String& starLost)
+Outcome trashEntry (const juce::File& entry, const StatusMessage& failed, const StatusMessage& done, const juce::String& starLost)
 {
     if (! Platform::moveToTrash (entry))
         return refused (failed);
@@ -88,7 +88,7 @@ Outcome trashEntry (const juce::File& entry, const juce::String& failed, const j
     return outcome;
 }
 
-Outcome refused (const juce::String& status)
+Outcome refused (const StatusMessage& status)
 {
     Outcome outcome;
     outcome.status = status;

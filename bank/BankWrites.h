@@ -2,6 +2,7 @@
 
 #include "core/storage/PresetSnapshot.h"
 #include "core/storage/TextRules.h"
+#include "editor/StatusMessage.h"
 
 #include <juce_core/juce_core.h>
 
@@ -23,7 +24,7 @@ namespace BankWrites
         /** It went through: the bank changed (the panel closes, the lists are re-read). */
         bool done = false;
         /** The status line; empty only for a folder renamed to its own name. */
-        juce::String status;
+        StatusMessage status;
         /** The saved, renamed, moved or created preset or folder, to select afterwards. */
         juce::File entry;
         /** A preset or folder that left its place, or was found gone: the browser notes it so
@@ -38,8 +39,8 @@ namespace BankWrites
         bool rescan = false;
     };
 
-    /** The bank's own quoting, under the name the writing operations use. */
-    using storage::quoted;
+    /** A name in the bank's quotes, marked as the part of a status line that may be shortened. */
+    inline StatusMessage quoted (const juce::String& name) { return StatusMessage::ofQuotedName (name); }
 
     /** The bank root's Default itself (this exact entry; "default" beside it is another preset). */
     bool isStartupDefault (const juce::File& file);
@@ -60,10 +61,14 @@ namespace BankWrites
     // Save and Save As (BankWritesSave.cpp)
 
     /** Why a folder of the bank shows no presets when this process may not list it (no read
-        or no search permission); also the answer to SAVE AS into it, whose preset could not be
-        shown there either. */
+        or no search permission). */
     inline constexpr const char* unreadableFolderText =
         "No permission to read this folder, so its presets cannot be listed. Allow reading it in the file manager.";
+
+    /** Why SAVE AS into such a folder saves nothing; the answer goes on with the folder's own
+        reason (unreadableFolderText), so the user knows both what failed and what to change. */
+    inline constexpr const char* notSavedIntoUnlistableFolderText =
+        "Nothing was saved: a preset saved here could not be listed, loaded or stepped to.";
 
     struct SaveRequest
     {

@@ -36,8 +36,8 @@ namespace
 {
     /** Moves source into destination under its own name, never over anything, and its stars
         along; starsMoved and starError say how the stars fared. */
-    Outcome moveWithStars (const juce::File& source, const juce::File& destination, const juce::String& taken,
-                           const juce::String& failed, int& starsMoved, juce::String& starError)
+    Outcome moveWithStars (const juce::File& source, const juce::File& destination, const StatusMessage& taken,
+                           const StatusMessage& failed, int& starsMoved, juce::String& starError)
     {
         const auto target = destination.getChildFile (source.getFileName());
         if (const auto problem = renameUnlessTaken (source, target, taken, failed); problem.isNotEmpty())
@@ -77,7 +77,7 @@ Outcome movePreset (const juce::File& source, const juce::File& destination, con
     if (! BankEntryCheck::isPresetFileInBank (source, storage::getBankRoot()))
         return notInBank (name);
 
-    const auto place = destination == storage::getBankRoot() ? juce::String (topOfBank) : quoted (destination.getFileName());
+    const auto place = destination == storage::getBankRoot() ? StatusMessage (topOfBank) : quoted (destination.getFileName());
     if (source.getParentDirectory() == destination)
         return refused (quoted (name) + " is already in " + place + ".");
 
@@ -135,7 +135,7 @@ Outcome moveFolder (const juce::File& source, const juce::File& destination, con
     if (! BankEntryCheck::isFolderInBank (source, storage::getBankRoot()))
         return notInBank (name);
 
-    const auto place = destination == storage::getBankRoot() ? juce::String (topOfBank) : quoted (destinationLabel);
+    const auto place = destination == storage::getBankRoot() ? StatusMessage (topOfBank) : quoted (destinationLabel);
     if (source.getParentDirectory() == destination)
         return refused (quoted (name) + " is already in " + place + ".");
 

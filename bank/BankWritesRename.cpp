@@ -17,7 +17,7 @@ namespace
     using namespace Shared;
 
     /** Why the preset RENAME opened on is no longer a file. */
-    juce::String describeVanished (const RenameRecord& record)
+    StatusMessage describeVanished (const RenameRecord& record)
     {
         const auto old = quoted (record.oldName);
         if (! record.file.getParentDirectory().isDirectory())
@@ -93,7 +93,7 @@ Outcome renamePreset (const RenameRecord& record, const juce::String& newNameTex
         outcome.loadedNowAt = target;
         outcome.loadedName = snapshot.name;
     }
-    outcome.status = "Renamed to " + snapshot.name
+    outcome.status = "Renamed to " + StatusMessage::ofName (snapshot.name)
                    + (written ? "" : ", but could not update the file's contents - its description and tags are still the old ones.")
                    + (starError.isEmpty() ? "" : " Its star DID NOT FOLLOW: the favorites list could not be saved.");
     return outcome;

@@ -32,7 +32,7 @@ namespace
         outcome.entry = plan.target;
         outcome.loadedNowAt = plan.target;
         outcome.loadedName = request.snapshot.name;
-        outcome.status = "Saved " + request.snapshot.name + describeDefaultKept (request, plan)
+        outcome.status = "Saved " + StatusMessage::ofName (request.snapshot.name) + describeDefaultKept (request, plan)
                        + (starLost ? " Its star DID NOT FOLLOW the new name: the favorites list could not be saved." : "");
         return outcome;
     }
@@ -50,7 +50,7 @@ Outcome savePreset (const SaveRequest& request)
         if (const auto problem = describeNamesNotUtf8 ({ request.folder }, NotDone::saved); problem.isNotEmpty())
             return refused (problem);
         if (Platform::isReadProtected (request.folder))
-            return refused (unreadableFolderText);
+            return refused (juce::String (notSavedIntoUnlistableFolderText) + " " + unreadableFolderText);
     }
 
     auto plan = storage::planPresetSave (request.loadedPath, request.loadedFileTimeMs, request.folder,

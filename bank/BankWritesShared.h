@@ -9,18 +9,18 @@ namespace BankWrites::Shared
     /** Renames a preset or folder without ever replacing what is at the target. Empty when it
         was renamed; taken when something stands at the target (before the rename, or appearing
         just before it), failed when the rename fails otherwise. */
-    juce::String renameUnlessTaken (const juce::File& from, const juce::File& to,
-                                    const juce::String& taken, const juce::String& failed);
+    StatusMessage renameUnlessTaken (const juce::File& from, const juce::File& to,
+                                     const StatusMessage& taken, const StatusMessage& failed);
 
     /** Moves a preset or folder to the Trash and drops its stars: the outcome says so, with
         starLost appended when the stars could not be saved. */
-    Outcome trashEntry (const juce::File& entry, const juce::String& failed, const juce::String& done,
+    Outcome trashEntry (const juce::File& entry, const StatusMessage& failed, const StatusMessage& done,
                         const juce::String& starLost);
 
     /** The refusal for an entry that is a link, or lies outside the bank. */
     Outcome notInBank (const juce::String& name);
 
-    Outcome refused (const juce::String& status);
+    Outcome refused (const StatusMessage& status);
 
     /** Held for the whole of one operation, its checks and its writes: another instance's
         operation runs before or after it, never between its check and its write. */

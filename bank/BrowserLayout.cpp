@@ -26,6 +26,9 @@ namespace
     constexpr float outlineWidth = 1.4f;
     constexpr float stripCornerRadius = 4.0f;
     constexpr float stripFontHeight = 15.0f;
+    // 9 pixels in the smallest window the browser opens in (577 pixels high), where the browser
+    // is 706 of its 720 design units wide; it scales with the window like everything else.
+    constexpr float smallestStripFontHeight = 9.2f;
     constexpr float searchFontHeight = 15.0f;
     constexpr float countFontHeight = 10.0f;
     constexpr int searchTopIndent = 4;
@@ -82,7 +85,7 @@ juce::Rectangle<int> VXBankBrowser::getStripArea (juce::Rectangle<int> bounds, f
     return stripArea (bounds, Scale { scale });
 }
 
-juce::String VXBankBrowser::getStripText() const
+StatusMessage VXBankBrowser::getStripText() const
 {
     if (statusDeadline != 0 && statusText.isNotEmpty())
         return statusText;
@@ -130,14 +133,19 @@ juce::Rectangle<int> VXBankBrowser::getStripTextArea (juce::Rectangle<int> bound
              juce::jmax (0, strip.getHeight() - 2 * insetY) };
 }
 
-juce::TextLayout VXBankBrowser::layoutStripText (const juce::String& text, juce::Rectangle<float> textArea, float scale,
-                                                 juce::Colour colour)
+TextFitting::FittedText VXBankBrowser::fitStripText (const StatusMessage& text, juce::Rectangle<float> textArea, float scale)
 {
     // Two lines at the strip's own size; a longer message is set smaller rather than cut, so
-    // it reads whole.
-    const juce::Font designFont (stripFontHeight * scale);
-    const auto height = TextFitting::findWrappedFittingFontHeight (textArea, text, designFont);
-    return TextFitting::layoutWrappedText (text, designFont.withHeight (height), textArea.getWidth(), colour,
+    // it reads whole, down to the smallest size that still reads. A name too long even for
+    // that (one without blanks cannot wrap) is shortened in the middle instead.
+    return TextFitting::fitWrappedMessage (text, juce::Font (stripFontHeight * scale), textArea, smallestStripFontHeight * scale);
+}
+
+juce::TextLayout VXBankBrowser::layoutStripText (const StatusMessage& text, juce::Rectangle<float> textArea, float scale,
+                                                 juce::Colour colour)
+{
+    const auto fitted = fitStripText (text, textArea, scale);
+    return TextFitting::layoutWrappedText (fitted.text, juce::Font (fitted.fontHeight), textArea.getWidth(), colour,
                                            juce::Justification::topLeft);
 }
 

@@ -35,6 +35,11 @@ void VXBankBrowser::applyPresetAtRow (int row, const PresetSnapshot& snapshot, b
     selectOnlyRow (presetList, row);
     rememberNeighbours (row);
 
+    // A status about an earlier try (a file that could not be read, what a step passed over)
+    // is over once a preset has loaded; what this load has to say comes after. The editor's
+    // help line lets go of its held message the same way (onPresetLoaded).
+    endStatus();
+
     if (onPresetLoaded)
         onPresetLoaded (currentName);
     if (onMessage && snapshot.description.isNotEmpty())

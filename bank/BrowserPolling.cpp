@@ -44,11 +44,7 @@ void VXBankBrowser::timerCallback()
     }
 
     if (statusDeadline != 0 && hasPassed (Clock::getMillisecondCounter(), statusDeadline))
-    {
-        statusDeadline = 0;
-        statusText.clear();
-        repaint();
-    }
+        endStatus();
 
     // A problem met reading the settings or theme file, once the strip is free for it.
     if (statusDeadline == 0 && ! savePanel.isVisible() && storage::Notices::isPending())
@@ -98,7 +94,7 @@ void VXBankBrowser::installIndex (juce::int64 fingerprint, std::shared_ptr<const
     }
 }
 
-void VXBankBrowser::showPanelProblem (const juce::String& text)
+void VXBankBrowser::showPanelProblem (const StatusMessage& text)
 {
     // The open panel and its backdrop cover the strip: what its action answers is shown in
     // the panel, in the warning colour, and the panel stays open with everything typed in it.
@@ -108,7 +104,7 @@ void VXBankBrowser::showPanelProblem (const juce::String& text)
         setStatus (text);
 }
 
-void VXBankBrowser::setStatus (const juce::String& text)
+void VXBankBrowser::setStatus (const StatusMessage& text)
 {
     // Anything else (a preset bar arrow pressed while the panel is open) is no answer of the
     // panel's: it goes to the help line, which the panel's backdrop does not cover.
@@ -123,6 +119,15 @@ void VXBankBrowser::setStatus (const juce::String& text)
     statusDeadline = Clock::getMillisecondCounter() + statusHoldMs;
     if (statusDeadline == 0)
         statusDeadline = 1; // 0 means "no status"
+    repaint();
+}
+
+void VXBankBrowser::endStatus()
+{
+    if (statusDeadline == 0 && statusText.isEmpty())
+        return;
+    statusDeadline = 0;
+    statusText.clear();
     repaint();
 }
 

@@ -102,7 +102,7 @@ void VXBankBrowser::openNewFolderPanel()
     folderPanelOpen = true;
     newFolderParent = parent.getFullPathName();
 
-    const auto place = selectedFolderIndex != 0 ? BankWrites::quoted (getFolderLabel (selectedFolderIndex)) : juce::String (topOfBank);
+    const auto place = selectedFolderIndex != 0 ? storage::quoted (getFolderLabel (selectedFolderIndex)) : juce::String (topOfBank);
     savePanel.note = "The new folder goes inside " + place + ". Right-click a folder to create one inside that folder instead.";
 
     savePanel.setDetailsRowsVisible (false);

@@ -49,7 +49,7 @@ void VXBankBrowser::toggleStarAtRow (int row)
     if (view == folderView)
         presetList.repaintRow (row);
 
-    setStatus (storage::quoted (file.getFileNameWithoutExtension()) + (star ? " starred." : " un-starred."));
+    setStatus (StatusMessage::ofQuotedName (file.getFileNameWithoutExtension()) + (star ? " starred." : " un-starred."));
 }
 
 void VXBankBrowser::followStoredStars()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/TextRules.h"
+#include "editor/StatusMessage.h"
 
 #include <juce_core/juce_core.h>
 
@@ -11,20 +11,20 @@ namespace FavouritesTexts
     constexpr const char* folderCannotBeFavourite = "Folders cannot be favorites. Star the presets inside it instead.";
     constexpr const char* searchIsNotAPlace = "Search is a view, not a place. Drop it on a folder, or on Favorites to star it.";
 
-    using storage::quoted;
+    inline StatusMessage quoted (const juce::String& name) { return StatusMessage::ofQuotedName (name); }
 
     /** The dropped preset is no longer on disk (or is no preset of the bank). */
-    inline juce::String describeGone (const juce::String& name)
+    inline StatusMessage describeGone (const juce::String& name)
     {
         return quoted (name) + " is gone (deleted or moved outside Halvessa). It was not starred.";
     }
 
-    inline juce::String describeAlreadyFavourite (const juce::String& name)
+    inline StatusMessage describeAlreadyFavourite (const juce::String& name)
     {
         return quoted (name) + " is already a favorite. Click its star to remove it.";
     }
 
-    inline juce::String describeNowFavourite (const juce::String& name)
+    inline StatusMessage describeNowFavourite (const juce::String& name)
     {
         return quoted (name) + " is now a favorite; the file did not move.";
     }

@@ -71,13 +71,13 @@ namespace StepRules
 
     namespace
     {
-        juce::String quotedName (const juce::File& file)
+        StatusMessage quotedName (const juce::File& file)
         {
-            return storage::quoted (storage::getShownPresetName (file));
+            return StatusMessage::ofQuotedName (storage::getShownPresetName (file));
         }
     }
 
-    juce::String describeSkipped (const juce::Array<juce::File>& skipped)
+    StatusMessage describeSkipped (const juce::Array<juce::File>& skipped)
     {
         if (skipped.isEmpty())
             return {};
@@ -89,12 +89,13 @@ namespace StepRules
         return "Skipped " + juce::String (skipped.size()) + " presets that could not be read.";
     }
 
-    juce::String describeNoneReadable (const juce::Array<juce::File>& tried, bool fromAPreset)
+    StatusMessage describeNoneReadable (const juce::Array<juce::File>& tried, bool fromAPreset)
     {
         if (tried.size() == 1)
         {
-            const auto notUtf8 = storage::describeNameNotUtf8 (tried.getFirst());
-            return notUtf8.isNotEmpty() ? notUtf8 + " Nothing loaded." : "Could not read " + quotedName (tried.getFirst()) + "; nothing loaded.";
+            if (const auto notUtf8 = storage::describeNameNotUtf8 (tried.getFirst()); notUtf8.isNotEmpty())
+                return notUtf8 + " Nothing loaded.";
+            return "Could not read " + quotedName (tried.getFirst()) + "; nothing loaded.";
         }
         return "Could not read any of the " + juce::String (fromAPreset ? "other " : "") + juce::String (tried.size())
                + " presets; nothing loaded.";

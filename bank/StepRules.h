@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/StatusMessage.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -79,9 +81,9 @@ namespace StepRules
 
     /** The status after a step that had to pass over presets it could not read; empty when
         it passed over none. */
-    juce::String describeSkipped (const juce::Array<juce::File>& skipped);
+    StatusMessage describeSkipped (const juce::Array<juce::File>& skipped);
 
     /** The status when none of the presets a step tried could be read. fromAPreset: the step
         started at a preset, which it does not count. */
-    juce::String describeNoneReadable (const juce::Array<juce::File>& tried, bool fromAPreset);
+    StatusMessage describeNoneReadable (const juce::Array<juce::File>& tried, bool fromAPreset);
 }

@@ -13,8 +13,6 @@ namespace
 
     constexpr const char* unreadableItemText = "(could not read that preset)";
 
-    using storage::quoted;
-
     /** Adds tag items while there is room and remembers what was added, folded. */
     class TagLister
     {
@@ -114,8 +112,8 @@ Toggle toggle (const juce::StringArray& presetTags, const juce::String& tag)
     return result;
 }
 
-juce::String describeToggle (const juce::String& tag, bool added, const juce::String& presetName)
+StatusMessage describeToggle (const juce::String& tag, bool added, const juce::String& presetName)
 {
-    return quoted (tag) + (added ? " added to " : " removed from ") + quoted (presetName) + ".";
+    return StatusMessage::ofQuotedName (tag) + (added ? " added to " : " removed from ") + StatusMessage::ofQuotedName (presetName) + ".";
 }
 }

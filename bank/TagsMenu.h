@@ -2,6 +2,7 @@
 
 #include "bank/BankTags.h"
 #include "editor/InlineMenu.h"
+#include "editor/StatusMessage.h"
 
 #include <juce_core/juce_core.h>
 
@@ -47,7 +48,7 @@ namespace TagsMenu
     Toggle toggle (const juce::StringArray& presetTags, const juce::String& tag);
 
     /** "\"warm\" added to \"Bass\"." or "... removed from ...". */
-    juce::String describeToggle (const juce::String& tag, bool added, const juce::String& presetName);
+    StatusMessage describeToggle (const juce::String& tag, bool added, const juce::String& presetName);
 
     constexpr const char* selectPresetFirstText = "Select a preset first; TAGS edits the tags of one preset.";
     constexpr const char* unreadablePresetText = "Could not read that preset.";

@@ -20,6 +20,7 @@
 #include "bank/TagsMenu.h"
 #include "bank/WarningInlinePanel.h"
 #include "editor/BankComponents.h"
+#include "editor/TextFitting.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -69,12 +70,16 @@ public:
     /** What the description strip shows now: an unexpired status, the hover hint, the
         selected preset's details, that the listed folder cannot be read, else the search
         status line. */
-    juce::String getStripText() const;
+    StatusMessage getStripText() const;
     /** Where the strip's text goes inside the strip. */
     juce::Rectangle<int> getStripTextArea (juce::Rectangle<int> bounds, float scale) const;
-    /** The strip's text as drawn: wrapped at the area's width, at the strip's font size or
-        smaller as far as a long text needs to stay inside the area whole. */
-    static juce::TextLayout layoutStripText (const juce::String& text, juce::Rectangle<float> textArea, float scale,
+    /** The strip's text and font height: wrapped at the area's width, at the strip's font size
+        or smaller as far as a long text needs to stay inside the area whole, never below the
+        smallest size that reads (9 pixels in the smallest window); past that a name in it is
+        shortened in the middle. */
+    static TextFitting::FittedText fitStripText (const StatusMessage& text, juce::Rectangle<float> textArea, float scale);
+    /** The strip's text laid out as drawn. */
+    static juce::TextLayout layoutStripText (const StatusMessage& text, juce::Rectangle<float> textArea, float scale,
                                              juce::Colour colour);
 
     void visibilityChanged() override;
@@ -95,10 +100,12 @@ public:
     void installIndex (juce::int64 fingerprint, std::shared_ptr<const BankIndex> newIndex, int postedGeneration) override;
     /** A message for the user: the status strip, or the editor's help line while the strip is
         hidden (browser closed) or covered (a SavePanel open). */
-    void setStatus (const juce::String& text);
+    void setStatus (const StatusMessage& text);
     /** A refusal or failure of the open SavePanel's own action: shown in the panel; with no
         panel open, as any status. */
-    void showPanelProblem (const juce::String& text);
+    void showPanelProblem (const StatusMessage& text);
+    /** Takes the status off the strip before its time. */
+    void endStatus();
     void refreshAllBankBars (const juce::File& path, const juce::String& name);
     /** Starts a pass of the index thread with the installed index, unless one runs. */
     void startIndexPass();
@@ -345,7 +352,7 @@ public:
     juce::String neighbourKey;
     const juce::Array<juce::File>* walkList = nullptr;
     juce::String detailsText;
-    juce::String statusText;
+    StatusMessage statusText;
     /** Millisecond-counter time the status expires; 0 = no status. */
     juce::uint32 statusDeadline = 0;
     juce::String hoverHint;

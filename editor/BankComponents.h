@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/StatusMessage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -20,7 +22,7 @@ public:
     /** Set by the editor: the loaded preset got a new name. */
     std::function<void (const juce::String&)> onPresetRenamed;
     /** Set by the editor: status messages while the browser is hidden go to the help bar. */
-    std::function<void (const juce::String&)> onMessage;
+    std::function<void (const StatusMessage&)> onMessage;
 
     /** Name of the preset the browser loaded last. */
     juce::String currentName { "INIT" };

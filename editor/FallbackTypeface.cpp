@@ -1,5 +1,7 @@
 #include "editor/FallbackTypeface.h"
 
+#include "editor/CodePoints.h"
+
 namespace
 {
     // Line breaks and tabs are laid out by the own face's rules and never drawn.
@@ -7,30 +9,19 @@ namespace
     {
         return c < 0x20 || (c >= 0x7f && c < 0xa0);
     }
-
-    // Unicode's default-ignorable code points (joiners, variation selectors, fillers): they shape
-    // their neighbours, and a font that cannot use them must show nothing rather than a box, so
-    // an emoji typed with U+FE0F shows no box behind it.
-    bool isDefaultIgnorable (juce::juce_wchar c)
-    {
-        const auto in = [c] (juce::juce_wchar first, juce::juce_wchar last) { return c >= first && c <= last; };
-        return c == 0x00ad || c == 0x034f || c == 0x061c || in (0x115f, 0x1160) || in (0x17b4, 0x17b5)
-            || in (0x180b, 0x180f) || in (0x200b, 0x200f) || in (0x202a, 0x202e) || in (0x2060, 0x206f)
-            || c == 0x3164 || in (0xfe00, 0xfe0f) || c == 0xfeff || c == 0xffa0 || in (0xfff0, 0xfff8)
-            || in (0x1bca0, 0x1bca3) || in (0x1d173, 0x1d17a) || in (0xe0000, 0xe0fff);
-    }
 }
 
-juce::Typeface::Ptr FallbackTypeface::create (const void* fontData, size_t fontDataSize)
+juce::Typeface::Ptr FallbackTypeface::create (const void* fontData, size_t fontDataSize, size_t charactersKept)
 {
     auto ownFace = juce::Typeface::createSystemTypefaceFor (fontData, fontDataSize);
-    return new FallbackTypeface (ownFace, describeFace (fontData, fontDataSize));
+    return new FallbackTypeface (ownFace, describeFace (fontData, fontDataSize), charactersKept);
 }
 
-FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr ownFace, FaceFacts factsToUse)
+FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr ownFace, FaceFacts factsToUse, size_t charactersKept)
     : juce::Typeface (ownFace->getName(), ownFace->getStyle()),
       face (std::move (ownFace)),
-      facts (std::move (factsToUse))
+      facts (std::move (factsToUse)),
+      maxCharactersKept (juce::jmax ((size_t) 1, charactersKept))
 {
 }
 
@@ -53,7 +44,9 @@ FallbackTypeface::Source FallbackTypeface::sourceOf (juce::juce_wchar c, float& 
     advance = 0.0f;
     if (isControl (c) || facts.coverage.contains (c))
         return Source::ownFace;
-    if (isDefaultIgnorable (c))
+    // Joiners and variation selectors must show nothing rather than a box, so an emoji typed
+    // with U+FE0F shows no box behind it.
+    if (CodePoints::isDefaultIgnorable (c))
         return Source::invisible;
 
     const std::lock_guard<std::mutex> guard (lock);
@@ -68,20 +61,39 @@ FallbackTypeface::Source FallbackTypeface::sourceOf (juce::juce_wchar c, float& 
 const SystemGlyphs::Glyph* FallbackTypeface::systemGlyphLocked (juce::juce_wchar c)
 {
     auto known = found.find (c);
-    if (known == found.end())
+    if (known != found.end())
+    {
+        recentFirst.splice (recentFirst.begin(), recentFirst, known->second.recency);
+    }
+    else
     {
         if (system == nullptr)
             system = std::make_unique<SystemGlyphs> (facts.openTypeWeight, facts.italic, facts.emHeight);
-        known = found.emplace (c, system->findGlyph (c)).first;
+        ++lookUpCount;
+        recentFirst.push_front (c);
+        known = found.emplace (c, Found { system->findGlyph (c), recentFirst.begin() }).first;
+
+        // The character just looked up is the most recent: it stays, and the pointer below
+        // stays valid while the caller holds the lock.
+        while (found.size() > maxCharactersKept)
+        {
+            found.erase (recentFirst.back());
+            recentFirst.pop_back();
+        }
     }
-    // Elements of an unordered_map stay where they are when it grows.
-    return known->second.has_value() ? &*known->second : nullptr;
+    return known->second.glyph.has_value() ? &*known->second.glyph : nullptr;
 }
 
-bool FallbackTypeface::isDrawnByOwnFace (juce::juce_wchar c)
+size_t FallbackTypeface::getCharactersKept()
 {
-    float advance = 0.0f;
-    return sourceOf (c, advance) == Source::ownFace;
+    const std::lock_guard<std::mutex> guard (lock);
+    return found.size();
+}
+
+int FallbackTypeface::getLookUpCount()
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return lookUpCount;
 }
 
 void FallbackTypeface::getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& xOffsets)
@@ -139,7 +151,7 @@ bool FallbackTypeface::getOutlineForGlyph (int glyphNumber, juce::Path& path)
 
     const auto c = (juce::juce_wchar) (glyphNumber & ~systemGlyphBit);
     path.clear();
-    if (isDefaultIgnorable (c))
+    if (CodePoints::isDefaultIgnorable (c))
         return true;
 
     const std::lock_guard<std::mutex> guard (lock);

@@ -80,18 +80,19 @@ public:
     // Help bar (PluginEditorHelp.cpp).
     void layoutHelpBar();
     /** The bar's areas for the text it shows: as tall as the tallest help text, or as the
-        shown text when that wraps to more lines. */
+        shown text when that wraps to more lines. A name in a status message is shortened
+        (helpTextShown) rather than let the bar cover the row of buttons above it. */
     void placeHelpBar();
     juce::Rectangle<float> getHelpBarArea() const;
     /** Shows the text while help is on; with help off the bar stays empty. */
-    void setHelpText (const juce::String& text);
+    void setHelpText (const StatusMessage& text);
     /** As setHelpText, unless a status message is being held. */
     void showHoverHelp (const juce::String& text);
     /** Help on and off, for every instance in the process, stored in the settings file. */
     void toggleTooltips();
     juce::String getComponentNameAt (juce::Point<int> position);
     /** Shows a message in the help bar and holds it against hover help for 4 s. */
-    void showStatusMessage (const juce::String& text);
+    void showStatusMessage (const StatusMessage& text);
 
     //==============================================================================
     // The preset bar, the A/B slots and the modified mark (PluginEditorBank.cpp).
@@ -139,7 +140,8 @@ public:
     bool openingImagesPrefetched; // first: the panel's largest pictures decode while the rest is built
     std::shared_ptr<HLVSFontLookAndFeel> fontLookAndFeel;
 
-    juce::String helpText;
+    StatusMessage helpText;
+    juce::String helpTextShown; // helpText as the bar draws it: a long name in it shortened
     MillisecondWindow helpClickGuard { helpClickGapMs };
     juce::StringArray helpTexts;
     juce::Font helpFontOptions;  // the help typeface; only its height changes

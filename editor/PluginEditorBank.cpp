@@ -72,7 +72,7 @@ void PluginEditor::wireBankComponents()
                 bankBar->setPresetName (name);
             bankBrowser->currentName = name;
         };
-        bankBrowser->onMessage = [this] (const juce::String& text) { showStatusMessage (text); };
+        bankBrowser->onMessage = [this] (const StatusMessage& text) { showStatusMessage (text); };
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/PluginProcessor.h"
 #include "core/storage/GlobalSettings.h"
 #include "editor/HelpTexts.h"
+#include "editor/PanelLayout.h"
 #include "editor/TextFitting.h"
 
 namespace
@@ -20,6 +21,12 @@ namespace
     constexpr float helpBarCornerSize = 7.7f;
     // A message never takes more than the lower half of the panel.
     constexpr float maxTextHeight = 288.0f;
+    // A name in a message is shortened before the bar hides more than the lower half of the
+    // row of buttons above it (Phase to Copy): each keeps its face and its printed label in
+    // view. Two lines of the help font stay below that; a third would cover the row.
+    constexpr float bottomRowMiddle = (PanelLayout::phaseFlip.y + PanelLayout::phaseFlip.h * 0.5f)
+                                    * PanelLayout::designHeight / PanelLayout::canvasHeight;
+    constexpr float roomBelowBottomRowMiddle = textBottom - barBottomGap - bottomRowMiddle;
     const juce::Rectangle<float> canvasHelpStrip { 10.0f, 1107.0f, 550.0f, 44.0f };
 
     const juce::Colour barColour = juce::Colours::black.withAlpha ((juce::uint8) 0xbd);
@@ -44,12 +51,22 @@ void PluginEditor::placeHelpBar()
     const auto s = (float) EditorSizing::panelWidthForHeight (getLayoutHeight()) / (float) EditorSizing::normalWidthUnits;
 
     // The bank's messages and descriptions are longer than the help texts the font was fitted
-    // to: the shown one wraps and grows the bar upwards, so it reads whole at every size.
+    // to: the shown one wraps and grows the bar upwards, so it reads whole at every size. A
+    // long name in it is shortened instead, before the bar grows over the controls; when the
+    // message's own words already need more room, the name may add one line to them.
+    const auto width = textWidth * s;
+    const auto heightOf = [&] (const juce::String& text)
+    {
+        return TextFitting::layoutWrappedText (text, helpFont, width, juce::Colours::white, juce::Justification::topLeft).getHeight();
+    };
+    const auto room = std::max (helpTextsHeight, roomBelowBottomRowMiddle * s);
+    helpTextShown = TextFitting::shortenNameToFit (helpText, helpFont, width, room);
+    if (heightOf (helpTextShown) > room)
+        helpTextShown = TextFitting::shortenNameToFit (helpText, helpFont, width, heightOf (helpTextShown) + helpFont.getHeight());
+
     auto height = helpTextsHeight;
-    if (helpText.isNotEmpty())
-        height = std::max (height, std::min (maxTextHeight * s,
-                                             TextFitting::layoutWrappedText (helpText, helpFont, textWidth * s, juce::Colours::white,
-                                                                             juce::Justification::topLeft).getHeight()));
+    if (helpTextShown.isNotEmpty())
+        height = std::max (height, std::min (maxTextHeight * s, heightOf (helpTextShown)));
 
     helpTextArea = { textLeft * s, textBottom * s - height, textWidth * s, height };
     helpBarArea = { barLeft * s, (textBottom - barBottomGap) * s - height, barWidth * s, height + barPadding * s };
@@ -70,12 +87,12 @@ void PluginEditor::paintHelpBar (juce::Graphics& g)
     const auto s = (float) EditorSizing::panelWidthForHeight (getLayoutHeight()) / (float) EditorSizing::normalWidthUnits;
     g.setColour (barColour);
     g.fillRoundedRectangle (getHelpBarArea(), helpBarCornerSize * s);
-    TextFitting::drawTextShortenedToFit (g, helpText, helpFont, helpTextArea, textColour, juce::Justification::topLeft);
+    TextFitting::drawTextShortenedToFit (g, helpTextShown, helpFont, helpTextArea, textColour, juce::Justification::topLeft);
 }
 
-void PluginEditor::setHelpText (const juce::String& text)
+void PluginEditor::setHelpText (const StatusMessage& text)
 {
-    const auto shown = storage::getTooltipMode() == tooltipsOn ? text : juce::String();
+    const auto shown = storage::getTooltipMode() == tooltipsOn ? text : StatusMessage();
     if (shown == helpText)
         return;
     const auto before = getHelpBarArea();
@@ -90,7 +107,7 @@ void PluginEditor::showHoverHelp (const juce::String& text)
         setHelpText (text);
 }
 
-void PluginEditor::showStatusMessage (const juce::String& text)
+void PluginEditor::showStatusMessage (const StatusMessage& text)
 {
     statusHold.open (Clock::getMillisecondCounter());
     setHelpText (text);

@@ -8,11 +8,38 @@ namespace
     constexpr float roundingSlack = 0.01f;
     constexpr float heightResolution = 0.05f;
     constexpr int maximumHalvings = 24;
-    constexpr float smallestHeight = 1.0f;
+    constexpr float minimumHeight = 1.0f;
 
     bool isTooHigh (const juce::TextLayout& layout, juce::Rectangle<float> area)
     {
         return layout.getHeight() > area.getHeight() + roundingSlack;
+    }
+
+    bool fitsWrapped (const juce::String& text, const juce::Font& font, juce::Rectangle<float> area)
+    {
+        const auto layout = layoutWrappedText (text, font, area.getWidth(), juce::Colours::white, juce::Justification::topLeft);
+        return ! isTooHigh (layout, area) && layout.getWidth() <= area.getWidth() + roundingSlack;
+    }
+
+    /** The largest height from the full height down to the lowest, within the resolution, at
+        which fits holds: the full height when it holds there, else found by halving, and the
+        lowest when not even that fits. */
+    template <typename Fits>
+    float findLargestFittingHeight (float fullHeight, float lowest, Fits&& fits)
+    {
+        if (fits (fullHeight))
+            return fullHeight;
+
+        auto lo = lowest, hi = fullHeight;
+        for (int halvings = 0; halvings < maximumHalvings && hi - lo > heightResolution; ++halvings)
+        {
+            const auto mid = (lo + hi) * 0.5f;
+            if (fits (mid))
+                lo = mid;
+            else
+                hi = mid;
+        }
+        return lo;
     }
 }
 
@@ -46,45 +73,44 @@ bool allTextsFitOneLine (const juce::StringArray& texts, const juce::Font& font,
 
 float findFittingFontHeight (juce::Rectangle<float> area, const juce::StringArray& texts, const juce::Font& font)
 {
-    const auto fullHeight = area.getHeight();
-    if (allTextsFitOneLine (texts, font.withHeight (fullHeight), area))
-        return fullHeight;
-
-    auto lo = smallestHeight, hi = fullHeight;
-    for (int halvings = 0; halvings < maximumHalvings && hi - lo > heightResolution; ++halvings)
-    {
-        const auto mid = (lo + hi) * 0.5f;
-        if (allTextsFitOneLine (texts, font.withHeight (mid), area))
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return lo;
+    return findLargestFittingHeight (area.getHeight(), minimumHeight,
+                                     [&] (float height) { return allTextsFitOneLine (texts, font.withHeight (height), area); });
 }
 
-float findWrappedFittingFontHeight (juce::Rectangle<float> area, const juce::String& text, const juce::Font& font)
+juce::String shortenNameToFit (const StatusMessage& message, const juce::Font& font, float width, float maxHeight)
 {
-    const auto fits = [&] (float height)
-    {
-        const auto layout = layoutWrappedText (text, font.withHeight (height), area.getWidth(), juce::Colours::white,
-                                               juce::Justification::topLeft);
-        return layout.getHeight() <= area.getHeight() + roundingSlack && layout.getWidth() <= area.getWidth() + roundingSlack;
-    };
+    const juce::Rectangle<float> area { width, maxHeight };
+    const auto length = message.getNameLength();
+    if (length < shortestNameCut || fitsWrapped (message, font, area))
+        return message;
 
-    const auto fullHeight = font.getHeight();
-    if (fits (fullHeight))
-        return fullHeight;
-
-    auto lo = smallestHeight, hi = fullHeight;
-    for (int halvings = 0; halvings < maximumHalvings && hi - lo > heightResolution; ++halvings)
+    // The longest name that fits, found by halving; a longer name never takes fewer lines.
+    auto lo = shortestNameKept, hi = length;
+    if (! fitsWrapped (message.withNameShortenedTo (lo), font, area))
+        return message.withNameShortenedTo (lo);
+    while (hi - lo > 1)
     {
-        const auto mid = (lo + hi) * 0.5f;
-        if (fits (mid))
+        const auto mid = (lo + hi) / 2;
+        if (fitsWrapped (message.withNameShortenedTo (mid), font, area))
             lo = mid;
         else
             hi = mid;
     }
-    return lo;
+    return message.withNameShortenedTo (lo);
+}
+
+FittedText fitWrappedMessage (const StatusMessage& message, const juce::Font& font, juce::Rectangle<float> area,
+                              float smallestHeight)
+{
+    const auto lowest = juce::jmin (smallestHeight, font.getHeight());
+    const auto height = findLargestFittingHeight (font.getHeight(), lowest,
+                                                  [&] (float h) { return fitsWrapped (message, font.withHeight (h), area); });
+    const auto fontAtHeight = font.withHeight (height);
+    if (fitsWrapped (message, fontAtHeight, area))
+        return { message, height };
+
+    const auto shortened = shortenNameToFit (message, fontAtHeight, area.getWidth(), area.getHeight());
+    return { shortenTextToFit (shortened, fontAtHeight, area, juce::Justification::topLeft), height };
 }
 
 juce::String shortenTextToFit (const juce::String& text, const juce::Font& font,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/StatusMessage.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 /** Laying out, measuring and shortening the short texts of the help bar and the menus. All of
@@ -22,10 +24,31 @@ namespace TextFitting
         between 1 and it, and 1 when not even that fits. */
     float findFittingFontHeight (juce::Rectangle<float> area, const juce::StringArray& texts, const juce::Font& font);
 
-    /** The largest height up to the font's own, within 0.05, at which the text word-wrapped at
-        the area's width stays inside the area: the font's own height when it fits at that, else
-        found by halving, and 1 when not even that fits. */
-    float findWrappedFittingFontHeight (juce::Rectangle<float> area, const juce::String& text, const juce::Font& font);
+    /** Characters of a name a message keeps however little room it has; a name not at least
+        a few characters longer is never cut, as the ellipsis would save nothing. */
+    inline constexpr int shortestNameKept = 8;
+    inline constexpr int shortestNameCut = shortestNameKept + 3;
+
+    /** The message as it fits word-wrapped within width and maxHeight: whole when it fits or
+        names nothing (or a name shorter than shortestNameCut), else with its name shortened
+        in the middle (StatusMessage) by as little as it takes, down to shortestNameKept
+        characters when not even that fits. Its fixed words are never cut. */
+    juce::String shortenNameToFit (const StatusMessage& message, const juce::Font& font, float width, float maxHeight);
+
+    /** How fitWrappedMessage sets a message. */
+    struct FittedText
+    {
+        juce::String text;
+        float fontHeight = 0.0f;
+    };
+
+    /** The message word-wrapped inside the area at the largest height, within 0.05, from the
+        font's own down to smallestHeight (found by halving): a text set smaller would not be
+        read. When it does not fit even at smallestHeight, it is set at that height with its
+        name shortened (shortenNameToFit) and, when it names nothing or still does not fit,
+        words dropped from its end (shortenTextToFit). */
+    FittedText fitWrappedMessage (const StatusMessage& message, const juce::Font& font, juce::Rectangle<float> area,
+                                  float smallestHeight);
 
     /** The text as drawTextShortenedToFit shows it: whole when its wrapped layout fits the
         area's height, else with words dropped from the end and "..." appended until it fits or

@@ -93,6 +93,40 @@ TEST_F (BrowserLoading, AFailedLoadChangesNothingAndSaysWhy)
     EXPECT_EQ (loadedNames, juce::StringArray ("Warm"));
 }
 
+// The strip's message about a preset that could not be read is over once another preset has
+// loaded, whether by the list (a click, the arrow keys) or by a step; a step that passed over
+// an unreadable preset says so instead.
+TEST_F (BrowserLoading, ALoadEndsTheMessageOfAFailedOne)
+{
+    storage::getDefaultPresetFile().deleteFile(); // only the test's own presets are stepped through
+    const auto alpha = writePreset ("Alpha.HalvessaPreset", 5.0f);
+    const auto broken = BrowserTest::writeFile ("Broken.HalvessaPreset", "not a preset");
+    const auto warm = writePreset ("Warm.HalvessaPreset", 6.0f, "Slow and round.");
+    auto& b = browserWithEars();
+    b.setBounds (0, 0, 720, 577);
+    b.setShown (true);
+    const juce::String failed ("Could not read that file.");
+
+    b.loadPresetAtRow (b.presetPaths.indexOf (broken), false);
+    ASSERT_EQ (b.getStripText(), failed);
+    b.loadPresetAtRow (b.presetPaths.indexOf (warm), false);
+    EXPECT_EQ (processor->getLoadedPresetPath(), warm);
+    EXPECT_NE (b.getStripText(), failed) << "a row loaded after the failure";
+    EXPECT_EQ (b.statusDeadline, 0u);
+
+    b.loadPresetAtRow (b.presetPaths.indexOf (broken), false);
+    ASSERT_EQ (b.getStripText(), failed);
+    b.stepPreset (1);
+    EXPECT_EQ (processor->getLoadedPresetPath(), alpha) << "the step wraps round from Warm";
+    EXPECT_NE (b.getStripText(), failed) << "a step loaded after the failure";
+
+    b.loadPresetAtRow (b.presetPaths.indexOf (broken), false);
+    ASSERT_EQ (b.getStripText(), failed);
+    b.stepPreset (1);
+    EXPECT_EQ (processor->getLoadedPresetPath(), warm);
+    EXPECT_EQ (b.getStripText(), "Skipped \"Broken\" - could not read that file.") << "what this step passed over";
+}
+
 TEST_F (BrowserLoading, TheArrowsWalkTheWholeBankAcrossFoldersAndWrap)
 {
     // Folder-list order: root (Default, Warm), Drums (Kick, Snare).

@@ -12,6 +12,8 @@ namespace
 {
     const juce::String folderText =
         "No permission to read this folder, so its presets cannot be listed. Allow reading it in the file manager.";
+    /** SAVE AS into such a folder: what failed first, then the folder's reason. */
+    const juce::String saveAsText = "Nothing was saved: a preset saved here could not be listed, loaded or stepped to. " + folderText;
     const juce::String presetText = "No permission to read this preset. Allow reading it in the file manager.";
     const juce::String usualLine = "hover a preset to read what it does. Click loads; double-click loads and closes.";
 
@@ -112,7 +114,7 @@ TEST_P (UnlistableFolders, SayWhyTheyLookEmptyUntilAnotherFolderIsPicked)
     ASSERT_TRUE (b.savePanel.isVisible());
     b.savePanel.nameEditor.setText ("Punch", true);
     b.savePanel.okButton.onClick();
-    EXPECT_EQ (b.savePanel.problem, folderText);
+    EXPECT_EQ (b.savePanel.problem, saveAsText) << "what failed, then why";
     EXPECT_TRUE (b.savePanel.isVisible()) << "the panel stays open with the name typed";
     b.savePanel.cancelButton.onClick();
     ::chmod (folder.getFullPathName().toRawUTF8(), 0755);

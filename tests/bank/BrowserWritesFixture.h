@@ -65,7 +65,7 @@ protected:
         the status strip), else the status strip. */
     juce::String status() const
     {
-        return browser->savePanel.isVisible() ? browser->savePanel.problem : browser->statusText;
+        return browser->savePanel.isVisible() ? browser->savePanel.problem : browser->statusText.getText();
     }
 
     juce::StringArray loadedNames, renamedNames;

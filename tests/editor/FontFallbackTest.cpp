@@ -2,6 +2,7 @@
 // them, in the product's fonts; everything Inter has stays exactly Inter. Needs the fonts the
 // test dependencies install (tools/install-deps.sh: WenQuanYi Micro Hei, DejaVu).
 #include "BinaryData.h"
+#include "editor/FallbackTypeface.h"
 #include "editor/HLVSFontLookAndFeel.h"
 #include "editor/TextFitting.h"
 
@@ -218,4 +219,48 @@ TEST (ScriptFallback, FittingMeasuresAndShortensWhatIsDrawn)
     EXPECT_LE (inkRightEdge (drawn), (int) std::ceil (area.getX() + widthOf (shortened)) + 1)
         << "the ink stays inside the width the fitting measured";
     EXPECT_GT (inkRightEdge (drawn), (int) (area.getX() + widthOf (shortened) * 0.9f));
+}
+
+//==============================================================================
+TEST (FallbackGlyphCache, KeepsNoMoreThanItsBoundAndAGlyphLetGoComesBackTheSame)
+{
+    constexpr size_t bound = 48;
+    const auto face = FallbackTypeface::create (BinaryData::InterMedium_ttf, (size_t) BinaryData::InterMedium_ttfSize, bound);
+    auto& fallback = dynamic_cast<FallbackTypeface&> (*face);
+
+    // Ideographs from U+4E00 on: each one a character Inter lacks and the system font has.
+    const auto draw = [&] (juce::juce_wchar c)
+    {
+        const auto placed = place (fallback, juce::String::charToString (c));
+        return std::make_pair (outlineText (fallback, placed.glyphs[0]), placed.xOffsets[1]);
+    };
+    constexpr juce::juce_wchar first = 0x4e00;
+    const auto firstDrawn = draw (first);
+    ASSERT_FALSE (firstDrawn.first.isEmpty());
+    EXPECT_EQ (fallback.getLookUpCount(), 1);
+
+    // Drawn again while others come and go within the bound, it is never looked up again.
+    for (juce::juce_wchar c = first + 1; c < first + (juce::juce_wchar) bound; ++c)
+    {
+        draw (c);
+        draw (first);
+    }
+    EXPECT_EQ (fallback.getLookUpCount(), (int) bound) << "the one drawn last stays";
+    EXPECT_EQ (fallback.getCharactersKept(), bound);
+
+    // Three times the bound of other characters: the cache stays within it.
+    for (juce::juce_wchar c = first + (juce::juce_wchar) bound; c < first + (juce::juce_wchar) (4 * bound); ++c)
+    {
+        draw (c);
+        ASSERT_LE (fallback.getCharactersKept(), bound);
+    }
+    EXPECT_EQ (fallback.getLookUpCount(), (int) (4 * bound));
+
+    // The first character was let go; drawn again it is looked up once more, the same glyph.
+    const auto lookUps = fallback.getLookUpCount();
+    const auto drawnAgain = draw (first);
+    EXPECT_EQ (fallback.getLookUpCount(), lookUps + 1);
+    EXPECT_EQ (drawnAgain.first, firstDrawn.first) << "the same outline";
+    EXPECT_FLOAT_EQ (drawnAgain.second, firstDrawn.second) << "the same advance";
+    EXPECT_LE (fallback.getCharactersKept(), bound);
 }

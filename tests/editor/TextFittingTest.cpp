@@ -2,6 +2,7 @@
 // editor uses.
 #include "editor/HLVSFontLookAndFeel.h"
 #include "editor/TextFitting.h"
+#include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -150,4 +151,104 @@ TEST (ShortenedDrawing, CentresTheTextOnTheBoxWithoutClippingIt)
     EXPECT_LT (top, 45) << "drawn above the box, not clipped";
     EXPECT_GT (bottom, 55) << "drawn below the box, not clipped";
     EXPECT_NEAR (left, 20, 4) << "starts at the box's left edge";
+}
+
+//==============================================================================
+namespace
+{
+    const juce::String ellipsis = juce::String::charToString (StatusMessage::ellipsis);
+
+    float heightOf (const juce::String& text, const juce::Font& font, float width)
+    {
+        return TextFitting::layoutWrappedText (text, font, width, juce::Colours::white, juce::Justification::topLeft).getHeight();
+    }
+
+    /** "Skipped <name> - could not read that file." with the name marked. */
+    StatusMessage skipped (const juce::String& name)
+    {
+        return "Skipped " + StatusMessage::ofQuotedName (name) + " - could not read that file.";
+    }
+
+}
+
+struct NameFitCase
+{
+    const char* title;
+    juce::String name;
+
+    friend void PrintTo (const NameFitCase& c, std::ostream* out) { *out << c.title; }
+};
+
+class NameFit : public ::testing::TestWithParam<NameFitCase> {};
+
+TEST_P (NameFit, ShortensTheNameAsLittleAsItTakesAndKeepsTheFixedWords)
+{
+    const auto message = skipped (GetParam().name);
+    const auto font = interAt (13.5f);
+    constexpr float width = 253.0f;
+    const auto twoLines = 2.0f * font.getHeight();
+
+    const auto shown = TextFitting::shortenNameToFit (message, font, width, twoLines);
+    EXPECT_TRUE (shown.startsWith ("Skipped \"")) << shown;
+    EXPECT_TRUE (shown.endsWith ("\" - could not read that file.")) << shown;
+    EXPECT_TRUE (shown.contains (ellipsis)) << shown;
+    const auto layout = TextFitting::layoutWrappedText (shown, font, width, juce::Colours::white, juce::Justification::topLeft);
+    EXPECT_LE (layout.getHeight(), twoLines + 0.01f);
+    EXPECT_LE (layout.getWidth(), width + 0.01f);
+
+    // The most of the name that fits, tried one length after another: no more was cut.
+    const auto fits = [&] (const juce::String& text)
+    {
+        const auto l = TextFitting::layoutWrappedText (text, font, width, juce::Colours::white, juce::Justification::topLeft);
+        return l.getHeight() <= twoLines + 0.01f && l.getWidth() <= width + 0.01f;
+    };
+    int longestFitting = 0;
+    for (int kept = 1; kept < message.getNameLength(); ++kept)
+        if (fits (message.withNameShortenedTo (kept)))
+            longestFitting = kept;
+    EXPECT_EQ (shown, message.withNameShortenedTo (longestFitting));
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, NameFit, ::testing::Values (
+    NameFitCase { "WithBlanks", juce::String::repeatedString ("Lead Vocal Bus Glue ", 11).trim() },
+    NameFitCase { "OneWordThatCannotWrap", juce::String::repeatedString ("LeadVocalBusGlue_", 13) },
+    NameFitCase { "Japanese", juce::String::repeatedString (TestHelpers::utf8 ("夜明けのボーカルバス"), 7) }),
+    [] (const auto& nameCase) { return std::string (nameCase.param.title); });
+
+TEST (NameFitting, AMessageThatFitsOrNamesNothingIsLeftWhole)
+{
+    const auto font = interAt (13.5f);
+    EXPECT_EQ (TextFitting::shortenNameToFit (skipped ("Glue"), font, 253.0f, 2.0f * font.getHeight()),
+               "Skipped \"Glue\" - could not read that file.");
+
+    const auto plain = juce::String::repeatedString ("Could not read that file. ", 8).trim();
+    EXPECT_EQ (TextFitting::shortenNameToFit (plain, font, 253.0f, font.getHeight()), plain) << "fixed words are never cut here";
+}
+
+TEST (WrappedMessageFit, ShrinksTheFontNoFurtherThanItsFloorThenShortensTheName)
+{
+    const juce::Rectangle<float> strip { 0.0f, 0.0f, 667.0f, 29.0f };
+    const auto font = interAt (14.7f);
+    constexpr float floor = 9.0f;
+
+    // A long message of ordinary words is set smaller, whole.
+    const StatusMessage words = juce::String::repeatedString ("Saved as the startup default. ", 5).trim();
+    const auto smaller = TextFitting::fitWrappedMessage (words, font, strip, floor);
+    EXPECT_EQ (smaller.text, words.getText());
+    EXPECT_LT (smaller.fontHeight, 14.7f);
+    EXPECT_GE (smaller.fontHeight, floor);
+    EXPECT_LE (heightOf (smaller.text, font.withHeight (smaller.fontHeight), strip.getWidth()), strip.getHeight() + 0.01f);
+
+    // "Saved" and the longest name there is, without a blank to wrap at: the font stops at the
+    // floor and the name gives way, in the middle.
+    const auto name = juce::String::repeatedString ("W", 227);
+    const auto saved = TextFitting::fitWrappedMessage ("Saved " + StatusMessage::ofName (name), font, strip, floor);
+    EXPECT_EQ (saved.fontHeight, floor);
+    EXPECT_TRUE (saved.text.startsWith ("Saved WWW")) << saved.text;
+    EXPECT_TRUE (saved.text.contains (ellipsis)) << saved.text;
+    EXPECT_LT (saved.text.length(), name.length());
+    const auto layout = TextFitting::layoutWrappedText (saved.text, font.withHeight (floor), strip.getWidth(), juce::Colours::white,
+                                                        juce::Justification::topLeft);
+    EXPECT_LE (layout.getWidth(), strip.getWidth() + 0.01f);
+    EXPECT_LE (layout.getHeight(), strip.getHeight() + 0.01f);
 }

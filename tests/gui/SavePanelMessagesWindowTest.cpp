@@ -1,6 +1,6 @@
 // A folder the browser cannot list, in the real editor driven by real X pointer and key events:
-// it says so until another folder is picked, and SAVE AS into it answers the same in the open
-// panel. Screenshots in both themes, for a person to look at.
+// it says so until another folder is picked, and SAVE AS into it says in the open panel that
+// nothing was saved, and why. Screenshots in both themes, for a person to look at.
 #include "BrowserWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@ namespace
 {
     const juce::String unlistableFolder =
         "No permission to read this folder, so its presets cannot be listed. Allow reading it in the file manager.";
+    const juce::String saveAsRefused =
+        "Nothing was saved: a preset saved here could not be listed, loaded or stepped to. " + unlistableFolder;
 
     class SavePanelMessages : public BrowserWindowFixture, public ::testing::WithParamInterface<ThemeShot>
     {
@@ -68,7 +70,7 @@ TEST_P (SavePanelMessages, AFolderThatCannotBeSearchedSaysSoAndRefusesSaveAs)
     auto& panel = browser->savePanel;
     ASSERT_NO_FATAL_FAILURE (saveAsWithTypedName ("Glue Bus"));
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.problem.isNotEmpty(); }));
-    EXPECT_EQ (panel.problem, unlistableFolder);
+    EXPECT_EQ (panel.problem, saveAsRefused) << "what failed, then why";
     EXPECT_TRUE (panel.isShowing());
     const auto refused = screenshot ("bank-unlistable-folder-save-as");
     ASSERT_TRUE (refused.existsAsFile());
