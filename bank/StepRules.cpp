@@ -83,8 +83,9 @@ namespace StepRules
             return {};
         if (skipped.size() == 1)
         {
-            const auto notUtf8 = storage::describeNameNotUtf8 (skipped.getFirst());
-            return "Skipped " + (notUtf8.isNotEmpty() ? notUtf8 : quotedName (skipped.getFirst()) + " - could not read that file.");
+            if (const auto notUtf8 = storage::describeNameNotUtf8 (skipped.getFirst()); notUtf8.isNotEmpty())
+                return "Skipped " + notUtf8;
+            return "Skipped " + quotedName (skipped.getFirst()) + " - could not read that file.";
         }
         return "Skipped " + juce::String (skipped.size()) + " presets that could not be read.";
     }

@@ -54,7 +54,7 @@ std::pair<Answer, Answer> saveInTwoProcesses (const BankWrites::SaveRequest& fir
             char ignored = 0;
             while (::read (gate[0], &ignored, 1) > 0) {}
             const auto outcome = BankWrites::savePreset (request);
-            const auto text = std::string (outcome.done ? "1" : "0") + outcome.status.toStdString();
+            const auto text = std::string (outcome.done ? "1" : "0") + outcome.status.getText().toStdString();
             [[maybe_unused]] const auto written = ::write (answer[1], text.data(), text.size());
             ::_exit (0);
         }
@@ -138,7 +138,7 @@ TEST_F (WritersAtOnce, ASaveAndARenameOfOnePresetNeverBothGoThrough)
         if (saved.done)
         {
             EXPECT_FLOAT_EQ (ratioOf (warm), 2.0f);
-            EXPECT_TRUE (renamed.status.contains ("changed on disk since you opened RENAME")) << renamed.status;
+            EXPECT_TRUE (renamed.status.getText().contains ("changed on disk since you opened RENAME")) << renamed.status;
         }
         else
         {
