@@ -70,16 +70,7 @@ TEST_F (BankMessages, TheBarsArrowPastAnUnreadablePresetSaysSoAndTheNextPressEnd
 //==============================================================================
 namespace
 {
-    struct Shot
-    {
-        const char* themeName;
-        int globalTheme;
-        int width;
-
-        friend void PrintTo (const Shot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
-    };
-
-    class LongestNameSaved : public BrowserWindowFixture, public ::testing::WithParamInterface<Shot>
+    class LongestNameSaved : public BrowserWindowFixture, public ::testing::WithParamInterface<ThemeShot>
     {
     protected:
         void TearDown() override
@@ -128,6 +119,4 @@ TEST_P (LongestNameSaved, SaysSavedWithTheNameShortenedInTheMiddleAtASizeThatRea
                      .existsAsFile());
 }
 
-INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, LongestNameSaved, ::testing::Values (
-    Shot { "sand-dune", 1, 285 }, Shot { "black-sand", 0, 285 }, Shot { "sand-dune", 1, 570 }, Shot { "black-sand", 0, 570 }),
-    [] (const auto& shotCase) { return juce::String (shotCase.param.themeName).removeCharacters ("-").toStdString() + std::to_string (shotCase.param.width); });
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, LongestNameSaved, everyThemeShot(), nameOfThemeShot);

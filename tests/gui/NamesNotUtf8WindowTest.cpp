@@ -14,16 +14,7 @@ namespace
     const juce::String replacement { juce::CharPointer_UTF8 ("\xef\xbf\xbd") }; // U+FFFD
 }
 
-struct NotUtf8Shot
-{
-    const char* themeName;
-    int globalTheme;
-    int width;
-
-    friend void PrintTo (const NotUtf8Shot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
-};
-
-class NamesNotUtf8InWindow : public BrowserWindowFixture, public ::testing::WithParamInterface<NotUtf8Shot>
+class NamesNotUtf8InWindow : public BrowserWindowFixture, public ::testing::WithParamInterface<ThemeShot>
 {
 protected:
     void SetUp() override
@@ -83,8 +74,4 @@ TEST_P (NamesNotUtf8InWindow, TheFolderOpensWithAClickAndItsPresetSaysWhyItDoesN
     screenshot ("root");
 }
 
-INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, NamesNotUtf8InWindow, ::testing::Values (
-    NotUtf8Shot { "sand-dune", 1, 285 }, NotUtf8Shot { "sand-dune", 1, 570 },
-    NotUtf8Shot { "black-sand", 0, 285 }, NotUtf8Shot { "black-sand", 0, 570 }),
-    [] (const auto& testCase) { return juce::String (testCase.param.themeName).removeCharacters ("-").toStdString()
-                                       + std::to_string (testCase.param.width); });
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, NamesNotUtf8InWindow, everyThemeShot(), nameOfThemeShot);
