@@ -87,7 +87,7 @@ function(halvessa_add_test_suite name folder)
     halvessa_precompile_headers(${name} tests <gtest/gtest.h>)
     # Compiled a few sources at a time: most of what a test source costs is the headers, the
     # precompiled ones too, which a batch reads once.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${HALVESSA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
     if(extra_properties MATCHES "^[0-9]+$")
         halvessa_add_test_parts(${name} "${label}" ${extra_properties})
     else()
