@@ -9,6 +9,10 @@
 ccache="$1"
 shift
 export CCACHE_BASEDIR="${0%/cmake/*}" CCACHE_NOHASHDIR=1 CCACHE_INODECACHE=1
+# Depend mode: a compile the cache does not hold yet runs once, not preprocessed first to be
+# looked up again by its preprocessed text (close to a second each here); the headers it read
+# come from the compiler's own dependency list (-MD, which ninja has every compile write).
+export CCACHE_DEPEND=1
 # A compile that creates or uses one of CMake's precompiled headers (it names cmake_pch.hxx) is
 # cached only when ccache is told not to check the definitions made before the header nor
 # __DATE__ and __TIME__: the compiler reads them out of the built header, where ccache cannot
