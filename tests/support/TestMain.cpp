@@ -4,14 +4,38 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include "support/AddressSanitizer.h"
 #include "support/ProcessStateGuard.h"
 #include "support/TemporaryHome.h"
 
 #include <filesystem>
 
+#if HALVESSA_ADDRESS_SANITIZER
+ #include <fontconfig/fontconfig.h>
+ #include <sanitizer/lsan_interface.h>
+#endif
+
+namespace
+{
+    /** fontconfig loses a few hundred bytes of the configuration it parses when it is first asked
+        (in its XML parser, under FcInitLoadConfigAndFonts), and the editor's fallback fonts ask it.
+        Under LeakSanitizer that configuration is loaded here, once, with leak checking paused
+        for that call alone: what fontconfig allocates afterwards, for the product's requests, is
+        checked as everything else is. (Its frames carry no frame pointers, so a suppression
+        could only name the whole library.) */
+    void loadFontConfigurationUnchecked()
+    {
+       #if HALVESSA_ADDRESS_SANITIZER
+        __lsan::ScopedDisabler unchecked;
+        FcInit();
+       #endif
+    }
+}
+
 int main (int argc, char** argv)
 {
     const auto home = TemporaryHome::use ("halvessa-test");
+    loadFontConfigurationUnchecked();
 
     ::testing::InitGoogleTest (&argc, argv);
     ProcessStateGuard::installForEveryTest();
