@@ -185,21 +185,25 @@ if(TARGET halvessa_gui_tests AND HALVESSA_SANITIZE)
     target_link_options(halvessa_gui_tests PRIVATE -Wl,--no-as-needed)
 endif()
 
-# Which way the product's includes may point (tools/check-includes.py), and the check's own
-# cases. Both are quick and need no build.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-add_test(NAME include_directions
-         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-includes.py ${CMAKE_SOURCE_DIR})
-add_test(NAME include_check_cases
-         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/tools/check_includes_test.py)
-set_tests_properties(include_directions include_check_cases PROPERTIES LABELS layout TIMEOUT 60)
+# Checks of the sources and of the compilers on the machine, not of this build: registered in
+# the release build, where the full suite runs them, and not again in the sanitizer build.
+if(NOT HALVESSA_SANITIZE)
+    # Which way the product's includes may point (tools/check-includes.py), and the check's own
+    # cases. Both are quick and need no build.
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME include_directions
+             COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-includes.py ${CMAKE_SOURCE_DIR})
+    add_test(NAME include_check_cases
+             COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/tools/check_includes_test.py)
+    set_tests_properties(include_directions include_check_cases PROPERTIES LABELS layout TIMEOUT 60)
 
-# The vector functions, built with each compiler on the machine (the product is built with one):
-# how the vectors reach glibc's vector library is up to the compiler.
-string(REPLACE ";" " " wide_math_flags "${HALVESSA_WIDE_MATH_FLAGS}")
-add_test(NAME vector_math_every_compiler
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/vector_math_compilers.sh ${CMAKE_SOURCE_DIR} "${wide_math_flags}")
-set_tests_properties(vector_math_every_compiler PROPERTIES LABELS dsp TIMEOUT 120 SKIP_RETURN_CODE 77)
+    # The vector functions, built with each compiler on the machine (the product is built with
+    # one): how the vectors reach glibc's vector library is up to the compiler.
+    string(REPLACE ";" " " wide_math_flags "${HALVESSA_WIDE_MATH_FLAGS}")
+    add_test(NAME vector_math_every_compiler
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/vector_math_compilers.sh ${CMAKE_SOURCE_DIR} "${wide_math_flags}")
+    set_tests_properties(vector_math_every_compiler PROPERTIES LABELS dsp TIMEOUT 120 SKIP_RETURN_CODE 77)
+endif()
 
 # Host-level tests load the built plug-in bundles back through JUCE's own hosting, so they
 # see exactly what a DAW sees; they run only where the formats are built.
