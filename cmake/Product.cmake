@@ -143,9 +143,10 @@ string(REGEX REPLACE "^0" " " halvessa_configure_day "${halvessa_configure_day}"
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/editor/VersionWindowGui.cpp APPEND PROPERTY COMPILE_DEFINITIONS
     "HALVESSA_BUILD_DATE=\"${halvessa_configure_month} ${halvessa_configure_day} ${halvessa_configure_year}\"")
 
-# halvessa_precompile_headers(target group [headers...]): the executables that link the library
-# are compiled alike within a group (the tests with GoogleTest's definitions; the tools and fuzz
-# targets without), so the first target of a group compiles JUCE's headers and the given ones
+# halvessa_precompile_headers(target group [headers...]): the targets that link the library are
+# compiled alike within a group (the tests and their support library with GoogleTest's
+# definitions, cmake/Tests.cmake; the tools and fuzz targets without), so the first target of a
+# group compiles JUCE's headers and the given ones
 # for the whole group, and the rest wait for it. A definition that differs between the targets
 # of a group belongs on the sources that read it (halvessa_define_where_used), or the headers
 # would not fit the rest.
