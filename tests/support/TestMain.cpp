@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include "core/PluginProcessor.h"
+#include "editor/HLVSGUI.h"
 #include "support/AddressSanitizer.h"
 #include "support/ProcessStateGuard.h"
 #include "support/TemporaryHome.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #if HALVESSA_ADDRESS_SANITIZER
@@ -30,6 +33,19 @@ namespace
         FcInit();
        #endif
     }
+
+    /** A call the product posts for later (juce::Timer::callAfterDelay: the processor's un-mute
+        after an OS Mode switch, the switch's reappearance in the panel) owns itself until it
+        runs, and one still waiting when JUCE shuts down is lost, which LeakSanitizer reports.
+        The last test of a process may leave one waiting: under LeakSanitizer the message loop
+        runs on for twice the longest such delay first, so they have all run. */
+    void runCallsStillWaiting()
+    {
+       #if HALVESSA_ADDRESS_SANITIZER
+        constexpr int longestDelayMs = std::max (PluginProcessor::osModeUnmuteDelayMs, HLVSGUI::osReappearDelayMs);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2 * longestDelayMs);
+       #endif
+    }
 }
 
 int main (int argc, char** argv)
@@ -43,6 +59,7 @@ int main (int argc, char** argv)
     {
         juce::ScopedJuceInitialiser_GUI juce;
         result = RUN_ALL_TESTS();
+        runCallsStillWaiting();
     }
 
     std::error_code ignored;
