@@ -116,7 +116,7 @@ endfunction()
 
 # JUCE's module headers, parsed once per target instead of once in every source: they are most
 # of what each source costs to compile. Every module the product's sources include is reached
-# from these two. cmake/Toolchain.cmake keeps the compiler cache serving other clones with them.
+# from these two. cmake/ccache-launcher.sh keeps the compiler cache serving other clones with them.
 set(HALVESSA_PRECOMPILED_HEADERS
     <juce_audio_processors/juce_audio_processors.h>
     <juce_dsp/juce_dsp.h>)
@@ -132,18 +132,32 @@ set_source_files_properties(${halvessa_juce_module_sources}
     ${CMAKE_SOURCE_DIR}/dsp/VectorMathWide.cpp
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 target_precompile_headers(Halvessa PRIVATE ${HALVESSA_PRECOMPILED_HEADERS})
-# The product's sources are compiled a few at a time, for the same reason.
-set_target_properties(Halvessa PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-# The compiler cache overlooks __DATE__ (cmake/Toolchain.cmake): the About window's build date
-# comes with the day the build was configured on its command line, so an object cached on an
-# earlier day never shows that day's date in a new build.
-string(TIMESTAMP halvessa_configure_day "%Y-%m-%d")
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/editor/VersionWindowGui.cpp
-    APPEND PROPERTY COMPILE_DEFINITIONS HALVESSA_CONFIGURE_DAY=${halvessa_configure_day})
+# The product's sources are compiled a few at a time, for the same reason, and so are the tests'
+# (cmake/Tests.cmake). A batch lends its sources each other's includes and file-local helpers:
+# configure with -DCMAKE_UNITY_BUILD=OFF (and -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON) to compile
+# every source alone and see that it includes what it uses.
+if(DEFINED CMAKE_UNITY_BUILD AND NOT CMAKE_UNITY_BUILD)
+    set(HALVESSA_UNITY_BUILD OFF)
+else()
+    set(HALVESSA_UNITY_BUILD ON)
+endif()
+set_target_properties(Halvessa PROPERTIES UNITY_BUILD ${HALVESSA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+# The About window's build date is the day the build was configured, in __DATE__'s form
+# ("Nov  3 2026"), not __DATE__ itself: its source is compiled with the precompiled headers, and
+# ccache takes those compiles without looking at __DATE__ (cmake/ccache-launcher.sh), so an
+# object cached on an earlier day would show that day. The day on the command line is part of
+# what ccache checks.
+string(TIMESTAMP halvessa_configure_month "%b")
+string(TIMESTAMP halvessa_configure_day "%d")
+string(TIMESTAMP halvessa_configure_year "%Y")
+string(REGEX REPLACE "^0" " " halvessa_configure_day "${halvessa_configure_day}")
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/editor/VersionWindowGui.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+    "HALVESSA_BUILD_DATE=\"${halvessa_configure_month} ${halvessa_configure_day} ${halvessa_configure_year}\"")
 
-# halvessa_precompile_headers(target group [headers...]): the executables that link the library
-# are compiled alike within a group (the tests with GoogleTest's definitions; the tools and fuzz
-# targets without), so the first target of a group compiles JUCE's headers and the given ones
+# halvessa_precompile_headers(target group [headers...]): the targets that link the library are
+# compiled alike within a group (the tests and their support library with GoogleTest's
+# definitions, cmake/Tests.cmake; the tools and fuzz targets without), so the first target of a
+# group compiles JUCE's headers and the given ones
 # for the whole group, and the rest wait for it. A definition that differs between the targets
 # of a group belongs on the sources that read it (halvessa_define_where_used), or the headers
 # would not fit the rest.

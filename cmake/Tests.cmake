@@ -4,6 +4,35 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# How test code is compiled, given after the product library's flags: in a release build at -O1,
+# not -O3. The product the tests check is compiled in the library; the tests' own code (and what
+# it instantiates of the headers) gives the same results at -O1, and compiles in about two
+# thirds of the time. In a batch, gcc takes a source's fixtures in an anonymous namespace for a
+# header's and warns (-Wsubobject-linkage); each source is its own file, so they are not.
+add_library(halvessa_test_code_flags INTERFACE)
+target_compile_options(halvessa_test_code_flags INTERFACE
+    $<$<CONFIG:Release>:-O1>
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+
+# halvessa_test_target(target): what every target of test code shares. It links the product
+# library; its sources are compiled a few at a time (most of what a test source costs is the
+# headers, the precompiled ones too, which a batch reads once); and all of them, the support
+# library included, compile JUCE's and GoogleTest's headers once between them
+# (halvessa_precompile_headers). A precompiled header serves only code compiled alike: the
+# support library, linked into executables only, is compiled as they are, as position-
+# independent executable code (-fPIE, given after the -fPIC that CMake gives a library).
+function(halvessa_test_target target)
+    halvessa_link_product(${target})
+    target_link_libraries(${target} PRIVATE halvessa_test_code_flags)
+    if(target STREQUAL halvessa_test_support)
+        target_compile_options(${target} PRIVATE -fPIE)
+    else()
+        target_link_libraries(${target} PRIVATE halvessa_test_support)
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${HALVESSA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+    halvessa_precompile_headers(${target} tests <gtest/gtest.h>)
+endfunction()
+
 add_library(halvessa_test_support STATIC
     ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/TestHelpers.cpp
@@ -13,12 +42,9 @@ add_library(halvessa_test_support STATIC
     ${CMAKE_SOURCE_DIR}/tests/support/ScratchFolder.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/StorageTestSupport.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/EditorTestSupport.cpp)
-halvessa_link_product(halvessa_test_support)
 target_link_libraries(halvessa_test_support PUBLIC GTest::gtest GTest::gmock)
 target_include_directories(halvessa_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
-# A library is compiled as position-independent code and the executables are not: its own
-# precompiled headers (cmake/Product.cmake).
-target_precompile_headers(halvessa_test_support PRIVATE ${HALVESSA_PRECOMPILED_HEADERS} <gtest/gtest.h>)
+halvessa_test_target(halvessa_test_support)
 
 # halvessa_define_where_used(MACRO VALUE SOURCES...): defines MACRO as the quoted VALUE only for
 # those of the sources that name it. Such values are paths in this build folder: given to every
@@ -82,12 +108,7 @@ function(halvessa_add_test_suite name folder)
     add_executable(${name} ${suite_sources})
     set(${name}_SOURCES ${suite_sources} PARENT_SCOPE)
     add_dependencies(halvessa_unit_tests ${name})
-    halvessa_link_product(${name})
-    target_link_libraries(${name} PRIVATE halvessa_test_support)
-    halvessa_precompile_headers(${name} tests <gtest/gtest.h>)
-    # Compiled a few sources at a time: most of what a test source costs is the headers, the
-    # precompiled ones too, which a batch reads once.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    halvessa_test_target(${name})
     if(extra_properties MATCHES "^[0-9]+$")
         halvessa_add_test_parts(${name} "${label}" ${extra_properties})
     else()
@@ -113,7 +134,14 @@ set_source_files_properties(
     ${CMAKE_SOURCE_DIR}/tests/bank/StepRulesTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/bank/BrowserPanelsTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/bank/BrowserLoadingTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/gui/SavePanelMessagesWindowTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/host/HostBypassTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/host/HostLifecycleTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/host/HostRecoveryTest.cpp
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# Compiled alone too: Xlib's headers define macros (KeyPress, None, Status...) that JUCE and the
+# sources after them in a batch use as names.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/gui/EmbeddedWindowTest.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 halvessa_add_test_suite(halvessa_core_tests core core 2)
 halvessa_add_test_suite(halvessa_storage_tests core/storage storage 2)
 halvessa_add_test_suite(halvessa_dsp_tests dsp dsp 4)
@@ -140,16 +168,15 @@ if(TARGET halvessa_editor_tests)
     halvessa_define_where_used(HALVESSA_ARTGEN "$<TARGET_FILE:halvessa_artgen>" ${halvessa_editor_tests_SOURCES})
 endif()
 halvessa_add_test_suite(halvessa_bank_tests bank bank 8)
-# JuceXDisplay.cpp asks JUCE's headers for the X declarations before it includes them.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/gui/JuceXDisplay.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+# JuceXDisplay.cpp asks JUCE's headers for the X declarations before it includes them: compiled
+# alone.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/gui/JuceXDisplay.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 # Real windows driven by real X pointer and key events: one pointer and one keyboard focus on
 # the display, so these run one at a time.
 halvessa_add_test_suite(halvessa_gui_tests gui gui RESOURCE_LOCK x11_pointer)
-# Each GUI test source names its own table of themes and sizes as the others do: not batched.
 # Some GUI tests play the host: they make X windows of their own and read what the editor's
 # windows carry on the X server.
 if(TARGET halvessa_gui_tests)
-    set_target_properties(halvessa_gui_tests PROPERTIES UNITY_BUILD OFF)
     target_link_libraries(halvessa_gui_tests PRIVATE X11)
 endif()
 if(TARGET halvessa_gui_tests AND HALVESSA_SANITIZE)
@@ -159,21 +186,25 @@ if(TARGET halvessa_gui_tests AND HALVESSA_SANITIZE)
     target_link_options(halvessa_gui_tests PRIVATE -Wl,--no-as-needed)
 endif()
 
-# Which way the product's includes may point (tools/check-includes.py), and the check's own
-# cases. Both are quick and need no build.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-add_test(NAME include_directions
-         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-includes.py ${CMAKE_SOURCE_DIR})
-add_test(NAME include_check_cases
-         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/tools/check_includes_test.py)
-set_tests_properties(include_directions include_check_cases PROPERTIES LABELS layout TIMEOUT 60)
+# Checks of the sources and of the compilers on the machine, not of this build: registered in
+# the release build, where the full suite runs them, and not again in the sanitizer build.
+if(NOT HALVESSA_SANITIZE)
+    # Which way the product's includes may point (tools/check-includes.py), and the check's own
+    # cases. Both are quick and need no build.
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME include_directions
+             COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-includes.py ${CMAKE_SOURCE_DIR})
+    add_test(NAME include_check_cases
+             COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/tools/check_includes_test.py)
+    set_tests_properties(include_directions include_check_cases PROPERTIES LABELS layout TIMEOUT 60)
 
-# The vector functions, built with each compiler on the machine (the product is built with one):
-# how the vectors reach glibc's vector library is up to the compiler.
-string(REPLACE ";" " " wide_math_flags "${HALVESSA_WIDE_MATH_FLAGS}")
-add_test(NAME vector_math_every_compiler
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/vector_math_compilers.sh ${CMAKE_SOURCE_DIR} "${wide_math_flags}")
-set_tests_properties(vector_math_every_compiler PROPERTIES LABELS dsp TIMEOUT 120 SKIP_RETURN_CODE 77)
+    # The vector functions, built with each compiler on the machine (the product is built with
+    # one): how the vectors reach glibc's vector library is up to the compiler.
+    string(REPLACE ";" " " wide_math_flags "${HALVESSA_WIDE_MATH_FLAGS}")
+    add_test(NAME vector_math_every_compiler
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/vector_math_compilers.sh ${CMAKE_SOURCE_DIR} "${wide_math_flags}")
+    set_tests_properties(vector_math_every_compiler PROPERTIES LABELS dsp TIMEOUT 120 SKIP_RETURN_CODE 77)
+endif()
 
 # Host-level tests load the built plug-in bundles back through JUCE's own hosting, so they
 # see exactly what a DAW sees; they run only where the formats are built.
@@ -183,9 +214,7 @@ if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR
     file(GLOB_RECURSE host_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*.cpp)
     if(host_sources)
         add_executable(halvessa_host_tests ${host_sources} ${HALVESSA_ALLOCATION_COUNTER})
-        halvessa_link_product(halvessa_host_tests)
-        target_link_libraries(halvessa_host_tests PRIVATE halvessa_test_support)
-        halvessa_precompile_headers(halvessa_host_tests tests <gtest/gtest.h>)
+        halvessa_test_target(halvessa_host_tests)
         add_dependencies(halvessa_host_tests Halvessa_VST3 Halvessa_LV2)
         halvessa_define_where_used(HALVESSA_VST3_BUNDLE "${artefacts}/VST3/Halvessa.vst3" ${host_sources})
         halvessa_define_where_used(HALVESSA_LV2_FOLDER "${artefacts}/LV2" ${host_sources})
@@ -210,9 +239,8 @@ endif()
 if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR}/tests/hostwindow)
     file(GLOB hostwindow_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hostwindow/*.cpp)
     add_executable(halvessa_hostwindow_tests ${hostwindow_sources})
-    halvessa_link_product(halvessa_hostwindow_tests)
-    target_link_libraries(halvessa_hostwindow_tests PRIVATE halvessa_test_support X11)
-    halvessa_precompile_headers(halvessa_hostwindow_tests tests <gtest/gtest.h>)
+    halvessa_test_target(halvessa_hostwindow_tests)
+    target_link_libraries(halvessa_hostwindow_tests PRIVATE X11)
     add_dependencies(halvessa_hostwindow_tests Halvessa_LV2 Halvessa_Standalone)
     halvessa_define_where_used(HALVESSA_LV2_FOLDER "${artefacts}/LV2" ${hostwindow_sources})
     halvessa_define_where_used(HALVESSA_STANDALONE_APP "${artefacts}/Standalone/Halvessa" ${hostwindow_sources})

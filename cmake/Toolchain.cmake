@@ -1,24 +1,16 @@
 # Compiler launcher and sanitizer flags shared by every target.
 
-# ccache, set up so that a clone in any folder hits what a build in another folder left: paths
-# relative to the project root (so __FILE__ is relative too) and no working directory in the
-# hash; where there is debug information, the root is mapped away in it, so the cached objects
-# fit every clone. Nobody has to export anything; CCACHE_DIR and ccache's other settings apply.
+# ccache, set up so that a clone in any folder hits what a build in another folder left
+# (cmake/ccache-launcher.sh: how, and what it allows which compiles). Nobody has to export
+# anything; CCACHE_DIR and ccache's other settings apply.
 find_program(HALVESSA_CCACHE ccache)
-find_program(HALVESSA_ENV env)
-if(HALVESSA_CCACHE AND HALVESSA_ENV)
-    # The precompiled JUCE headers (cmake/Product.cmake): ccache caches a source compiled with
-    # one only when told that the header's definitions and __DATE__/__TIME__ need no check and
-    # that the header's file dates (new in every build folder) do not matter. It hashes the
-    # built header itself (the one it restores from the cache is the same file in every clone),
-    # a few hundred megabytes: the inode cache hashes it once per build instead of once per
-    # source. gcc names the header in its preprocessor output, and clang leaves the dates of the
-    # files it read out of the header, so one restored from the cache is used as it is.
-    set(halvessa_launcher ${HALVESSA_ENV} CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime CCACHE_INODECACHE=1
-        ${HALVESSA_CCACHE})
+if(HALVESSA_CCACHE)
+    set(halvessa_launcher ${CMAKE_SOURCE_DIR}/cmake/ccache-launcher.sh ${HALVESSA_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${halvessa_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${halvessa_launcher})
+    # With the precompiled headers (cmake/Product.cmake): gcc names the header in its
+    # preprocessor output, and clang leaves the dates of the files it read out of the header, so
+    # one restored from the cache is used as it is.
     add_compile_options("$<$<COMPILE_LANG_AND_ID:CXX,GNU>:-fpch-preprocess>"
                         "$<$<COMPILE_LANG_AND_ID:CXX,Clang>:SHELL:-Xclang -fno-pch-timestamp>")
 endif()

@@ -28,7 +28,7 @@ juce::String VersionWindowGui::getHomePageHostName()
 
 juce::String VersionWindowGui::getBuildDate()
 {
-    return __DATE__;
+    return HALVESSA_BUILD_DATE;
 }
 
 juce::String VersionWindowGui::composeText (const juce::String& version, const juce::String& buildDate,

@@ -22,7 +22,8 @@ public:
     static juce::String composeText (const juce::String& version, const juce::String& buildDate,
                                      const juce::String& wrapperName, const juce::String& systemName);
 
-    /** The compiler's build date ("Mmm dd yyyy", a day below 10 padded with a blank). */
+    /** The day the build was configured, in the compiler's date form ("Mmm dd yyyy", a day
+        below 10 padded with a blank): cmake/Product.cmake says why not the compiler's own. */
     static juce::String getBuildDate();
 
     juce::HyperlinkButton& getLink() noexcept { return link; }

@@ -5,14 +5,20 @@
 #    drive a real X server and window manager with pointer and key events, whose timing varies on
 #    a loaded machine, so a GUI test that fails runs once more before it counts. A real fault
 #    fails both runs.
-# Exits non-zero when either part fails. Extra arguments go to both ctest runs (e.g. -L editor,
-# -R Browser); a part they leave no test in is not run (-L gui: only the GUI tests). The jobs
-# come from HALVESSA_JOBS (default: all cores).
-#   tools/run-ctest.sh build/release [ctest arguments...]
+# Exits non-zero when either part fails. Extra arguments go to both ctest runs; a part they leave
+# no test in is not run. ctest sees the unit test executables as parts ("halvessa_bank_tests
+# part 3 of 8"), the GUI and host tests one by one, so:
+#   tools/run-ctest.sh build/release -L bank        a folder's suite (its label)
+#   tools/run-ctest.sh build/release -L gui         only the GUI tests
+#   tools/run-ctest.sh build/release -R Browser     GUI and host tests by name
+# and unit tests by name run from their executable:
+#   tools/with-display.sh build/release/halvessa_bank_tests --gtest_filter='*Browser*'
+# The jobs come from HALVESSA_JOBS (default: all cores).
+#   tools/run-ctest.sh BUILD_DIR [ctest arguments...]
 set -uo pipefail
-[ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [ctest arguments...]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [ctest arguments...]   (e.g. $0 build/release -L bank)" >&2; exit 2; }
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$1"
+build="$(cd "$1" && pwd)" || exit 2
 shift
 jobs="${HALVESSA_JOBS:-$(nproc)}"
 logs="$(mktemp -d /tmp/halvessa-ctest-XXXXXX)"
@@ -33,19 +39,26 @@ fi
 # The GUI tests spend most of their time waiting for the X server, the window manager and their
 # own timers: they run in HALVESSA_GUI_DISPLAYS groups at once (default 2; every other test to
 # each), each group one test at a time on a display, window manager and pointer of its own.
+# ctest keeps its logs (Testing/Temporary: LastTest.log with every test's output, the checkpoint
+# and the failed list) in the folder it runs from, which two ctest processes must not share:
+# each group runs from a folder of its own, BUILD_DIR/gui-display-N, that names the build's tests
+# (subdirs), so its Testing/Temporary/LastTest.log holds that display's tests whole.
 gui_status=0
 if selects_tests -L gui "$@"; then
   groups="${HALVESSA_GUI_DISPLAYS:-2}"
   echo "== GUI tests, one at a time on each of $groups displays (a failing one runs once more)"
   pids=()
   for group in $(seq 1 "$groups"); do
-    "$root/tools/with-display.sh" ctest --test-dir "$build" --output-on-failure -L gui -I "$group,,$groups" \
+    display_dir="$build/gui-display-$group"
+    mkdir -p "$display_dir"
+    printf 'subdirs("%s")\n' "$build" > "$display_dir/CTestTestfile.cmake"
+    "$root/tools/with-display.sh" ctest --test-dir "$display_dir" --output-on-failure -L gui -I "$group,,$groups" \
       --repeat until-pass:2 "$@" > "$logs/gui-$group.log" 2>&1 &
     pids+=($!)
   done
   for group in $(seq 1 "$groups"); do
     wait "${pids[$(( group - 1 ))]}" || gui_status=1
-    echo "-- display $group of $groups"
+    echo "-- display $group of $groups (every test's output: $build/gui-display-$group/Testing/Temporary/LastTest.log)"
     cat "$logs/gui-$group.log"
   done
 else

@@ -83,6 +83,7 @@ TEST_F (PresetBar, ShowsDeletedWhileTheLoadedFileIsGone)
     processor->setLoadedPreset (warm, "Warm");
     VXBankBar bar (*processor, nullptr);
     EXPECT_FALSE (bar.deleted) << "checked once at construction";
+    EXPECT_EQ (bar.getTimerInterval(), 1000) << "and then every second";
 
     warm.deleteFile();
     bar.timerCallback();

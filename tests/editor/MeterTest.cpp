@@ -118,6 +118,30 @@ TEST (LevelMeter, NeedlesAndStripsFollowTheLevelCurve)
     EXPECT_EQ (d.outputLedFrame, 0);
 }
 
+TEST (LevelMeter, OnceAudioStopsTheNeedlesFallToRestIn870And1740Ms)
+{
+    MeterOnScreen m;
+    m.tick (40);
+    const auto rest = m.meter.getDisplay();
+    m.readings.heldIn = m.readings.heldOut = -3.0f; // 0 dB shown
+    m.tick (40);
+    ASSERT_GT (m.meter.getDisplay().inputNeedleFrame, rest.inputNeedleFrame + 100);
+    ASSERT_GT (m.meter.getDisplay().outputNeedleFrame, rest.outputNeedleFrame + 100);
+
+    // What the processor reports once audio has stopped for its 250 ms window (Meters/MetersAtRest
+    // in tests/dsp/MetersTest.cpp). The input needle's follower steps twice per 30 ms tick, the
+    // output's once.
+    m.readings.heldIn = m.readings.heldOut = -63.0f;
+    m.tick (28);
+    EXPECT_GT (m.meter.getDisplay().inputNeedleFrame, rest.inputNeedleFrame);
+    m.tick();
+    EXPECT_EQ (m.meter.getDisplay().inputNeedleFrame, rest.inputNeedleFrame) << "29 ticks";
+    m.tick (28);
+    EXPECT_GT (m.meter.getDisplay().outputNeedleFrame, rest.outputNeedleFrame);
+    m.tick();
+    EXPECT_EQ (m.meter.getDisplay().outputNeedleFrame, rest.outputNeedleFrame) << "58 ticks";
+}
+
 TEST (LevelMeter, BypassShowsTheDarkFaceAndDimNumbers)
 {
     MeterOnScreen m;

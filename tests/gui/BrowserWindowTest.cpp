@@ -80,7 +80,9 @@ TEST_F (BrowserInWindow, TheModifiedDotFollowsTheSoundAndTheDeletedFile)
     EXPECT_TRUE (GuiHarness::waitFor ([&] { return ! bar->modified; }));
 
     storage::getBankRoot().getChildFile ("Warm.HalvessaPreset").deleteFile();
-    EXPECT_TRUE (GuiHarness::waitFor ([&] { return bar->deleted; })) << "the bar checks the file every second";
+    // The bar's file check runs every second (PresetBar.ShowsDeletedWhileTheLoadedFileIsGone);
+    // here it only has to come.
+    EXPECT_TRUE (GuiHarness::waitFor ([&] { return bar->deleted; })) << "the bar's file check";
 }
 
 TEST_F (BrowserInWindow, ALongPressBecomesTheRowsMenuClickButADragDoesNot)

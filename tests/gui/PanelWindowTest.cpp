@@ -259,6 +259,8 @@ TEST_F (PanelWindow, HoveringAKnobFadesItsValueBoxIn)
     EXPECT_TRUE (GuiHarness::waitFor ([&] { return box->getAlpha() >= 1.0f; }));
     EXPECT_EQ (box->getText(), "0.00 dB");
 
+    // Out a second after the mouse left, in ten 50 ms steps: counted in
+    // SliderLook.ValueBoxFadesInOnHoverAndOutASecondAfterLeaving; here it only has to come.
     ASSERT_TRUE (input.moveTo (*panel, { 5, 300 }));
     EXPECT_TRUE (GuiHarness::waitFor ([&] { return box->getAlpha() <= 0.0f; }));
 }
@@ -295,7 +297,10 @@ TEST_F (PanelWindow, AudioMovesTheNeedlesAndTheReductionStrip)
             << "strip at frame " << strip->getDisplayedFrame();
         EXPECT_GT (strip->getDisplayedText().getFloatValue(), 3.0f);
     }
-    // Audio stopped: after the 250 ms window and the holds the meters come back to rest.
+    // Audio stopped: the meters come back to rest. How long each step takes is counted headless:
+    // the processor's 250 ms window (Meters/MetersAtRest), the strip's 700 ms hold
+    // (GainReductionStrip.LightsByTheReductionAndHoldsTheNumber) and the needles' fall
+    // (LevelMeter.OnceAudioStopsTheNeedlesFallToRestIn870And1740Ms).
     EXPECT_TRUE (GuiHarness::waitFor ([&] { return strip->getDisplayedText() == "0.0"; }));
     EXPECT_TRUE (GuiHarness::waitFor ([&] { return meter->getDisplay().inputNeedleFrame == restNeedle; }));
 }

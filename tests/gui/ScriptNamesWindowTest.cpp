@@ -1,8 +1,10 @@
-// A preset named in Japanese, loaded with real clicks in the real editor: the bar, the list row
-// and the SAVE panel's name field show its characters, not boxes. The width of the ink on screen
-// tells them apart: Inter's box is wider than these characters, so a name drawn in boxes takes
-// a fifth more room than the name as its characters measure. Needs the CJK font the test dependencies
-// install (tools/install-deps.sh).
+// A preset named in Japanese, with a description in Korean and Chinese, loaded with real clicks
+// in the real editor: the bar, the list row, the SAVE panel's name field and the help bar show
+// its characters, not boxes. Each area's ink on screen, column by column, must lie nearer to the
+// text drawn here in the product's fonts than to the same text drawn in Inter alone (a row of
+// boxes), and every character Inter lacks must have an outline of its own in the font it is
+// drawn with, not Inter's box. Needs the CJK font the test dependencies install
+// (tools/install-deps.sh).
 #include "BrowserWindowFixture.h"
 
 #include "BinaryData.h"

@@ -1,5 +1,7 @@
 #include "support/AllocationCounter.h"
 
+#include "support/AddressSanitizer.h"
+
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <link.h>
@@ -10,14 +12,6 @@
 #include <cstring>
 #include <new>
 #include <utility>
-
-#if defined (__SANITIZE_ADDRESS__)
- #define HALVESSA_ALLOCATOR_IS_SANITIZED 1
-#elif defined (__has_feature)
- #if __has_feature (address_sanitizer)
-  #define HALVESSA_ALLOCATOR_IS_SANITIZED 1
- #endif
-#endif
 
 // glibc's own entry points, which the interposed functions forward to.
 extern "C"
@@ -84,7 +78,7 @@ namespace
     }
 }
 
-#if ! HALVESSA_ALLOCATOR_IS_SANITIZED
+#if ! HALVESSA_ADDRESS_SANITIZER
 extern "C"
 {
     void* malloc (size_t size)                     { note(); return __libc_malloc (size); }
