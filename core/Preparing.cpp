@@ -7,19 +7,19 @@
 void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     const auto rate = PluginProcessor::sanitiseSampleRate (sampleRate);
-    const auto blockSize = juce::jmax (maximumExpectedSamplesPerBlock, chunkSize);
+    const auto preparedBlockSize = juce::jmax (maximumExpectedSamplesPerBlock, chunkSize);
     const auto mainChannels = getMainInputChannelCount();
 
     currentSampleRate = rate;
     chunkGridPosition = 0;
     processedSincePrepare = false;
-    maximumBlockSize = blockSize;
+    maximumBlockSize = preparedBlockSize;
 
-    const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockSize, (juce::uint32) juce::jmax (0, mainChannels) };
+    const juce::dsp::ProcessSpec spec { rate, (juce::uint32) preparedBlockSize, (juce::uint32) juce::jmax (0, mainChannels) };
     mainChannelCount = mainChannels;
 
-    subProcessor.prepare (rate, blockSize, mainChannels);
-    colourModel.prepare (rate, blockSize, juce::jmax (1, mainChannels));
+    subProcessor.prepare (rate, preparedBlockSize, mainChannels);
+    colourModel.prepare (rate, preparedBlockSize, juce::jmax (1, mainChannels));
 
     reportLatency ((int) subProcessor.getLatencyInSamples());
 
@@ -27,7 +27,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     workChannelCount = mainChannels > 2 ? juce::jmax (mainChannels, totalInputs)
                                         : juce::jmax (2, totalInputs);
     for (auto* b : { &workBuffer, &sidechainBuffer, &dryBuffer, &processingBuffer, &expansionBuffer, &doubleScratch })
-        b->setSize (workChannelCount, blockSize, false, true, false);
+        b->setSize (workChannelCount, preparedBlockSize, false, true, false);
 
     bypassStep = 1.0 / (0.02 * rate); // a 20 ms crossfade
     bypassPosition = mirrors.bypass.load() != 0.0f ? 0.0 : 1.0;
@@ -55,9 +55,9 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     resetMeterBallistics();
     stopTimer (meterTimerId);
     startTimer (meterTimerId, timerIntervalMs);
-    prepareMeters (rate, blockSize);
+    prepareMeters (rate, preparedBlockSize);
 
-    prepareDynamicEq ({ rate, (juce::uint32) blockSize, (juce::uint32) mainChannels });
+    prepareDynamicEq ({ rate, (juce::uint32) preparedBlockSize, (juce::uint32) mainChannels });
 
     osModeReplay = true;
     for (const auto& id : parameterIds)

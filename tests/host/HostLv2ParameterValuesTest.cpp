@@ -3,6 +3,7 @@
 // the atom type the description gives each parameter, and a host's generic controls show only
 // what the plug-in sends.
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/storage/BankFolder.h"
 #include "host/LilvHost.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 #include <lilv/lilv.h>
 // LV2's own headers, as JUCE includes them: their inline functions would warn here.
