@@ -1,5 +1,7 @@
 #include "platform/FolderLock.h"
 
+#include "platform/DiskNames.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -20,11 +22,11 @@ namespace
 
 FolderLock::FolderLock (const juce::File& folder, int timeoutMs)
 {
-    const auto path = folder.getFullPathName();
-    if (path.isEmpty())
+    const auto path = pathForDisk (folder);
+    if (path.empty())
         return;
 
-    fd = ::open (path.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd = ::open (path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
 

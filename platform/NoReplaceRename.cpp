@@ -27,10 +27,10 @@ namespace
 
 bool renameNoReplace (const juce::File& from, const juce::File& to)
 {
-    if (from.getFullPathName().isEmpty() || to.getFullPathName().isEmpty() || from.getFullPathName() == to.getFullPathName())
+    const auto fromBytes = pathForDisk (from), toBytes = pathForDisk (to);
+    if (fromBytes.empty() || toBytes.empty() || fromBytes == toBytes)
         return false;
 
-    const auto fromBytes = pathForDisk (from), toBytes = pathForDisk (to);
     const auto* fromPath = fromBytes.c_str();
     const auto* toPath = toBytes.c_str();
     if (renameWithoutReplacing (fromPath, toPath) == 0)

@@ -39,7 +39,7 @@ namespace
         // Making a folder needs write and search permission in its parent. Root passes the
         // kernel's test everywhere but on a read-only disk; a folder without write bits stays
         // locked for it too, as it does for every writer here.
-        const auto refused = ::access (existing.getFullPathName().toRawUTF8(), W_OK | X_OK) != 0;
+        const auto refused = ::access (Platform::pathForDisk (existing).c_str(), W_OK | X_OK) != 0;
         if (refused && errno == EROFS)
             return "the disk that holds " + where + " is read-only";
         if (refused || Platform::isLockedFolder (existing))
