@@ -30,7 +30,7 @@ void PluginEditor::wireBankComponents()
             ThemePalette::current().copyFrom (ThemePalette::forTheme (editor->pluginProcessor.currentTheme));
     };
     paletteRefreshHook()();
-    tooltipsEnabledHook() = [] { return storage::getTooltipMode() == 1; };
+    tooltipsEnabledHook() = [] { return storage::getTooltipMode() == storage::tooltipsOn; };
 
     if (services.makeBankBrowser)
         bankBrowser = services.makeBankBrowser (pluginProcessor);
@@ -247,9 +247,8 @@ void PluginEditor::showPendingMessage()
 void PluginEditor::showStorageNotice()
 {
     // Taken only where it is seen: the help bar shows nothing while tooltips are off.
-    constexpr int tooltipsOn = 1;
     const bool browserShows = bankBrowser != nullptr && bankBrowser->isVisible();
-    if (browserShows || ! storage::Notices::isPending() || storage::getTooltipMode() != tooltipsOn
+    if (browserShows || ! storage::Notices::isPending() || storage::getTooltipMode() != storage::tooltipsOn
         || statusHold.contains (Clock::getMillisecondCounter()))
         return;
 

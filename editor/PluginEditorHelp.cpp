@@ -13,8 +13,6 @@
 
 namespace
 {
-    constexpr int tooltipsOn = 1, tooltipsOff = 2;
-
     // Half-canvas units (285 x 577), scaled by the editor scale.
     constexpr float textLeft = 16.0f, textWidth = 253.0f, textBottom = 573.5f, minTextHeight = 18.0f;
     constexpr float barLeft = 5.0f, barWidth = 275.0f, barBottomGap = 2.0f, barPadding = 4.0f;
@@ -81,7 +79,7 @@ juce::Rectangle<float> PluginEditor::getHelpBarArea() const
 
 void PluginEditor::paintHelpBar (juce::Graphics& g)
 {
-    if (storage::getTooltipMode() != tooltipsOn || helpText.isEmpty())
+    if (storage::getTooltipMode() != storage::tooltipsOn || helpText.isEmpty())
         return;
 
     const auto s = (float) EditorSizing::panelWidthForHeight (getLayoutHeight()) / (float) EditorSizing::normalWidthUnits;
@@ -92,7 +90,7 @@ void PluginEditor::paintHelpBar (juce::Graphics& g)
 
 void PluginEditor::setHelpText (const StatusMessage& text)
 {
-    const auto shown = storage::getTooltipMode() == tooltipsOn ? text : StatusMessage();
+    const auto shown = storage::getTooltipMode() == storage::tooltipsOn ? text : StatusMessage();
     if (shown == helpText)
         return;
     const auto before = getHelpBarArea();
@@ -161,8 +159,8 @@ juce::String PluginEditor::getComponentNameAt (juce::Point<int> position)
 
 void PluginEditor::toggleTooltips()
 {
-    const bool wasOn = storage::getTooltipMode() == tooltipsOn;
-    const auto mode = wasOn ? tooltipsOff : tooltipsOn;
+    const bool wasOn = storage::getTooltipMode() == storage::tooltipsOn;
+    const auto mode = wasOn ? storage::tooltipsOff : storage::tooltipsOn;
     storage::setTooltipMode (mode);
 
     storage::editGlobalSettings ([mode] (juce::PropertiesFile& settings)

@@ -21,7 +21,6 @@ namespace GlobalSettingsKeys
 
 namespace
 {
-    constexpr int tooltipsOn = 1, tooltipsOff = 2;
     constexpr int notReadYet = -1, maxTheme = 2;
     constexpr int saveDelayMs = 200;
 

@@ -39,7 +39,10 @@ namespace storage
         nothing changed; after a failure nothing is saved later either. */
     bool editGlobalSettings (const std::function<void (juce::PropertiesFile&)>& change);
 
-    /** The process-wide tooltip mode: 1 on, 2 off; 1 until read. Any thread. */
+    /** The tooltip modes, as the settings file stores them. */
+    inline constexpr int tooltipsOn = 1, tooltipsOff = 2;
+
+    /** The process-wide tooltip mode: tooltipsOn or tooltipsOff; on until read. Any thread. */
     int getTooltipMode() noexcept;
     void setTooltipMode (int mode) noexcept;
 
