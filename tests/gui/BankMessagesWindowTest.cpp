@@ -72,21 +72,13 @@ namespace
 {
     class LongestNameSaved : public BrowserWindowFixture, public ::testing::WithParamInterface<ThemeShot>
     {
-    protected:
-        void TearDown() override
-        {
-            storage::setGlobalTheme (0);
-            BrowserWindowFixture::TearDown();
-        }
     };
 }
 
 TEST_P (LongestNameSaved, SaysSavedWithTheNameShortenedInTheMiddleAtASizeThatReads)
 {
     const auto shot = GetParam();
-    storage::setGlobalTheme (shot.globalTheme);
-    open (shot.width);
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == shot.globalTheme; }));
+    ASSERT_NO_FATAL_FAILURE (openInTheme (shot.globalTheme, shot.width));
     openBrowser();
 
     // 227 bytes, the most a name may have, and no blank to wrap at.

@@ -115,9 +115,7 @@ TEST_P (BigFolderInWindow, TheBrowserOpensWithTheLoadedPresetInViewAndSelected)
     processor->applyPreset (snapshot, "Preset 0068");   // as a session restored with it loaded
     processor->setLoadedPreset (loaded, "Preset 0068");
 
-    storage::setGlobalTheme (c.globalTheme);
-    open (c.width);
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == c.globalTheme; }));
+    ASSERT_NO_FATAL_FAILURE (openInTheme (c.globalTheme, c.width));
     openBrowser();
     GuiHarness::settle();
 
@@ -136,7 +134,6 @@ TEST_P (BigFolderInWindow, TheBrowserOpensWithTheLoadedPresetInViewAndSelected)
     ASSERT_TRUE (input.click (browser->presetList, rowPoint (browser->presetList, row)));
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return loadedName() == "Preset 0068"; }));
     EXPECT_EQ (browser->presetList.getSelectedRow(), row) << "the click landed on the shown row";
-    storage::setGlobalTheme (0);
 }
 
 INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, BigFolderInWindow, ::testing::Values (

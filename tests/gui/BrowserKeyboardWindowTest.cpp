@@ -185,9 +185,7 @@ class BrowserFocusRing : public BrowserKeyboard, public ::testing::WithParamInte
 TEST_P (BrowserFocusRing, TheListWithTheKeysIsRingedInTheThemesAccent)
 {
     const auto c = GetParam();
-    storage::setGlobalTheme (c.globalTheme);
-    open (c.width);
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == c.globalTheme; }));
+    ASSERT_NO_FATAL_FAILURE (openInTheme (c.globalTheme, c.width));
     openBrowser();
     ASSERT_TRUE (input.focus (*window));
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return has (Focus::presetList); }));

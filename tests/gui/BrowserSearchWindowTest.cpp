@@ -210,9 +210,7 @@ protected:
 TEST_P (BrowserMenuScreenshots, SearchViewContextMenuAndTagsMenu)
 {
     const auto c = GetParam();
-    storage::setGlobalTheme (c.globalTheme);
-    open (c.width);
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == c.globalTheme; }));
+    ASSERT_NO_FATAL_FAILURE (openInTheme (c.globalTheme, c.width));
     openBrowser();
 
     search ("glue");

@@ -9,6 +9,7 @@
 #include "bank/VXBankBrowser.h"
 #include "core/ParameterIds.h"
 #include "core/storage/BankFolder.h"
+#include "core/storage/GlobalSettings.h"
 #include "core/storage/PresetFile.h"
 #include "editor/BankComponents.h"
 #include "editor/InlineMenu.h"
@@ -106,6 +107,8 @@ protected:
     {
         window.reset();
         editor.reset();
+        if (themeChosen)
+            storage::setGlobalTheme (0);
         EditorFixture::TearDown();
     }
 
@@ -121,6 +124,16 @@ protected:
         window = std::make_unique<GuiHarness::DesktopWindow> (*editor);
         ASSERT_TRUE (window->isReady());
         ASSERT_TRUE (waitForWindowSize());
+    }
+
+    /** open() in a theme (its global theme number), once the editor has taken it; the theme
+        goes back to the first when the test ends. */
+    void openInTheme (int globalTheme, int width)
+    {
+        storage::setGlobalTheme (globalTheme);
+        themeChosen = true;
+        open (width);
+        ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == globalTheme; }));
     }
 
     /** Until the X window has the editor's size and the message loop answers on time: a click
@@ -184,4 +197,5 @@ protected:
     VXBankBrowser* browser = nullptr;
     VXBankBar* bar = nullptr;
     GuiHarness::XInput input;
+    bool themeChosen = false; // openInTheme
 };

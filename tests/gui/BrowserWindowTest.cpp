@@ -193,11 +193,9 @@ class BrowserScreenshots : public BrowserInWindow, public ::testing::WithParamIn
 TEST_P (BrowserScreenshots, TheOpenBrowser)
 {
     const auto c = GetParam();
-    storage::setGlobalTheme (c.globalTheme);
     writeBrowserTestPreset ("Drums/Toms/Floor Tom.HalvessaPreset", 2.0f);
     writeBrowserTestPreset ("Vocals/Lead Vocal Bright.HalvessaPreset", 3.0f);
-    open (c.width);
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == c.globalTheme; }));
+    ASSERT_NO_FATAL_FAILURE (openInTheme (c.globalTheme, c.width));
     openBrowser();
 
     ASSERT_TRUE (input.click (browser->folderList, rowPoint (browser->folderList, 3)));   // Drums

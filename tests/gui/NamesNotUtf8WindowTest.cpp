@@ -41,9 +41,7 @@ protected:
 TEST_P (NamesNotUtf8InWindow, TheFolderOpensWithAClickAndItsPresetSaysWhyItDoesNotLoad)
 {
     const auto c = GetParam();
-    storage::setGlobalTheme (c.globalTheme);
-    open (c.width);
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == c.globalTheme; }));
+    ASSERT_NO_FATAL_FAILURE (openInTheme (c.globalTheme, c.width));
     openBrowser();
     const auto ratioBefore = TestHelpers::plain (*processor, ParameterIds::ratio);
 

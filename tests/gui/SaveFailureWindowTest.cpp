@@ -17,7 +17,6 @@ namespace
         void TearDown() override
         {
             Platform::setFolderLocked (drums(), false);
-            storage::setGlobalTheme (0);
             BrowserWindowFixture::TearDown();
         }
 
@@ -28,11 +27,9 @@ namespace
 TEST_P (SaveFailureInWindow, IsShownInTheOpenPanelWhichKeepsTheTypedName)
 {
     const auto c = GetParam();
-    storage::setGlobalTheme (c.globalTheme);
     ASSERT_TRUE (Platform::setFolderLocked (drums(), true));
     const auto before = drums().findChildFiles (juce::File::findFilesAndDirectories, false, "*").size();
-    open (c.width);
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == c.globalTheme; }));
+    ASSERT_NO_FATAL_FAILURE (openInTheme (c.globalTheme, c.width));
     openBrowser();
 
     ASSERT_TRUE (input.click (browser->folderList, rowPoint (browser->folderList, 3)));   // Drums

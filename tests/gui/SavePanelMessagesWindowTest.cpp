@@ -23,16 +23,7 @@ namespace
         void TearDown() override
         {
             ::chmod (closed().getFullPathName().toRawUTF8(), 0755);
-            storage::setGlobalTheme (0);
             BrowserWindowFixture::TearDown();
-        }
-
-        void openInTheme (const ThemeShot& shot)
-        {
-            storage::setGlobalTheme (shot.globalTheme);
-            open (shot.width);
-            ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == shot.globalTheme; }));
-            openBrowser();
         }
 
         juce::File screenshot (const juce::String& what)
@@ -56,7 +47,8 @@ TEST_P (SavePanelMessages, AFolderThatCannotBeSearchedSaysSoAndRefusesSaveAs)
 {
     writeBrowserTestPreset ("Closed/Hidden.HalvessaPreset", 2.0f);
     ASSERT_EQ (::chmod (closed().getFullPathName().toRawUTF8(), 0644), 0); // drw-r--r--: no search bit
-    openInTheme (GetParam());
+    ASSERT_NO_FATAL_FAILURE (openInTheme (GetParam().globalTheme, GetParam().width));
+    openBrowser();
 
     // Rows: Favorites, Search, root, Closed, Drums.
     ASSERT_TRUE (input.click (browser->folderList, rowPoint (browser->folderList, 3)));

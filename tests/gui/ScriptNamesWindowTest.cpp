@@ -146,10 +146,8 @@ protected:
 TEST_P (ScriptNamesInWindow, AJapaneseNameShowsInTheListTheBarAndTheNameField)
 {
     const auto c = GetParam();
-    storage::setGlobalTheme (c.globalTheme);
     writeScriptPreset();
-    open (c.width);
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == c.globalTheme; }));
+    ASSERT_NO_FATAL_FAILURE (openInTheme (c.globalTheme, c.width));
     openBrowser();
 
     const auto row = browser->presetPaths.indexOf (storage::getBankRoot().getChildFile (japaneseName + ".HalvessaPreset"));

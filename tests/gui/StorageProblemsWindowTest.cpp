@@ -14,19 +14,6 @@ namespace
     class StorageProblemsInWindow : public BrowserWindowFixture, public ::testing::WithParamInterface<ThemeShot>
     {
     protected:
-        void TearDown() override
-        {
-            storage::setGlobalTheme (0);
-            BrowserWindowFixture::TearDown();
-        }
-
-        void openInTheme()
-        {
-            storage::setGlobalTheme (GetParam().globalTheme);
-            open (GetParam().width);
-            ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == GetParam().globalTheme; }));
-        }
-
         void shoot (const juce::String& what)
         {
             const auto name = what + "-" + GetParam().themeName + "-" + juce::String (editor->getWidth()) + "x"
@@ -41,7 +28,7 @@ TEST_P (StorageProblemsInWindow, ABankThatCannotBeCreatedIsSaidWhenTheBrowserOpe
     const BlockedBank blocked;
     const auto problem = "The preset bank cannot be created at \"" + storage::getBankRoot().getFullPathName() + "\": \""
                        + blocked.getBlocker().getFullPathName() + "\" is a file, not a folder. Nothing can be saved until that is fixed.";
-    openInTheme();
+    ASSERT_NO_FATAL_FAILURE (openInTheme (GetParam().globalTheme, GetParam().width));
     openBrowser();
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->getStripText() == problem; })) << browser->getStripText();
     GuiHarness::settle();
@@ -62,7 +49,7 @@ TEST_P (StorageProblemsInWindow, ABankThatCannotBeCreatedIsSaidWhenTheBrowserOpe
 
 TEST_P (StorageProblemsInWindow, ADamagedSettingsFileMetByAStarClickIsKeptAndSaidOnce)
 {
-    openInTheme();
+    ASSERT_NO_FATAL_FAILURE (openInTheme (GetParam().globalTheme, GetParam().width));
     openBrowser();
     const auto warm = bankFile ("Warm.HalvessaPreset");
     const auto row = browser->presetPaths.indexOf (warm);
