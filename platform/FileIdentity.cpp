@@ -105,6 +105,12 @@ bool setReadProtected (const juce::File& entry, bool isProtected)
     return changeMode (entry, isProtected ? (mode & ~anyReadBit) : (mode | S_IRUSR));
 }
 
+bool isRegularFile (const juce::File& entry)
+{
+    mode_t mode = 0;
+    return statMode (entry, mode) && isFileMode (mode);
+}
+
 juce::File resolveLinks (const juce::File& file)
 {
     const auto path = file.getFullPathName();

@@ -16,6 +16,10 @@ namespace Platform
         the mode bits are what a user sets to protect a file. */
     bool isLocked (const juce::File& file);
 
+    /** True when the entry exists as a regular file (links followed): not a folder, and not a
+        named pipe, device or socket, whose opening for reading may wait forever for a writer. */
+    bool isRegularFile (const juce::File& entry);
+
     /** The path with every symbolic link resolved (realpath). For a path that does not exist
         yet, its deepest existing folder is resolved and the rest appended. */
     juce::File resolveLinks (const juce::File& file);

@@ -4,6 +4,7 @@
 #include "core/storage/GlobalSettings.h"
 #include "core/storage/StorageNotices.h"
 #include "core/storage/TextRules.h"
+#include "platform/FileIdentity.h"
 
 #include <string_view>
 
@@ -166,6 +167,15 @@ namespace
 
 std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& file, juce::PropertiesFile::Options options)
 {
+    // A named pipe (or a device) at the path would hold the read until something writes to it,
+    // and the first read is in the processor's constructor, on the host's thread. It is not
+    // read, and nothing is saved in its place: each change says it was not saved.
+    if (file.exists() && ! Platform::isRegularFile (file))
+    {
+        options.doNotSave = true;
+        return std::make_unique<juce::PropertiesFile> (juce::File(), options);
+    }
+
     auto settings = std::make_unique<juce::PropertiesFile> (file, options);
     juce::MemoryBlock bytes;
     if (settings->isValidFile() || ! file.loadFileAsData (bytes) || holdsNothing (bytes))
@@ -194,7 +204,7 @@ std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& 
 void noteDamagedThemeFile (const juce::File& file, int themeInUse)
 {
     juce::MemoryBlock bytes;
-    if (! file.existsAsFile() || ! file.loadFileAsData (bytes) || holdsNothing (bytes) || isThemeText (bytes))
+    if (! Platform::isRegularFile (file) || ! file.loadFileAsData (bytes) || holdsNothing (bytes) || isThemeText (bytes))
         return;
 
     const auto copy = keepDamagedCopy (file, bytes);

@@ -16,7 +16,8 @@ namespace storage
     /** The settings file with the given options. One that JUCE cannot read gives every entry
         still whole in it: a file cut off keeps the entries before the cut, a bad byte loses
         the entry it falls in. When no copy of it can be kept, the file returned never saves.
-        A missing, empty or unreadable (permission) file is no damage. */
+        A missing, empty or unreadable (permission) file is no damage. Anything at the path but
+        a regular file (a named pipe, a folder) is not read, and the file returned never saves. */
     std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& file, juce::PropertiesFile::Options options);
 
     /** Keeps and tells of a theme file that holds anything but what setGlobalTheme writes (an

@@ -122,7 +122,9 @@ juce::File getThemeSettingsFile()
 
 int readThemeFile (const juce::File& file)
 {
-    if (file == juce::File() || ! file.existsAsFile())
+    // Only a regular file is read: a named pipe would hold the editor's constructor until
+    // something wrote to it.
+    if (file == juce::File() || ! Platform::isRegularFile (file))
         return 0;
     const auto stored = SafeNumberText::readInt (file.loadFileAsString().trim());
     return (stored >= 0 && stored <= maxTheme) ? stored : 0;

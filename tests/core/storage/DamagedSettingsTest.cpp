@@ -9,8 +9,13 @@
 #include "core/storage/StorageNotices.h"
 #include "platform/FileIdentity.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace storage;
 
@@ -226,6 +231,59 @@ INSTANTIATE_TEST_SUITE_P (Texts, ThemeFileDamage, ::testing::Values (
     ThemeCase { "WithWhiteSpace", " 1\n", 1, nullptr },
     ThemeCase { "Empty", "", 0, nullptr }),
     [] (const auto& testCase) { return std::string (testCase.param.title); });
+
+/** Runs read on a thread of its own: true when it answers within a deadline a loaded machine
+    meets. A read stuck opening the pipe for want of a writer is let go (a writer opens and
+    closes it, as often as it takes), so the test ends either way. */
+bool answersWithoutAWriter (const juce::File& pipe, std::function<void()> read)
+{
+    auto reading = std::async (std::launch::async, std::move (read));
+    if (reading.wait_for (std::chrono::seconds (10)) == std::future_status::ready)
+        return true;
+    while (reading.wait_for (std::chrono::milliseconds (50)) != std::future_status::ready)
+        ::close (::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK));
+    return false;
+}
+
+bool makeNamedPipe (const juce::File& file)
+{
+    return file.getParentDirectory().createDirectory() && ::mkfifo (file.getFullPathName().toRawUTF8(), 0644) == 0;
+}
+
+// Opening a named pipe for reading waits for a writer: at the settings file's place it would
+// hang the host in the processor's constructor, at the theme file's in the editor's.
+TEST_F (DamagedSettingsFile, ANamedPipeInPlaceOfTheSettingsFileIsNotWaitedOnAndStarsSayTheyWereNotSaved)
+{
+    const auto file = getGlobalSettingsFile();
+    ASSERT_TRUE (makeNamedPipe (file));
+
+    std::optional<juce::String> favourites { "unread" };
+    ASSERT_TRUE (answersWithoutAWriter (file, [&] { favourites = valueOf ("favourites"); }));
+    EXPECT_EQ (favourites, std::nullopt);
+
+    const auto preset = getBankRoot().getChildFile ("C/z.HalvessaPreset");
+    writeBytes (preset, "x");
+    juce::String error;
+    bool starred = true;
+    ASSERT_TRUE (answersWithoutAWriter (file, [&] { starred = toggleFavourite (preset, error); }));
+    EXPECT_FALSE (starred);
+    EXPECT_EQ (error, getFavouritesSaveErrorText());
+    EXPECT_FALSE (Platform::isRegularFile (file)) << "the pipe is left as it is";
+    EXPECT_TRUE (keptCopiesOf (file).isEmpty());
+    EXPECT_FALSE (Notices::isPending());
+}
+
+TEST_F (DamagedSettingsFile, ANamedPipeInPlaceOfTheThemeFileIsNotWaitedOnAndReadsAsTheFirstTheme)
+{
+    const auto file = getThemeSettingsFile();
+    ASSERT_TRUE (makeNamedPipe (file));
+
+    int theme = -1;
+    ASSERT_TRUE (answersWithoutAWriter (file, [&] { theme = getGlobalTheme(); }));
+    EXPECT_EQ (theme, 0);
+    EXPECT_TRUE (keptCopiesOf (file).isEmpty());
+    EXPECT_FALSE (Notices::isPending());
+}
 
 TEST_F (DamagedSettingsFile, AThemeChosenBeforeTheFileWasReadKeepsTheDamagedOneFirst)
 {
