@@ -126,10 +126,17 @@ protected:
             && pixelsOffTheSideFill (window, panel) == 0;
     }
 
-    /** Until the plug-in window shows the whole panel again, as after a resize it repaints. */
+    /** Until the plug-in window shows the whole panel again, as after a resize it repaints, and
+        still does a moment later: when the browser closes, X clears the window once more after
+        the first repaint (one frame of black in the side), which is no state a user looks at. */
     bool waitForWholePanel (const juce::Image& reference)
     {
-        return JalvSession::waitFor ([&] { return showsWholePanel (session.getProbe().capture (session.getPluginWindow()), reference); });
+        return JalvSession::waitFor ([&] {
+            if (! showsWholePanel (session.getProbe().capture (session.getPluginWindow()), reference))
+                return false;
+            juce::Thread::sleep (250);
+            return showsWholePanel (session.getProbe().capture (session.getPluginWindow()), reference);
+        });
     }
 
     /** Until the plug-in window has painted: not one flat colour, and (give or take a meter's
@@ -183,8 +190,11 @@ protected:
         });
     }
 
+    /** Opens the browser with a click on the preset bar, once the panel has painted: a click
+        before that, when no user could aim one, may reach the window before the editor does. */
     void openBrowserInHost()
     {
+        ASSERT_TRUE (waitForFirstPaint());
         const auto height = pluginWindowSize().y;
         ASSERT_TRUE (session.click (bankBarCentre()));
         const auto wide = EditorSizing::sizeForLayout (height, true);
