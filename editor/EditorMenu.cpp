@@ -1,5 +1,7 @@
 #include "editor/EditorMenu.h"
 
+#include "core/storage/GlobalSettings.h"
+
 namespace EditorMenu
 {
 namespace
@@ -17,7 +19,7 @@ namespace
 
 std::vector<InlineMenu::Page> buildPages (bool labelsOn, int tooltipMode, int globalTheme)
 {
-    const bool tooltipsOn = tooltipMode == 1;
+    const bool tooltipsOn = tooltipMode == storage::tooltipsOn;
 
     InlineMenu::Page main {
         Item (about, "About"),

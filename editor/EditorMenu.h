@@ -26,6 +26,6 @@ namespace EditorMenu
     /** Page rows: -100 opens the main page, -101 the manuals, -102 the themes. */
     inline constexpr int mainPageRow = -100, manualsPageRow = -101, themesPageRow = -102;
 
-    /** tooltipMode: 1 on, 2 off. globalTheme: 0 "Black Sand", 1 "Sand Dune", 2 the preset's. */
+    /** tooltipMode: storage::tooltipsOn or tooltipsOff. globalTheme: 0 "Black Sand", 1 "Sand Dune", 2 the preset's. */
     std::vector<InlineMenu::Page> buildPages (bool labelsOn, int tooltipMode, int globalTheme);
 }
