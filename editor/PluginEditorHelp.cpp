@@ -59,12 +59,16 @@ void PluginEditor::placeHelpBar()
     };
     const auto room = std::max (helpTextsHeight, roomBelowBottomRowMiddle * s);
     helpTextShown = TextFitting::shortenNameToFit (helpText, helpFont, width, room);
-    if (heightOf (helpTextShown) > room)
-        helpTextShown = TextFitting::shortenNameToFit (helpText, helpFont, width, heightOf (helpTextShown) + helpFont.getHeight());
+    auto shownHeight = heightOf (helpTextShown);
+    if (shownHeight > room)
+    {
+        helpTextShown = TextFitting::shortenNameToFit (helpText, helpFont, width, shownHeight + helpFont.getHeight());
+        shownHeight = heightOf (helpTextShown);
+    }
 
     auto height = helpTextsHeight;
     if (helpTextShown.isNotEmpty())
-        height = std::max (height, std::min (maxTextHeight * s, heightOf (helpTextShown)));
+        height = std::max (height, std::min (maxTextHeight * s, shownHeight));
 
     helpTextArea = { textLeft * s, textBottom * s - height, textWidth * s, height };
     helpBarArea = { barLeft * s, (textBottom - barBottomGap) * s - height, barWidth * s, height + barPadding * s };

@@ -102,11 +102,20 @@ juce::String shortenNameToFit (const StatusMessage& message, const juce::Font& f
 FittedText fitWrappedMessage (const StatusMessage& message, const juce::Font& font, juce::Rectangle<float> area,
                               float smallestHeight)
 {
+    // This runs on every paint of the browser's strip: the height the search last saw fit is
+    // kept, so the usual message, whole at the full height, is laid out once and not again.
     const auto lowest = juce::jmin (smallestHeight, font.getHeight());
-    const auto height = findLargestFittingHeight (font.getHeight(), lowest,
-                                                  [&] (float h) { return fitsWrapped (message, font.withHeight (h), area); });
+    auto lastFittingHeight = -1.0f;
+    const auto height = findLargestFittingHeight (font.getHeight(), lowest, [&] (float h)
+    {
+        const auto fits = fitsWrapped (message, font.withHeight (h), area);
+        if (fits)
+            lastFittingHeight = h;
+        return fits;
+    });
     const auto fontAtHeight = font.withHeight (height);
-    if (fitsWrapped (message, fontAtHeight, area))
+    // Only the lowest height is returned untried.
+    if (lastFittingHeight == height || fitsWrapped (message, fontAtHeight, area))
         return { message, height };
 
     const auto shortened = shortenNameToFit (message, fontAtHeight, area.getWidth(), area.getHeight());
