@@ -14,10 +14,14 @@ namespace
 
 void PluginProcessor::writeDefaultPresetIfMissing()
 {
-    // Checked and written in the bank's turn: a Default the user saves from another instance
-    // at this moment is never replaced by the initial values.
-    const storage::StoreLock turn (storage::StoreLock::Store::bank);
+    // Nearly always there: a new instance does not wait for the bank's turn to learn that.
     const auto file = storage::getDefaultPresetFile();
+    if (file.existsAsFile())
+        return;
+
+    // Checked again and written in the bank's turn: a Default the user saves from another
+    // instance at this moment is never replaced by the initial values.
+    const storage::StoreLock turn (storage::StoreLock::Store::bank);
     if (file.existsAsFile())
         return;
 
