@@ -16,7 +16,24 @@ juce::int64 getLastWriteTimeMs (const juce::File& file)
     if (::stat (pathForDisk (path).c_str(), &info) != 0)
         return 0;
 
+    return toMilliseconds (info.st_mtim);
+}
+
+namespace
+{
     constexpr juce::int64 nanosecondsPerMs = 1000000, msPerSecond = 1000;
-    return (juce::int64) info.st_mtim.tv_sec * msPerSecond + (juce::int64) info.st_mtim.tv_nsec / nanosecondsPerMs;
+}
+
+juce::int64 toMilliseconds (const timespec& time)
+{
+    return (juce::int64) time.tv_sec * msPerSecond + (juce::int64) time.tv_nsec / nanosecondsPerMs;
+}
+
+timespec fromMilliseconds (juce::int64 ms)
+{
+    timespec time {};
+    time.tv_sec = (time_t) (ms / msPerSecond);
+    time.tv_nsec = (long) ((ms % msPerSecond) * nanosecondsPerMs);
+    return time;
 }
 }

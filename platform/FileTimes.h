@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <ctime>
+
 /** File times with millisecond resolution. JUCE reports whole seconds, which cannot tell two
     saves in the same second apart; stat's nanosecond field can. */
 namespace Platform
@@ -10,4 +12,8 @@ namespace Platform
         read (missing file, empty path, no permission on the folder). 0 means "not known" to
         every caller. Links are followed, as a save through a link changes the target. */
     juce::int64 getLastWriteTimeMs (const juce::File& file);
+
+    /** A time as stat reports it (st_mtim), in whole milliseconds, and back as futimens takes it. */
+    juce::int64 toMilliseconds (const timespec& time);
+    timespec fromMilliseconds (juce::int64 ms);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
+#include "platform/FileTimes.h"
 
 #include <cstring>
 #include <dirent.h>
@@ -37,11 +38,10 @@ bool listFolderEntries (const juce::File& folder, std::vector<FolderEntry>& out)
         struct stat info {};
         if (::fstatat (dirFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0)
         {
-            constexpr juce::int64 nanosecondsPerMs = 1000000, msPerSecond = 1000;
             entry.isLink = S_ISLNK (info.st_mode);
             entry.isFolder = S_ISDIR (info.st_mode);
             entry.isRegularFile = S_ISREG (info.st_mode);
-            entry.lastWriteMs = (juce::int64) info.st_mtim.tv_sec * msPerSecond + (juce::int64) info.st_mtim.tv_nsec / nanosecondsPerMs;
+            entry.lastWriteMs = toMilliseconds (info.st_mtim);
             entry.sizeBytes = (juce::int64) info.st_size;
 
             struct stat target {};

@@ -9,7 +9,6 @@
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
-#include <utility>
 
 namespace Platform
 {
@@ -63,11 +62,5 @@ FolderLock::~FolderLock()
 {
     if (fd >= 0)
         ::close (fd); // closing the last descriptor of its open file releases the lock
-}
-
-FolderLock::FolderLock (FolderLock&& other) noexcept
-    : fd (std::exchange (other.fd, -1)),
-      state (std::exchange (other.state, State::unavailable))
-{
 }
 }

@@ -37,7 +37,7 @@ namespace Platform
         FolderLock (const juce::File& folder, int timeoutMs);
         ~FolderLock();
 
-        FolderLock (FolderLock&&) noexcept;
+        FolderLock (FolderLock&&) = delete;
         FolderLock& operator= (FolderLock&&) = delete;
         FolderLock (const FolderLock&) = delete;
         FolderLock& operator= (const FolderLock&) = delete;

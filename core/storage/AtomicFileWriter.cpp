@@ -19,7 +19,6 @@ namespace
     constexpr mode_t ownerWritableMask = 0755; // every permission bit but group and world write
     // How far ahead of the clock a replaced file's time may be and still be followed (below).
     constexpr juce::int64 maxFollowedLeadMs = 1000;
-    constexpr juce::int64 nanosecondsPerMs = 1000000, msPerSecond = 1000;
 
     /** Owns a temporary file's descriptor and name; removes the file unless released. */
     class TemporaryBeside
@@ -88,16 +87,14 @@ namespace
             if (fd < 0 || replacedMs == 0 || ::fstat (fd, &info) != 0)
                 return;
 
-            const auto ownMs = (juce::int64) info.st_mtim.tv_sec * msPerSecond + (juce::int64) info.st_mtim.tv_nsec / nanosecondsPerMs;
+            const auto ownMs = Platform::toMilliseconds (info.st_mtim);
             if (ownMs > replacedMs || replacedMs - ownMs >= maxFollowedLeadMs)
                 return;
 
-            const auto laterMs = replacedMs + 1;
             timespec times[2];
             times[0].tv_sec = 0;
             times[0].tv_nsec = UTIME_OMIT;
-            times[1].tv_sec = (time_t) (laterMs / msPerSecond);
-            times[1].tv_nsec = (long) ((laterMs % msPerSecond) * nanosecondsPerMs);
+            times[1] = Platform::fromMilliseconds (replacedMs + 1);
             ::futimens (fd, times);
         }
 
