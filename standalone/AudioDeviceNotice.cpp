@@ -4,11 +4,12 @@
 
 namespace
 {
-    // JUCE's standalone notification bar (juce_StandaloneFilterWindow.h).
-    const juce::Colour noticeFillColour = juce::Colours::lightgoldenrodyellow;
-    const juce::Colour noticeEdgeColour = juce::Colours::darkgoldenrod;
+    // The text colour of JUCE's standalone notification bar (juce_StandaloneFilterWindow.h).
     const juce::Colour noticeTextColour = juce::Colours::black;
 }
+
+juce::Colour AudioDeviceNotice::getFillColour() { return juce::Colours::lightgoldenrodyellow; }
+juce::Colour AudioDeviceNotice::getEdgeColour() { return juce::Colours::darkgoldenrod; }
 
 AudioDeviceNotice::AudioDeviceNotice (std::function<void()> onSettings)
     : onSettingsClicked (std::move (onSettings))
@@ -61,9 +62,9 @@ juce::Rectangle<int> AudioDeviceNotice::getTextArea() const
 void AudioDeviceNotice::paint (juce::Graphics& g)
 {
     auto area = getLocalBounds();
-    g.setColour (noticeEdgeColour);
+    g.setColour (getEdgeColour());
     g.fillRect (area.removeFromBottom (1));
-    g.setColour (noticeFillColour);
+    g.setColour (getFillColour());
     g.fillRect (area);
 
     const auto textArea = getTextArea().toFloat();

@@ -30,6 +30,9 @@ public:
         inset of its label's text. */
     static constexpr int minimumHeight = 30, marginPx = 5, buttonWidth = 70, buttonHeight = 20, textInsetPx = 5;
     static constexpr float fontHeight = 15.0f;
+    /** Its colours, JUCE's bar's: filled with the one, over a line of the other along the bottom. */
+    static juce::Colour getFillColour();
+    static juce::Colour getEdgeColour();
 
 private:
     juce::TextLayout layoutText (float width) const;

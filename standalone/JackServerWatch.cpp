@@ -2,13 +2,10 @@
 
 #include "core/Clock.h"
 
-namespace
+juce::String JackServerWatch::savedChoiceOf (const juce::AudioDeviceManager& manager)
 {
-    juce::String savedChoiceOf (const juce::AudioDeviceManager& manager)
-    {
-        const auto xml = manager.createStateXml();
-        return xml != nullptr ? xml->toString (juce::XmlElement::TextFormat().singleLine()) : juce::String();
-    }
+    const auto xml = manager.createStateXml();
+    return xml != nullptr ? xml->toString (juce::XmlElement::TextFormat().singleLine()) : juce::String();
 }
 
 JackServerWatch::JackServerWatch (juce::AudioDeviceManager& managerToWatch, TypeFactory makeProbeType)

@@ -54,6 +54,10 @@ public:
 
     static std::unique_ptr<juce::AudioIODeviceType> makeJackType();
 
+    /** The user's device choice as the manager would save it, in one line: the watch tells by
+        it whether the user picked another device while the server was away. */
+    static juce::String savedChoiceOf (const juce::AudioDeviceManager& manager);
+
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;

@@ -95,9 +95,9 @@ namespace
         }, timeoutMs);
     }
 
-    /** JUCE's standalone notification bars (the input-muted bar and the app's device notice)
-        are filled with this colour, over a line of the other along their bottom. */
-    const juce::Colour noticeBarColour = juce::Colours::lightgoldenrodyellow, noticeEdgeColour = juce::Colours::darkgoldenrod;
+    /** JUCE's standalone notification bars (the input-muted bar and the app's device notice,
+        which looks like it) are filled with one colour, over a line of another along their bottom. */
+    const juce::Colour noticeBarColour = AudioDeviceNotice::getFillColour(), noticeEdgeColour = AudioDeviceNotice::getEdgeColour();
 
     /** The longest run of a colour along a row of the picture. */
     juce::Range<int> longestRun (const juce::Image& image, int y, juce::Colour colour)

@@ -16,12 +16,6 @@ namespace
 {
     /** A kind of device beside JACK, whose device stays (a sound card). */
     constexpr const char* soundCardType = "Sound card";
-
-    juce::String savedChoiceOf (const juce::AudioDeviceManager& manager)
-    {
-        const auto xml = manager.createStateXml();
-        return xml != nullptr ? xml->toString (juce::XmlElement::TextFormat().singleLine()) : juce::String();
-    }
 }
 
 /** Stands in for the app's player: what the device told it, from whichever thread. */
@@ -55,7 +49,7 @@ protected:
         ASSERT_EQ (manager.initialise (2, 2, &choice, false), juce::String());
         manager.addAudioCallback (&player);
         watch = std::make_unique<JackServerWatch> (manager, [this] { return server.makeType(); });
-        choiceAtStart = savedChoiceOf (manager);
+        choiceAtStart = JackServerWatch::savedChoiceOf (manager);
         ASSERT_TRUE (isPlayingTheServersDevice());
     }
 
@@ -102,7 +96,7 @@ TEST_F (JackServerWatchTest, SaysTheServerWentAwayAtOnceAndKeepsTheUsersChoice)
     EXPECT_EQ (watch->getMessage(), JackServerWatch::lostServerMessage());
     EXPECT_EQ (player.stops.load(), 1);
     // What the app saves when it quits now still names the JACK device.
-    EXPECT_EQ (savedChoiceOf (manager), choiceAtStart);
+    EXPECT_EQ (JackServerWatch::savedChoiceOf (manager), choiceAtStart);
 }
 
 TEST_F (JackServerWatchTest, NoticesADeviceThatLostItsServerWithoutAWordAndOpensItAgain)
@@ -149,7 +143,7 @@ TEST_F (JackServerWatchTest, OpensTheSameDeviceAgainOnceTheServerIsBack)
     EXPECT_EQ (player.preparedRate.load(), FakeJackServer::sampleRate);
     EXPECT_EQ (manager.getAudioDeviceSetup().inputChannels.countNumberOfSetBits(), 2);
     EXPECT_EQ (manager.getAudioDeviceSetup().outputChannels.countNumberOfSetBits(), 2);
-    EXPECT_EQ (savedChoiceOf (manager), choiceAtStart);
+    EXPECT_EQ (JackServerWatch::savedChoiceOf (manager), choiceAtStart);
 }
 
 TEST_F (JackServerWatchTest, LooksOncePerIntervalAndNeverWaitsOnAServerThatHangs)
@@ -219,7 +213,7 @@ TEST_P (WhileTheServerIsAway, TheUsersPickEndsTheNoticeAndIsNeverReopenedOver)
     EXPECT_EQ (manager.getCurrentAudioDeviceType(), GetParam().typeAfter);
     auto* device = manager.getCurrentAudioDevice();
     EXPECT_EQ (device != nullptr && device->isOpen(), GetParam().deviceAfter);
-    EXPECT_NE (savedChoiceOf (manager), choiceAtStart);
+    EXPECT_NE (JackServerWatch::savedChoiceOf (manager), choiceAtStart);
 }
 
 INSTANTIATE_TEST_SUITE_P (UsersPicks, WhileTheServerIsAway, ::testing::Values (
