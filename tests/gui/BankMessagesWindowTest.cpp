@@ -106,9 +106,7 @@ TEST_P (LongestNameSaved, SaysSavedWithTheNameShortenedInTheMiddleAtASizeThatRea
     EXPECT_LE (layout.getWidth(), area.getWidth() + 0.01f) << "nothing runs past the strip";
     EXPECT_LE (layout.getHeight(), area.getHeight() + 0.01f);
 
-    EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, juce::String ("bank-saved-longest-name-") + shot.themeName + "-"
-                                                           + juce::String (editor->getWidth()) + "x" + juce::String (editor->getHeight()))
-                     .existsAsFile());
+    EXPECT_TRUE (writeScreenshot ("bank-saved-longest-name", shot).existsAsFile());
 }
 
 INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, LongestNameSaved, everyThemeShot(), nameOfThemeShot);

@@ -90,16 +90,7 @@ TEST_F (BrowserInstancesInWindow, AStarSetByAnotherInstanceShowsAndAClickOnItDoe
 }
 
 //==============================================================================
-struct BigFolderShot
-{
-    const char* themeName;
-    int globalTheme;
-    int width;
-
-    friend void PrintTo (const BigFolderShot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
-};
-
-class BigFolderInWindow : public BrowserWindowFixture, public ::testing::WithParamInterface<BigFolderShot>
+class BigFolderInWindow : public BrowserWindowFixture, public ::testing::WithParamInterface<ThemeShot>
 {
 };
 
@@ -126,8 +117,7 @@ TEST_P (BigFolderInWindow, TheBrowserOpensWithTheLoadedPresetInViewAndSelected)
     EXPECT_TRUE (shown.contains (row)) << "rows " << shown.getStart() << " to " << shown.getEnd() - 1;
     EXPECT_TRUE (rowsInView (browser->folderList).contains (browser->folderList.getSelectedRow())) << "its folder row too";
 
-    const auto shot = GuiHarness::writeScreenshot (*editor, "browser-big-folder-" + juce::String (c.themeName) + "-"
-                                                                + juce::String (editor->getWidth()) + "x" + juce::String (editor->getHeight()));
+    const auto shot = writeScreenshot ("browser-big-folder", c);
     ASSERT_TRUE (shot.existsAsFile());
 
     // On screen: the selected row is the one under the pointer, and a click on it loads it.
@@ -136,8 +126,4 @@ TEST_P (BigFolderInWindow, TheBrowserOpensWithTheLoadedPresetInViewAndSelected)
     EXPECT_EQ (browser->presetList.getSelectedRow(), row) << "the click landed on the shown row";
 }
 
-INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, BigFolderInWindow, ::testing::Values (
-    BigFolderShot { "sand-dune", 1, 285 }, BigFolderShot { "sand-dune", 1, 570 },
-    BigFolderShot { "black-sand", 0, 285 }, BigFolderShot { "black-sand", 0, 570 }),
-    [] (const auto& info) { return juce::String (info.param.themeName).removeCharacters ("-").toStdString()
-                                   + std::to_string (info.param.width); });
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, BigFolderInWindow, everyThemeShot(), nameOfThemeShot);

@@ -169,16 +169,7 @@ TEST_F (BrowserKeyboard, TabKeepsTheKeysWithAnOpenPanelSoEscapeStillClosesIt)
 }
 
 //==============================================================================
-struct RingShot
-{
-    const char* themeName;
-    int globalTheme;
-    int width;
-
-    friend void PrintTo (const RingShot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
-};
-
-class BrowserFocusRing : public BrowserKeyboard, public ::testing::WithParamInterface<RingShot>
+class BrowserFocusRing : public BrowserKeyboard, public ::testing::WithParamInterface<ThemeShot>
 {
 };
 
@@ -208,8 +199,4 @@ TEST_P (BrowserFocusRing, TheListWithTheKeysIsRingedInTheThemesAccent)
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, name).existsAsFile());
 }
 
-INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, BrowserFocusRing, ::testing::Values (
-    RingShot { "sand-dune", 1, 285 }, RingShot { "sand-dune", 1, 570 },
-    RingShot { "black-sand", 0, 285 }, RingShot { "black-sand", 0, 570 }),
-    [] (const auto& testCase) { return juce::String (testCase.param.themeName).removeCharacters ("-").toStdString()
-                                       + std::to_string (testCase.param.width); });
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, BrowserFocusRing, everyThemeShot(), nameOfThemeShot);

@@ -185,24 +185,12 @@ TEST_F (BrowserSearchInWindow, ATagAddedFromTheTagsMenuIsFoundWithHashTag)
 }
 
 //==============================================================================
-struct SearchShot
-{
-    const char* themeName;
-    int globalTheme;
-    int width;
-
-    friend void PrintTo (const SearchShot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
-};
-
-class BrowserMenuScreenshots : public BrowserSearchInWindow, public ::testing::WithParamInterface<SearchShot>
+class BrowserMenuScreenshots : public BrowserSearchInWindow, public ::testing::WithParamInterface<ThemeShot>
 {
 protected:
     void shoot (const juce::String& what)
     {
-        const auto c = GetParam();
-        const auto name = "browser-" + what + "-" + c.themeName + "-" + juce::String (editor->getWidth()) + "x"
-                        + juce::String (editor->getHeight());
-        const auto shot = GuiHarness::writeScreenshot (*editor, name);
+        const auto shot = writeScreenshot ("browser-" + what, GetParam());
         ASSERT_TRUE (shot.existsAsFile());
     }
 };
@@ -244,8 +232,4 @@ TEST_P (BrowserMenuScreenshots, SearchViewContextMenuAndTagsMenu)
     EXPECT_TRUE (GuiHarness::waitFor ([&] { return ! menu->isOpen(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, BrowserMenuScreenshots, ::testing::Values (
-    SearchShot { "sand-dune", 1, 285 }, SearchShot { "sand-dune", 1, 570 },
-    SearchShot { "black-sand", 0, 285 }, SearchShot { "black-sand", 0, 570 }),
-    [] (const auto& testCase) { return juce::String (testCase.param.themeName).removeCharacters ("-").toStdString()
-                                       + std::to_string (testCase.param.width); });
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, BrowserMenuScreenshots, everyThemeShot(), nameOfThemeShot);

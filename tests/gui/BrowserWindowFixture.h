@@ -136,6 +136,14 @@ protected:
         ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == globalTheme; }));
     }
 
+    /** The editor as it shows, written to the screenshots as "<what>-<theme>-<width>x<height>":
+        the editor's size in the name, not the size asked for, because the browser widens it. */
+    juce::File writeScreenshot (const juce::String& what, const ThemeShot& shot)
+    {
+        return GuiHarness::writeScreenshot (*editor, what + "-" + shot.themeName + "-" + juce::String (editor->getWidth()) + "x"
+                                                         + juce::String (editor->getHeight()));
+    }
+
     /** Until the X window has the editor's size and the message loop answers on time: a click
         sent while the window manager still handles a resize may land beside its target. */
     bool waitForWindowSize()

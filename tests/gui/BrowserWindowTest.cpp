@@ -177,16 +177,7 @@ TEST_F (BrowserInWindow, TheListsAnswerTheKeyboard)
 }
 
 //==============================================================================
-struct BrowserShot
-{
-    const char* themeName;
-    int globalTheme;
-    int width;
-
-    friend void PrintTo (const BrowserShot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
-};
-
-class BrowserScreenshots : public BrowserInWindow, public ::testing::WithParamInterface<BrowserShot>
+class BrowserScreenshots : public BrowserInWindow, public ::testing::WithParamInterface<ThemeShot>
 {
 };
 
@@ -206,15 +197,9 @@ TEST_P (BrowserScreenshots, TheOpenBrowser)
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return bar->modified; }));
     hoverPresetRow (1);
 
-    const auto name = juce::String ("browser-") + c.themeName + "-" + juce::String (editor->getWidth()) + "x"
-                    + juce::String (editor->getHeight());
-    const auto shot = GuiHarness::writeScreenshot (*editor, name);
+    const auto shot = writeScreenshot ("browser", c);
     ASSERT_TRUE (shot.existsAsFile());
     EXPECT_EQ (juce::ImageFileFormat::loadFrom (shot).getWidth(), editor->getWidth());
 }
 
-INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, BrowserScreenshots, ::testing::Values (
-    BrowserShot { "sand-dune", 1, 285 }, BrowserShot { "sand-dune", 1, 570 },
-    BrowserShot { "black-sand", 0, 285 }, BrowserShot { "black-sand", 0, 570 }),
-    [] (const auto& testCase) { return juce::String (testCase.param.themeName).removeCharacters ("-").toStdString()
-                                       + std::to_string (testCase.param.width); });
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, BrowserScreenshots, everyThemeShot(), nameOfThemeShot);

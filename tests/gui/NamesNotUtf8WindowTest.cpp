@@ -30,9 +30,7 @@ protected:
 
     void screenshot (const juce::String& what)
     {
-        const auto c = GetParam();
-        GuiHarness::writeScreenshot (*editor, "names-not-utf8-" + what + "-" + c.themeName + "-" + juce::String (editor->getWidth())
-                                                  + "x" + juce::String (editor->getHeight()));
+        writeScreenshot ("names-not-utf8-" + what, GetParam());
     }
 
     juce::File odd, good;

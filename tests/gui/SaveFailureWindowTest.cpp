@@ -46,9 +46,7 @@ TEST_P (SaveFailureInWindow, IsShownInTheOpenPanelWhichKeepsTheTypedName)
     EXPECT_EQ (drums().findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), before)
         << "nothing written, no temporary file left";
 
-    const auto name = juce::String ("bank-save-failed-") + c.themeName + "-" + juce::String (editor->getWidth()) + "x"
-                    + juce::String (editor->getHeight());
-    const auto shot = GuiHarness::writeScreenshot (*editor, name);
+    const auto shot = writeScreenshot ("bank-save-failed", c);
     ASSERT_TRUE (shot.existsAsFile());
 
     // Visible: the panel is the front child of the browser, and the message is drawn in the

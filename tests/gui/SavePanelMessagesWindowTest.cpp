@@ -28,8 +28,7 @@ namespace
 
         juce::File screenshot (const juce::String& what)
         {
-            return GuiHarness::writeScreenshot (*editor, what + "-" + GetParam().themeName + "-" + juce::String (editor->getWidth())
-                                                            + "x" + juce::String (editor->getHeight()));
+            return writeScreenshot (what, GetParam());
         }
 
         int warningPixelsInProblemArea (const juce::File& shot)

@@ -122,24 +122,12 @@ namespace
     }
 }
 
-struct ScriptShot
-{
-    const char* themeName;
-    int globalTheme;
-    int width;
-
-    friend void PrintTo (const ScriptShot& shot, std::ostream* out) { *out << shot.themeName << " " << shot.width; }
-};
-
-class ScriptNamesInWindow : public BrowserWindowFixture, public ::testing::WithParamInterface<ScriptShot>
+class ScriptNamesInWindow : public BrowserWindowFixture, public ::testing::WithParamInterface<ThemeShot>
 {
 protected:
     juce::Image screenshot (const juce::String& what)
     {
-        const auto c = GetParam();
-        const auto name = "script-names-" + what + "-" + c.themeName + "-" + juce::String (editor->getWidth()) + "x"
-                        + juce::String (editor->getHeight());
-        return juce::ImageFileFormat::loadFrom (GuiHarness::writeScreenshot (*editor, name));
+        return juce::ImageFileFormat::loadFrom (writeScreenshot ("script-names-" + what, GetParam()));
     }
 };
 
@@ -192,8 +180,4 @@ TEST_P (ScriptNamesInWindow, AJapaneseNameShowsInTheListTheBarAndTheNameField)
     expectGlyphsNotBoxes (helpShot, helpArea, message, editor->helpFont, "help bar");
 }
 
-INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, ScriptNamesInWindow, ::testing::Values (
-    ScriptShot { "sand-dune", 1, 285 }, ScriptShot { "sand-dune", 1, 570 },
-    ScriptShot { "black-sand", 0, 285 }, ScriptShot { "black-sand", 0, 570 }),
-    [] (const auto& testCase) { return juce::String (testCase.param.themeName).removeCharacters ("-").toStdString()
-                                       + std::to_string (testCase.param.width); });
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, ScriptNamesInWindow, everyThemeShot(), nameOfThemeShot);

@@ -16,9 +16,7 @@ namespace
     protected:
         void shoot (const juce::String& what)
         {
-            const auto name = what + "-" + GetParam().themeName + "-" + juce::String (editor->getWidth()) + "x"
-                            + juce::String (editor->getHeight());
-            EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, name).existsAsFile());
+            EXPECT_TRUE (writeScreenshot (what, GetParam()).existsAsFile());
         }
     };
 }
