@@ -107,8 +107,6 @@ protected:
     {
         window.reset();
         editor.reset();
-        if (themeChosen)
-            storage::setGlobalTheme (0);
         EditorFixture::TearDown();
     }
 
@@ -126,12 +124,12 @@ protected:
         ASSERT_TRUE (waitForWindowSize());
     }
 
-    /** open() in a theme (its global theme number), once the editor has taken it; the theme
-        goes back to the first when the test ends. */
+    /** open() in a theme (its global theme number), once the editor has taken it. The theme
+        is not put back here: the storage is cleared at the end of every test, the theme file
+        and its cache with it. */
     void openInTheme (int globalTheme, int width)
     {
         storage::setGlobalTheme (globalTheme);
-        themeChosen = true;
         open (width);
         ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->lastGlobalThemeSeen == globalTheme; }));
     }
@@ -205,5 +203,4 @@ protected:
     VXBankBrowser* browser = nullptr;
     VXBankBar* bar = nullptr;
     GuiHarness::XInput input;
-    bool themeChosen = false; // openInTheme
 };
