@@ -47,12 +47,7 @@ namespace SettingsBeforeAudio
     {
         juce::AudioBuffer<float> audio (4, blocks * blockSize);
         TestHelpers::fillNoise (audio, 0.7f, 5);
-        juce::MidiBuffer midi;
-        for (int b = 0; b < blocks; ++b)
-        {
-            juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), audio.getNumChannels(), b * blockSize, blockSize);
-            p.processBlock (view, midi);
-        }
+        TestHelpers::processInBlocks (p, audio, { blockSize });
         return audio;
     }
 
