@@ -11,13 +11,6 @@ namespace
 {
 using namespace BankWritesTest;
 
-/** The problem as the user reads it, spelled out here rather than asked of the product. */
-juce::String expectedProblem()
-{
-    return "The preset bank cannot be created at \"" + root().getFullPathName() + "\": \""
-         + BlockedBank::getBlocker().getFullPathName() + "\" is a file, not a folder. Nothing can be saved until that is fixed.";
-}
-
 struct BlockedWrite
 {
     const char* title;
@@ -31,7 +24,7 @@ TEST_P (WritesIntoABankThatCannotBeCreated, SayWhyAndWriteNothing)
     const BlockedBank blocked;
     const auto outcome = GetParam().write();
     EXPECT_FALSE (outcome.done);
-    EXPECT_EQ (outcome.status, expectedProblem());
+    EXPECT_EQ (outcome.status, BlockedBank::expectedProblem());
     EXPECT_EQ (blocked.getBlocker().loadFileAsString(), "not a folder");
 }
 
@@ -46,14 +39,14 @@ TEST_F (BrowserWrites, ABankThatCannotBeCreatedIsExplainedWhenTheBrowserOpensAnd
 {
     const BlockedBank blocked;
     auto& b = shown();
-    EXPECT_EQ (status(), expectedProblem()) << "said at once, before any save fails";
-    EXPECT_EQ (b.getStripText(), expectedProblem());
+    EXPECT_EQ (status(), BlockedBank::expectedProblem()) << "said at once, before any save fails";
+    EXPECT_EQ (b.getStripText(), BlockedBank::expectedProblem());
 
     b.openSavePanel (true);
     type (b.savePanel.nameEditor, "Punch");
     EXPECT_TRUE (key (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_TRUE (b.savePanel.isVisible()) << "the panel stays open with the name typed";
-    EXPECT_EQ (status(), expectedProblem());
+    EXPECT_EQ (status(), BlockedBank::expectedProblem());
 }
 
 TEST_F (BrowserWrites, ABankThatCanBeCreatedOpensWithoutAProblem)

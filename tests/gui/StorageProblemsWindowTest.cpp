@@ -24,8 +24,7 @@ namespace
 TEST_P (StorageProblemsInWindow, ABankThatCannotBeCreatedIsSaidWhenTheBrowserOpensAndWhenASaveFails)
 {
     const BlockedBank blocked;
-    const auto problem = "The preset bank cannot be created at \"" + storage::getBankRoot().getFullPathName() + "\": \""
-                       + blocked.getBlocker().getFullPathName() + "\" is a file, not a folder. Nothing can be saved until that is fixed.";
+    const auto problem = BlockedBank::expectedProblem();
     ASSERT_NO_FATAL_FAILURE (openInTheme (GetParam().globalTheme, GetParam().width));
     openBrowser();
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->getStripText() == problem; })) << browser->getStripText();

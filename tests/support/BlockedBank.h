@@ -37,6 +37,14 @@ public:
         return storage::getBankRoot().getParentDirectory().getParentDirectory();
     }
 
+    /** What the user is told while the bank is blocked, spelled out here rather than asked of
+        the product. */
+    static juce::String expectedProblem()
+    {
+        return "The preset bank cannot be created at \"" + storage::getBankRoot().getFullPathName() + "\": \""
+             + getBlocker().getFullPathName() + "\" is a file, not a folder. Nothing can be saved until that is fixed.";
+    }
+
 private:
     const juce::File aside { getBlocker().getSiblingFile (getBlocker().getFileName() + "-aside") };
 

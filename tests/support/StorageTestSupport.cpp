@@ -30,6 +30,11 @@ void writePresetText (const juce::File& file, const std::string& xmlText)
     writeBytes (file, makeContainer (xmlText));
 }
 
+juce::Array<juce::File> keptCopiesOf (const juce::File& file)
+{
+    return file.getParentDirectory().findChildFiles (juce::File::findFiles, false, file.getFileName() + ".damaged-*");
+}
+
 namespace
 {
     void clearStorage()
@@ -40,10 +45,8 @@ namespace
         ScratchFolder::makeWritableRecursively (settings.getParentDirectory());
         settings.deleteFile();
         storage::getThemeSettingsFile().deleteRecursively();
-        // The copies kept of damaged settings and theme files, which sit beside them.
         for (const auto& file : { settings, storage::getThemeSettingsFile() })
-            for (const auto& kept : file.getParentDirectory().findChildFiles (juce::File::findFiles, false,
-                                                                              file.getFileName() + ".damaged-*"))
+            for (const auto& kept : keptCopiesOf (file))
                 kept.deleteFile();
         storage::resetGlobalThemeCacheForTests();
         storage::Notices::resetForTests();

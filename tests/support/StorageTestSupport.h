@@ -28,6 +28,9 @@ namespace StorageTest
         tests' writePreset helpers. */
     juce::File writePreset (const juce::File& file, const PresetSnapshot& snapshot);
 
+    /** The copies the product keeps of a damaged file, beside it: "<its name>.damaged-<when>". */
+    juce::Array<juce::File> keptCopiesOf (const juce::File& file);
+
     /** Every test starts and ends with an empty bank, no global settings file (nor a kept copy
         of a damaged one), no cached theme and no storage notice. */
     class CleanStorage : public ::testing::Test

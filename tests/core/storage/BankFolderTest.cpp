@@ -162,7 +162,7 @@ TEST_F (BankFolderTest, ARootThatCannotBeCreatedIsExplainedWithItsPath)
     const auto end = juce::String (". Nothing can be saved until that is fixed.");
     {
         const BlockedBank blocked;
-        EXPECT_EQ (describeBankRootProblem(), start + "\"" + blocked.getBlocker().getFullPathName() + "\" is a file, not a folder" + end);
+        EXPECT_EQ (describeBankRootProblem(), BlockedBank::expectedProblem());
     }
 
     // A folder of its path without write bits, which the product's writes take as locked for

@@ -50,11 +50,6 @@ std::string withByteIn (std::string text, const std::string& mark, char byte)
     return text;
 }
 
-juce::Array<juce::File> keptCopiesOf (const juce::File& file)
-{
-    return file.getParentDirectory().findChildFiles (juce::File::findFiles, false, file.getFileName() + ".damaged-*");
-}
-
 /** What a kept copy's name adds to the damaged file's: ".damaged-" and when. */
 juce::String endingOf (const juce::File& copy, const juce::File& damaged)
 {
