@@ -2,6 +2,8 @@
 // library hosts use to read LV2 descriptions (JUCE carries a copy of it for its own LV2 hosting).
 #include <gtest/gtest.h>
 
+#include "host/LilvHost.h"
+
 #include <juce_core/juce_core.h>
 #include <lilv/lilv.h>
 
@@ -19,9 +21,8 @@ namespace
                                                 "/usr/local/lib/lv2/core.lv2/" };
 
     struct WorldDeleter { void operator() (LilvWorld* w) const { lilv_world_free (w); } };
-    struct NodeDeleter { void operator() (LilvNode* n) const { lilv_node_free (n); } };
     struct NodesDeleter { void operator() (LilvNodes* n) const { lilv_nodes_free (n); } };
-    using Node = std::unique_ptr<LilvNode, NodeDeleter>;
+    using LilvSupport::Node;
     using Nodes = std::unique_ptr<LilvNodes, NodesDeleter>;
 
     juce::String text (const LilvNode* node) { return node != nullptr ? juce::String::fromUTF8 (lilv_node_as_string (node)) : juce::String(); }
@@ -33,10 +34,7 @@ protected:
     void SetUp() override
     {
         const auto bundlePath = juce::File (HALVESSA_LV2_FOLDER).getChildFile ("Halvessa.lv2").getFullPathName() + "/";
-        Node bundle (lilv_new_file_uri (world.get(), nullptr, bundlePath.toRawUTF8()));
-        lilv_world_load_bundle (world.get(), bundle.get());
-        Node uri (lilv_new_uri (world.get(), pluginUri));
-        plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world.get()), uri.get());
+        plugin = LilvSupport::loadPlugin (world.get(), bundlePath, pluginUri);
         ASSERT_NE (plugin, nullptr) << "no " << pluginUri << " in " << bundlePath;
     }
 

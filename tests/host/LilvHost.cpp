@@ -12,8 +12,15 @@ namespace
     constexpr size_t atomBufferBytes = 32768;
     constexpr int mainChannels = 2, sidechainChannels = 2;
 
-    struct NodeDeleter { void operator() (LilvNode* n) const { lilv_node_free (n); } };
-    using Node = std::unique_ptr<LilvNode, NodeDeleter>;
+    using LilvSupport::Node;
+}
+
+const LilvPlugin* LilvSupport::loadPlugin (LilvWorld* world, const juce::String& bundlePath, const char* pluginUri)
+{
+    Node bundle (lilv_new_file_uri (world, nullptr, bundlePath.toRawUTF8()));
+    lilv_world_load_bundle (world, bundle.get());
+    Node uri (lilv_new_uri (world, pluginUri));
+    return lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uri.get());
 }
 
 LilvHost::LilvHost (const juce::File& bundle, const char* pluginUri, double sampleRate, int blockSizeToUse)
@@ -40,10 +47,7 @@ LilvHost::LilvHost (const juce::File& bundle, const char* pluginUri, double samp
 
     world = lilv_world_new();
     const auto path = bundle.getFullPathName() + "/";
-    Node bundleNode (lilv_new_file_uri (world, nullptr, path.toRawUTF8()));
-    lilv_world_load_bundle (world, bundleNode.get());
-    Node uriNode (lilv_new_uri (world, pluginUri));
-    plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uriNode.get());
+    plugin = LilvSupport::loadPlugin (world, path, pluginUri);
     if (plugin == nullptr)
     {
         error = "no " + juce::String (pluginUri) + " in " + path;

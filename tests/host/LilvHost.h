@@ -20,6 +20,18 @@
 #include <string>
 #include <vector>
 
+namespace LilvSupport
+{
+    /** A node lilv hands over to the caller, freed with it. */
+    struct NodeDeleter { void operator() (LilvNode* n) const { lilv_node_free (n); } };
+    using Node = std::unique_ptr<LilvNode, NodeDeleter>;
+
+    /** Reads the bundle into the world and finds the plug-in in it, as a host does before it
+        loads any code; nullptr if the bundle has none of that URI. The bundle's path ends in "/":
+        lilv takes the folder's URI as the base of the files the bundle names. */
+    const LilvPlugin* loadPlugin (LilvWorld* world, const juce::String& bundlePath, const char* pluginUri);
+}
+
 /** One instance of the built LV2, hosted through lilv the way Ardour, Qtractor and jalv host
     it: parameters travel as patch messages on the atom ports, and the test sees every message
     the plug-in sends, in the atom type it was sent in. JUCE's own LV2 host hides those. */
