@@ -95,9 +95,6 @@ namespace
         }, timeoutMs);
     }
 
-    /** JUCE's standalone notification bars (the input-muted bar and the app's device notice,
-        which looks like it) are filled with one colour, over a line of another along their bottom. */
-    const juce::Colour noticeBarColour = AudioDeviceNotice::getFillColour(), noticeEdgeColour = AudioDeviceNotice::getEdgeColour();
 
     /** The longest run of a colour along a row of the picture. */
     juce::Range<int> longestRun (const juce::Image& image, int y, juce::Colour colour)
@@ -116,16 +113,19 @@ namespace
     }
 
     /** The topmost notice bar in a window: from a row filled with the bar's colour for at least
-        half the window's width down to the edge line below it. Empty when there is none. */
+        half the window's width down to the edge line below it. Empty when there is none. JUCE's
+        input-muted bar and the app's device notice, which looks like it, share those colours.
+        (Asked for here, not kept at namespace scope: the colours come from JUCE's constants of
+        another source, which may not be set up yet while this one's statics are.) */
     juce::Rectangle<int> findTopNoticeBar (const juce::Image& window)
     {
         for (int y = 0; y < window.getHeight(); ++y)
         {
-            const auto top = longestRun (window, y, noticeBarColour);
+            const auto top = longestRun (window, y, AudioDeviceNotice::getFillColour());
             if (top.getLength() < window.getWidth() / 2)
                 continue;
             for (int bottom = y + 1; bottom < window.getHeight(); ++bottom)
-                if (longestRun (window, bottom, noticeEdgeColour) == top)
+                if (longestRun (window, bottom, AudioDeviceNotice::getEdgeColour()) == top)
                     return { top.getStart(), y, top.getLength(), bottom + 1 - y };
             return {};
         }
