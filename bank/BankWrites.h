@@ -2,7 +2,7 @@
 
 #include "core/storage/PresetSnapshot.h"
 #include "core/storage/TextRules.h"
-#include "editor/StatusMessage.h"
+#include "core/storage/StatusMessage.h"
 
 #include <juce_core/juce_core.h>
 

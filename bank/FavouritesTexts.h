@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/StatusMessage.h"
+#include "core/storage/StatusMessage.h"
 
 #include <juce_core/juce_core.h>
 

@@ -2,7 +2,7 @@
 
 #include "bank/BankTags.h"
 #include "editor/InlineMenu.h"
-#include "editor/StatusMessage.h"
+#include "core/storage/StatusMessage.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #include "editor/FallbackTypeface.h"
 
-#include "editor/CodePoints.h"
+#include "core/storage/CodePoints.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // A status message shortens only the user's name in it, in the middle, and never tears a
 // character from the marks, joiners or pairs it is drawn with.
-#include "editor/StatusMessage.h"
+#include "core/storage/StatusMessage.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "editor/StatusMessage.h"
+#include "core/storage/StatusMessage.h"
 
 #include "core/storage/TextRules.h"
-#include "editor/CodePoints.h"
+#include "core/storage/CodePoints.h"
 
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "editor/CodePoints.h"
+#include "core/storage/CodePoints.h"
 
 namespace CodePoints
 {
