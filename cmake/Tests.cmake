@@ -198,6 +198,11 @@ if(NOT HALVESSA_SANITIZE)
              COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/tools/check_includes_test.py)
     set_tests_properties(include_directions include_check_cases PROPERTIES LABELS layout TIMEOUT 60)
 
+    # The test runner's closing line names the GUI tests that passed only on their second run.
+    add_test(NAME run_ctest_summary
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/run_ctest_summary_test.sh ${CMAKE_SOURCE_DIR})
+    set_tests_properties(run_ctest_summary PROPERTIES LABELS tools TIMEOUT 120)
+
     # The vector functions, built with each compiler on the machine (the product is built with
     # one): how the vectors reach glibc's vector library is up to the compiler.
     string(REPLACE ";" " " wide_math_flags "${HALVESSA_WIDE_MATH_FLAGS}")

@@ -65,9 +65,17 @@ else
   echo "== no GUI test asked for"
 fi
 
-# One line for the whole run: both parts' counts.
+# One line for the whole run: both parts' counts, and by name every GUI test that passed only
+# when it ran again, so a test that fails now and then shows in every summary it spoils.
 count() { cat "$logs"/*.log 2>/dev/null | sed -nE "s/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\\$1/p" | awk '{ s += $1 } END { print s + 0 }'; }
 failed=$(count 1)
 total=$(count 2)
-echo "ctest: $(( total - failed )) passed, $failed failed"
+# ctest numbers each test's first run ("3/40 Test #7: name ...") and not its repeat
+# ("    Test #7: name ..."): a repeat that passed is a test that needed its second run.
+second_runs=$(cat "$logs"/gui-*.log 2>/dev/null | sed -nE 's/^ +Test +#[0-9]+: ([^ ]+) \.+ +Passed.*/\1/p' | sort -u | paste -sd, - | sed 's/,/, /g')
+if [ -n "$second_runs" ]; then
+  echo "ctest: $(( total - failed )) passed, $failed failed; passed only on their second run: $second_runs"
+else
+  echo "ctest: $(( total - failed )) passed, $failed failed; none needed a second run"
+fi
 [ "$rest_status" -eq 0 ] && [ "$gui_status" -eq 0 ]
