@@ -141,6 +141,15 @@ namespace
             return "tooltips";
         if (key == GlobalSettingsKeys::labelsOn)
             return "value labels";
+        // The keys of JUCE's standalone app, whose settings file is opened here too.
+        if (key == "audioSetup")
+            return "the audio device";
+        if (key == "shouldMuteInput")
+            return "input muting";
+        if (key == "filterState")
+            return "the plug-in's state";
+        if (key == "lastStateFile")
+            return "the last state file";
         return quoted (key);
     }
 

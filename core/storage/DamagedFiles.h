@@ -11,7 +11,8 @@ namespace storage
         itself as "<its name>.damaged-<date>_<time>" before anything can save over it. An
         earlier kept copy is never overwritten, and the same damage met again (in this or
         another process, also two at the same moment) is not kept twice. The user hears of each
-        damage once per process (Notices). Used by the global settings; any thread. */
+        damage once per process (Notices). Used by the global settings and the standalone app's
+        own settings file; any thread. */
 
     /** The settings file with the given options. One that is not the XML this product writes
         (JUCE would read a file that begins "PROP" or "CPRP" in its binary form) or that JUCE
