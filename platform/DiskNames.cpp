@@ -18,6 +18,19 @@ namespace
         return c >= firstEscape && c <= lastEscape;
     }
 
+    // Every escape is three bytes of UTF-8: 0xed, then 0xb2 or 0xb3, then a continuation byte.
+    constexpr size_t escapeLengthBytes = 3;
+
+    /** The byte an escape at p stands for, or -1 when no escape starts there. */
+    int markedByteAt (const unsigned char* p, size_t remaining) noexcept
+    {
+        if (remaining < escapeLengthBytes || p[0] != 0xed || (p[1] != 0xb2 && p[1] != 0xb3) || (p[2] & 0xc0) != 0x80)
+            return -1;
+        constexpr juce::juce_wchar leadBits = 0xd000; // what the lead byte 0xed carries
+        const auto c = leadBits | (juce::juce_wchar) ((p[1] & 0x3fu) << 6) | (juce::juce_wchar) (p[2] & 0x3fu);
+        return (int) (c - escapeBase);
+    }
+
     /** The length of the valid UTF-8 sequence the bytes start with (1 to 4), or 0 when the
         first byte starts none: a stray continuation byte, an overlong form, a surrogate, a
         code point above U+10FFFF, or a sequence cut short (RFC 3629). */
@@ -87,24 +100,24 @@ juce::String nameFromDisk (const char* bytes)
 
 std::string pathForDisk (const juce::String& path)
 {
-    if (! hasNonUtf8Bytes (path))
-        return path.toStdString();
+    // The text's own bytes, read as bytes: a root JUCE took from the environment (a home folder
+    // named in Latin-1) holds its bytes unchecked, and decoding it as UTF-8 and encoding it
+    // again would name another folder. Only the marked code points become their bytes again.
+    const auto* text = reinterpret_cast<const unsigned char*> (path.toRawUTF8());
+    const auto size = std::strlen (path.toRawUTF8());
 
     std::string bytes;
-    bytes.reserve (path.getNumBytesAsUTF8());
-    for (auto p = path.getCharPointer(); ! p.isEmpty();)
+    bytes.reserve (size);
+    for (size_t at = 0; at < size;)
     {
-        const auto c = p.getAndAdvance();
-        if (isEscape (c))
+        if (const auto marked = markedByteAt (text + at, size - at); marked >= 0)
         {
-            bytes.push_back ((char) (unsigned char) (c - escapeBase));
+            bytes.push_back ((char) marked);
+            at += escapeLengthBytes;
             continue;
         }
-
-        char encoded[8] {};
-        juce::CharPointer_UTF8 out (encoded);
-        out.write (c);
-        bytes.append (encoded, (size_t) (out.getAddress() - encoded));
+        bytes.push_back ((char) text[at]);
+        ++at;
     }
     return bytes;
 }

@@ -16,9 +16,11 @@
     nameFromDisk keeps valid UTF-8 as it is and turns every byte that is not part of a valid
     UTF-8 sequence into one code point U+DC80 ... U+DCFF (the low surrogates, which valid UTF-8
     never holds, so no other name reads the same). pathForDisk turns them back: the bytes come
-    back exactly. juce::File itself writes such code points as other bytes, so a path holding
-    one (hasNonUtf8Bytes) must never reach juce::File's own file calls: it would name another
-    entry. Pure functions; any thread. */
+    back exactly. Every other byte it copies as the text holds it, so a root JUCE took from the
+    environment unchecked (a home folder named in Latin-1) keeps its own bytes. juce::File
+    itself writes such code points as other bytes, so a path holding one (hasNonUtf8Bytes)
+    must never reach juce::File's own file calls: it would name another entry. Pure
+    functions; any thread. */
 namespace Platform
 {
     /** The text of a name read from the disk (no separators); the bytes end at the first NUL. */

@@ -1,6 +1,8 @@
 #include "core/storage/AtomicFileWriter.h"
 
+#include "core/storage/BankFolder.h"
 #include "core/storage/TextRules.h"
+#include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileTimes.h"
 #include "platform/NoReplaceRename.h"
@@ -152,6 +154,14 @@ juce::String getPresetNameFromFile (const juce::File& file)
 
 juce::String describePresetWriteProblem (const juce::File& target)
 {
+    // Everything here names the target with JUCE's bytes, which are other bytes for a name
+    // that is not UTF-8, and JUCE's steps through a path (its folder) go wrong on bytes that
+    // are not UTF-8 in a root it took from the environment. Read as the disk holds it, the
+    // path shows both as names that are not UTF-8, refused as the bank refuses them.
+    const juce::File asOnDisk { Platform::nameFromDisk (Platform::pathForDisk (target).c_str()) };
+    if (const auto notUtf8 = describeNameNotUtf8 (asOnDisk); notUtf8.isNotEmpty())
+        return notUtf8;
+
     if (target.isDirectory())
         return "\"" + target.getFileName() + "\" is a folder on disk, not a preset. Move it or remove it, then try again.";
 

@@ -9,8 +9,9 @@ namespace storage
         target, flushed to disk, checked for size and then renamed over the target in one step.
         A writer killed at any moment leaves the old file or the new one, whole. */
 
-    /** Empty when nothing stands in the way of writing the target; else why not (a folder in its
-        place, or a locked file: one without write bits). */
+    /** Empty when nothing stands in the way of writing the target; else why not (a name on its
+        path that is not UTF-8, as the bank says it: describeNameNotUtf8; a folder in its place;
+        or a locked file: one without write bits). */
     juce::String describePresetWriteProblem (const juce::File& target);
 
     /** The start-up message for a Default preset that could not be written. */

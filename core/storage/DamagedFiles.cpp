@@ -3,9 +3,14 @@
 #include "core/storage/AtomicFileWriter.h"
 #include "core/storage/GlobalSettings.h"
 #include "core/storage/StorageNotices.h"
+#include "core/storage/StoreLock.h"
 #include "core/storage/TextRules.h"
+#include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
+#include "platform/FileLinks.h"
 
+#include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace storage
@@ -42,6 +47,11 @@ namespace
         no copy could be written. */
     juce::File keepDamagedCopy (const juce::File& damaged, const juce::MemoryBlock& bytes)
     {
+        // Two readers meeting the same damage at once, in one host or two, look for a copy and
+        // keep one in turn, so the second finds the first's. A writer that keeps the turn for
+        // the whole wait is stuck on its disk: a second copy is then better than none.
+        const StoreLock turn (StoreLock::Store::settings);
+
         const auto folder = damaged.getParentDirectory();
         const auto prefix = damaged.getFileName() + ".damaged-";
 
@@ -94,6 +104,25 @@ namespace
         return entries;
     }
 
+    /** JUCE's property files may also be binary, plain or compressed, marked by their first
+        four bytes; JUCE reads any file that begins with either mark in that form. */
+    constexpr std::string_view binaryMarks[] { "PROP", "CPRP" };
+
+    /** This product writes its settings files as XML only: one that begins with a binary mark
+        was never written by it, and what JUCE reads of it (keys made of whatever bytes follow,
+        or nothing from a stream cut short) is no setting of the user's. */
+    bool beginsWithBinaryMark (const juce::File& file)
+    {
+        juce::FileInputStream in (file);
+        char head[4] {};
+        if (! in.openedOk() || in.read (head, (int) sizeof (head)) != (int) sizeof (head))
+            return false;
+        for (const auto mark : binaryMarks)
+            if (std::memcmp (head, mark.data(), sizeof (head)) == 0)
+                return true;
+        return false;
+    }
+
     /** Nothing but white space: such a file has nothing to lose. */
     bool holdsNothing (const juce::MemoryBlock& bytes)
     {
@@ -112,6 +141,15 @@ namespace
             return "tooltips";
         if (key == GlobalSettingsKeys::labelsOn)
             return "value labels";
+        // The keys of JUCE's standalone app, whose settings file is opened here too.
+        if (key == "audioSetup")
+            return "the audio device";
+        if (key == "shouldMuteInput")
+            return "input muting";
+        if (key == "filterState")
+            return "the plug-in's state";
+        if (key == "lastStateFile")
+            return "the last state file";
         return quoted (key);
     }
 
@@ -133,18 +171,37 @@ namespace
              + copy.getFileName().fromFirstOccurrenceOf (damaged.getFileName(), false, false) + ".";
     }
 
-    juce::String describeSettingsReset (const juce::StringArray& readableKeys, const juce::File& file, const juce::File& copy)
+    juce::String describeSettingsReset (const juce::String& title, const juce::StringArray& readableKeys, const juce::File& file,
+                                        const juce::File& copy)
     {
         juce::StringArray readable;
         for (const auto& key : readableKeys)
             readable.add (describeEntry (key));
 
-        const juce::String opening ("The settings file could not be read");
+        const auto opening = title + " could not be read";
         if (copy == juce::File())
             return opening + (readable.isEmpty() ? "; the defaults are in use" : "; what was still readable (" + listInWords (readable) + ") is in use")
                  + ". No copy of it could be kept, so settings changed now are not saved.";
         return opening + (readable.isEmpty() ? " and was reset to the defaults." : " and was reset, keeping " + listInWords (readable) + ".")
              + describeKeptCopy (file, copy);
+    }
+
+    /** The file a save to the path replaces (Platform::findFileBehindLinks); nothing when its
+        links lead nowhere a save could replace, or to a name that is not UTF-8, which JUCE's
+        own file calls would write as other bytes. */
+    std::optional<juce::File> findSavedFile (const juce::File& path)
+    {
+        const auto behindLinks = Platform::findFileBehindLinks (path);
+        if (! behindLinks.has_value() || Platform::hasNonUtf8Bytes (behindLinks->getFullPathName()))
+            return std::nullopt;
+        return behindLinks;
+    }
+
+    /** Why a file kept as a link is not saved: the link leads nowhere a save could replace. */
+    juce::String describeLinkNotFollowed (const juce::String& title, const juce::String& consequence)
+    {
+        return title + " is a link that leads round in a circle, into a folder that does not exist, or to a name that is not "
+                       "valid UTF-8; " + consequence;
     }
 
     juce::String getThemeName (int theme)
@@ -165,8 +222,20 @@ namespace
     }
 }
 
-std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& file, juce::PropertiesFile::Options options)
+std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& path, juce::PropertiesFile::Options options,
+                                                              const juce::String& title)
 {
+    // A settings file kept as a link (a dotfile in a repository) is read and saved where the
+    // link leads: JUCE saves by renaming a new file over the path it was given, and over the
+    // link's own path that would leave a plain file in the link's place.
+    const auto saved = findSavedFile (path);
+    if (! saved.has_value())
+    {
+        options.doNotSave = true;
+        Notices::post (path.getFullPathName() + " (link)", describeLinkNotFollowed (title, "settings changed now are not saved."));
+    }
+    const auto file = saved.value_or (path);
+
     // A named pipe (or a device) at the path would hold the read until something writes to it,
     // and the first read is in the processor's constructor, on the host's thread. It is not
     // read, and nothing is saved in its place: each change says it was not saved.
@@ -177,8 +246,9 @@ std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& 
     }
 
     auto settings = std::make_unique<juce::PropertiesFile> (file, options);
+    const bool readAsXml = settings->isValidFile() && ! beginsWithBinaryMark (file);
     juce::MemoryBlock bytes;
-    if (settings->isValidFile() || ! file.loadFileAsData (bytes) || holdsNothing (bytes))
+    if (readAsXml || ! file.loadFileAsData (bytes) || holdsNothing (bytes))
         return settings; // readable, missing, unreadable for this user, or empty
 
     const auto copy = keepDamagedCopy (file, bytes);
@@ -189,6 +259,7 @@ std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& 
     }
 
     // Set as a load sets them: nothing to save until the caller changes something.
+    settings->getAllProperties().clear();
     juce::StringArray readable;
     for (const auto& [key, value] : readWholeSettingsEntries (bytes))
     {
@@ -197,19 +268,28 @@ std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& 
     }
 
     Notices::post (copy != juce::File() ? copy.getFullPathName() : file.getFullPathName(),
-                   describeSettingsReset (readable, file, copy));
+                   describeSettingsReset (title, readable, file, copy));
     return settings;
 }
 
-void noteDamagedThemeFile (const juce::File& file, int themeInUse)
+void noteDamagedThemeFile (const juce::File& path, int themeInUse)
 {
+    const juce::String title ("The theme file");
+    const auto saved = findSavedFile (path);
+    if (! saved.has_value())
+    {
+        Notices::post (path.getFullPathName() + " (link)", describeLinkNotFollowed (title, "a theme picked now is not kept."));
+        return;
+    }
+
+    const auto& file = *saved;
     juce::MemoryBlock bytes;
     if (! Platform::isRegularFile (file) || ! file.loadFileAsData (bytes) || holdsNothing (bytes) || isThemeText (bytes))
         return;
 
     const auto copy = keepDamagedCopy (file, bytes);
     Notices::post (copy != juce::File() ? copy.getFullPathName() : file.getFullPathName(),
-                   "The theme file could not be read; " + getThemeName (themeInUse) + " is used until you pick a theme."
+                   title + " could not be read; " + getThemeName (themeInUse) + " is used until you pick a theme."
                        + (copy != juce::File() ? describeKeptCopy (file, copy) : juce::String()));
 }
 }

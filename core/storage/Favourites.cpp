@@ -173,7 +173,15 @@ int pruneMissingFavourites (bool enabled)
     if (! enabled)
         return 0;
 
+    // A star is missing only when its file is gone with no rename or move under way: those
+    // rename in the bank's turn and move the star after it in the settings file's, so the
+    // decision takes both turns, in the same order, and sees the file and the star both at
+    // their old place or both at their new one.
+    const StoreLock bankTurn (StoreLock::Store::bank);
     const SettingsTurn turn;
+    if (bankTurn.isBusy() || turn.isBusy())
+        return 0;
+
     auto list = loadFavourites();
     juce::StringArray kept;
     for (const auto& entry : list)

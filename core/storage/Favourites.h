@@ -43,8 +43,10 @@ namespace storage
     int moveFavourites (const juce::File& from, const juce::File& to, juce::String& error);
 
     /** Removes stars whose files are gone, unless two or more are gone and they are at least half
-        of all stars (then the bank is more likely unreachable than emptied). Returns the number
-        removed. */
+        of all stars (then the bank is more likely unreachable than emptied). Decided in the
+        bank's turn and then the settings file's, as every rename and move takes them, so a star
+        on its way to a renamed preset is never taken for missing. Returns the number removed
+        (none when another writer keeps either busy). */
     int pruneMissingFavourites (bool enabled);
 
     /** Full paths of the starred presets that exist, in the bank's natural order. */

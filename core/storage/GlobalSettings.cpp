@@ -6,6 +6,7 @@
 #include "core/storage/StoreLock.h"
 #include "core/ParameterIds.h"
 #include "platform/FileIdentity.h"
+#include "platform/FileLinks.h"
 #include "platform/Folders.h"
 
 #include <atomic>
@@ -136,8 +137,12 @@ bool writeThemeFile (const juce::File& file, int theme)
     // current directory of the host.
     if (file == juce::File() || ! file.getParentDirectory().createDirectory())
         return false;
+    // A theme file kept as a link is replaced where the link leads, so the link stays a link.
+    const auto target = Platform::findFileBehindLinks (file);
+    if (! target.has_value())
+        return false;
     const auto text = juce::String (theme);
-    return writeFileAtomically (file, text.toRawUTF8(), text.getNumBytesAsUTF8(), true);
+    return writeFileAtomically (*target, text.toRawUTF8(), text.getNumBytesAsUTF8(), true);
 }
 
 int getGlobalTheme()

@@ -27,10 +27,11 @@ namespace storage
     juce::File getGlobalSettingsFile();
 
     /** Opens the global settings file with those options. A missing or unreadable file behaves as
-        an empty one. A damaged one (cut off, a bad byte: not a settings file JUCE can read)
-        gives every entry still whole in it, and is kept beside itself before anything can
-        save over it (keepDamagedCopy); the user hears of it once per process (Notices). When
-        no copy can be kept, the file opened this time never saves. */
+        an empty one. A damaged one (cut off, a bad byte, JUCE's binary form: not the XML this
+        product writes) gives every entry still whole in it, and is kept beside itself before
+        anything can save over it (keepDamagedCopy); the user hears of it once per process
+        (Notices). When no copy can be kept, the file opened this time never saves. A settings
+        file kept as a link is saved where the link leads (openSettingsRecovering). */
     std::unique_ptr<juce::PropertiesFile> openGlobalSettings();
 
     /** Opens the settings file afresh, lets change set its values and saves it at once, all in
@@ -63,7 +64,9 @@ namespace storage
     void setGlobalTheme (int t);
 
     /** The theme stored in a theme file (0 for a missing file, a folder, an empty path or anything
-        but 0, 1 or 2), and the write behind setGlobalTheme (nothing for an empty path). */
+        but 0, 1 or 2), and the write behind setGlobalTheme (nothing for an empty path; a file
+        kept as a link is replaced where its links lead, nothing when they lead nowhere a save
+        could replace). */
     int readThemeFile (const juce::File& file);
     bool writeThemeFile (const juce::File& file, int theme);
 

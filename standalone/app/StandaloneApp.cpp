@@ -1,6 +1,7 @@
 // The standalone app: JUCE's standalone application with the app's own window
 // (StandaloneWindow). Compiled into the Standalone target only, which tells JUCE's wrapper that
 // the application class is the app's own (JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP).
+#include "standalone/StandaloneSettings.h"
 #include "standalone/app/StandaloneWindow.h"
 
 namespace
@@ -8,16 +9,6 @@ namespace
 class StandaloneApp : public juce::JUCEApplication
 {
 public:
-    StandaloneApp()
-    {
-        // Where JUCE's standalone keeps its settings, so a saved device and state stay found.
-        juce::PropertiesFile::Options options;
-        options.applicationName = getApplicationName();
-        options.filenameSuffix = ".settings";
-        options.folderName = "~/.config";
-        appProperties.setStorageParameters (options);
-    }
-
     const juce::String getApplicationName() override { return JucePlugin_Name; }
     const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
     bool moreThanOneInstanceAllowed() override { return true; }
@@ -25,14 +16,16 @@ public:
 
     void initialise (const juce::String&) override
     {
-        mainWindow = std::make_unique<StandaloneWindow> (getApplicationName(), appProperties.getUserSettings());
+        settings = StandaloneSettings::open (getApplicationName());
+        mainWindow = std::make_unique<StandaloneWindow> (getApplicationName(), settings.get());
         mainWindow->setVisible (true);
     }
 
     void shutdown() override
     {
         mainWindow = nullptr;
-        appProperties.saveIfNeeded();
+        if (settings != nullptr)
+            settings->saveIfNeeded();
     }
 
     void systemRequestedQuit() override
@@ -57,7 +50,7 @@ public:
 private:
     static constexpr int quitRetryMs = 100;
 
-    juce::ApplicationProperties appProperties;
+    std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<StandaloneWindow> mainWindow;
 };
 }

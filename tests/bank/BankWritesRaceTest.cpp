@@ -1,6 +1,8 @@
 // Two instances writing the same preset at the same moment, in one host (two threads) and in two
 // hosts (two processes): the check that the file did not change on disk and the write are one
 // step against the other writer, so exactly one goes through and the other says why it did not.
+// The same holds for the stars: one instance clearing the stars of presets that are gone while
+// another renames a starred preset never takes the renamed preset's star for a lost one.
 #include "BankWritesTestSupport.h"
 
 #include "platform/FileTimes.h"
@@ -8,8 +10,6 @@
 
 #include <csignal>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -32,52 +32,101 @@ struct Answer
     juce::String status;
 };
 
-/** Runs each SAVE in a child process of its own; both wait at one gate (a pipe both read) that
-    opens for both at once when its last writer closes. */
+/** Runs each SAVE in a child process of its own, both released at once. */
 std::pair<Answer, Answer> saveInTwoProcesses (const BankWrites::SaveRequest& first, const BankWrites::SaveRequest& second)
 {
-    int gate[2];
-    if (::pipe (gate) != 0)
-        return {};
-
-    struct Child { pid_t pid = -1; int answer = -1; };
-    const auto start = [&] (const BankWrites::SaveRequest& request)
+    const auto save = [] (const BankWrites::SaveRequest& request)
     {
-        int answer[2];
-        if (::pipe (answer) != 0)
-            return Child {};
-        const auto pid = ::fork();
-        if (pid == 0)
+        return [&request]
         {
-            ::close (gate[1]);
-            ::close (answer[0]);
-            char ignored = 0;
-            while (::read (gate[0], &ignored, 1) > 0) {}
             const auto outcome = BankWrites::savePreset (request);
-            const auto text = std::string (outcome.done ? "1" : "0") + outcome.status.getText().toStdString();
-            [[maybe_unused]] const auto written = ::write (answer[1], text.data(), text.size());
-            ::_exit (0);
-        }
-        ::close (answer[1]);
-        return Child { pid, answer[0] };
+            return std::string (outcome.done ? "1" : "0") + outcome.status.getText().toStdString();
+        };
     };
-
-    const auto a = start (first), b = start (second);
-    ::close (gate[0]);
-    ::close (gate[1]); // both children read the end of the gate now
-
-    const auto collect = [] (const Child& child)
+    const auto toAnswer = [] (const std::string& text)
     {
-        std::string text;
-        char buffer[512];
-        for (ssize_t n; (n = ::read (child.answer, buffer, sizeof (buffer))) > 0;)
-            text.append (buffer, (size_t) n);
-        ::close (child.answer);
-        ::waitpid (child.pid, nullptr, 0);
-        return text.empty() ? Answer { false, "no answer" } : Answer { text[0] == '1', juce::String (text.substr (1)) };
+        return text.empty() || (text[0] != '0' && text[0] != '1') ? Answer { false, juce::String (text) }
+                                                                   : Answer { text[0] == '1', juce::String (text.substr (1)) };
     };
-    const auto answerA = collect (a);
-    return { answerA, collect (b) };
+    const auto [a, b] = RunTogether::inTwoProcesses (save (first), save (second));
+    return { toAnswer (a), toAnswer (b) };
+}
+
+/** A bank with many starred presets that stay, and a starred "Warm" about to be renamed "Hot",
+    whose star is the last one the prune looks at: the prune's look at the files takes long
+    enough for a rename released with it to fall inside it. */
+class StarsDuringARename : public CleanBank
+{
+protected:
+    static constexpr int otherStars = 60;
+    static constexpr const char* warmStar = "Warm.HalvessaPreset";
+    static constexpr const char* hotStar = "Hot.HalvessaPreset";
+
+    void SetUp() override
+    {
+        CleanBank::SetUp();
+        for (int i = 0; i < otherStars; ++i)
+            others.add ("Other/p" + juce::String (i) + ".HalvessaPreset");
+        for (const auto& other : others)
+            writePreset (other);
+    }
+
+    /** Starts a round: Warm on disk and starred last; returns RENAME as opened on it. */
+    BankWrites::RenameRecord warmStarredLast()
+    {
+        root().getChildFile (hotStar).deleteFile();
+        const auto warm = writePreset (warmStar);
+        auto stars = others;
+        stars.add (warmStar);
+        EXPECT_TRUE (storage::saveFavourites (stars));
+        BankWrites::RenameRecord opened;
+        EXPECT_TRUE (BankWrites::readRenameRecord (warm, opened));
+        return opened;
+    }
+
+    /** The renamed preset keeps its star, and every other star stays. */
+    void expectTheStarFollowed (int round)
+    {
+        const auto stars = storage::loadFavourites();
+        EXPECT_TRUE (stars.contains (hotStar)) << "round " << round << ": the star of the renamed preset is lost";
+        EXPECT_FALSE (stars.contains (warmStar)) << "round " << round;
+        auto expected = others;
+        expected.add (hotStar);
+        EXPECT_TRUE (stars == expected) << "round " << round << ": every other star stays";
+    }
+
+    juce::StringArray others;
+};
+
+TEST_F (StarsDuringARename, InOneHostTheStarOfTheRenamedPresetIsNeverLost)
+{
+    constexpr int rounds = 30;
+    for (int round = 0; round < rounds; ++round)
+    {
+        const auto opened = warmStarredLast();
+        BankWrites::Outcome renamed;
+        RunTogether::onTwoThreads ([&] { renamed = BankWrites::renamePreset (opened, "Hot", "", "", {}); },
+                                   [] { storage::pruneMissingFavourites (true); });
+
+        ASSERT_TRUE (renamed.done) << renamed.status;
+        EXPECT_EQ (renamed.status, "Renamed to Hot") << "no word of a star that did not follow";
+        expectTheStarFollowed (round);
+    }
+}
+
+TEST_F (StarsDuringARename, InTwoHostsTheStarOfTheRenamedPresetIsNeverLost)
+{
+    constexpr int rounds = 15;
+    for (int round = 0; round < rounds; ++round)
+    {
+        const auto opened = warmStarredLast();
+        const auto [renamed, pruned] = RunTogether::inTwoProcesses (
+            [&] { return BankWrites::renamePreset (opened, "Hot", "", "", {}).status.getText().toStdString(); },
+            [] { return std::to_string (storage::pruneMissingFavourites (true)); });
+
+        ASSERT_EQ (renamed, "Renamed to Hot") << "round " << round;
+        expectTheStarFollowed (round);
+    }
 }
 
 class WritersAtOnce : public CleanBank {};

@@ -2,12 +2,18 @@
 // by real X pointer and key events: a Documents folder that cannot hold the bank (said when the
 // browser opens and when a save fails), and a settings file found damaged by a star click (said
 // once the click's own answer has been read, with the damaged file kept on disk). Screenshots of
-// both in both themes, for a person to look at.
+// both in both themes, for a person to look at. A settings file kept as a link stays one when a
+// star click saves it.
 #include "BrowserWindowFixture.h"
 
 #include "core/storage/Favourites.h"
 #include "core/storage/GlobalSettings.h"
+#include "platform/DiskNames.h"
 #include "support/BlockedBank.h"
+#include "support/ScratchFolder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -18,6 +24,14 @@ namespace
         {
             EXPECT_TRUE (writeScreenshot (what, GetParam()).existsAsFile());
         }
+    };
+
+    class SettingsLinkInWindow : public BrowserWindowFixture {};
+
+    /** Removes the link at the settings file's place when the test ends, however it ends. */
+    struct LinkedSettings
+    {
+        ~LinkedSettings() { storage::getGlobalSettingsFile().deleteFile(); }
     };
 }
 
@@ -82,3 +96,32 @@ TEST_P (StorageProblemsInWindow, ADamagedSettingsFileMetByAStarClickIsKeptAndSai
 }
 
 INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, StorageProblemsInWindow, everyThemeShot(), nameOfThemeShot);
+
+TEST_F (SettingsLinkInWindow, AStarClickSavesInTheFileTheSettingsLinkLeadsToAndTheLinkStays)
+{
+    // The settings as Halvessa wrote them, moved into a repository of dotfiles and linked back.
+    const ScratchFolder dotfiles;
+    const auto real = dotfiles / "Globals.settings";
+    const auto settings = storage::getGlobalSettingsFile();
+    ASSERT_TRUE (storage::editGlobalSettings ([] (juce::PropertiesFile& file) { file.setValue ("labels_on", 1); }));
+    ASSERT_TRUE (settings.moveFileTo (real));
+    const LinkedSettings removeAtTheEnd;
+    ASSERT_EQ (::symlink (Platform::pathForDisk (real).c_str(), Platform::pathForDisk (settings).c_str()), 0);
+
+    ASSERT_NO_FATAL_FAILURE (open());
+    openBrowser();
+    const auto warm = bankFile ("Warm.HalvessaPreset");
+    const auto row = browser->presetPaths.indexOf (warm);
+    ASSERT_GE (row, 0);
+    ASSERT_TRUE (input.click (browser->presetList, starPoint (browser->presetList, row)));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return browser->getStripText() == "\"Warm\" starred."; })) << browser->getStripText();
+
+    struct stat info {};
+    ASSERT_EQ (::lstat (Platform::pathForDisk (settings).c_str(), &info), 0);
+    EXPECT_TRUE (S_ISLNK (info.st_mode)) << "the settings file is still a link";
+    juce::PropertiesFile saved (real, storage::makeGlobalSettingsOptions());
+    EXPECT_EQ (saved.getValue ("favourites"), "Warm.HalvessaPreset") << "the star is in the file the link leads to";
+    EXPECT_EQ (saved.getValue ("labels_on"), "1");
+    EXPECT_EQ (settings.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1)
+        << "nothing but the link in the settings folder";
+}

@@ -35,6 +35,12 @@ juce::Array<juce::File> keptCopiesOf (const juce::File& file)
     return file.getParentDirectory().findChildFiles (juce::File::findFiles, false, file.getFileName() + ".damaged-*");
 }
 
+juce::String endingOf (const juce::File& copy, const juce::File& damaged)
+{
+    EXPECT_TRUE (copy.getFileName().startsWith (damaged.getFileName() + ".damaged-")) << copy.getFileName();
+    return copy.getFileName().substring (damaged.getFileName().length());
+}
+
 namespace
 {
     void clearStorage()

@@ -31,6 +31,10 @@ namespace StorageTest
     /** The copies the product keeps of a damaged file, beside it: "<its name>.damaged-<when>". */
     juce::Array<juce::File> keptCopiesOf (const juce::File& file);
 
+    /** What a kept copy's name adds to the damaged file's: ".damaged-" and when (a failure
+        when the copy is not named after the file). */
+    juce::String endingOf (const juce::File& copy, const juce::File& damaged);
+
     /** Every test starts and ends with an empty bank, no global settings file (nor a kept copy
         of a damaged one), no cached theme and no storage notice. */
     class CleanStorage : public ::testing::Test

@@ -2,10 +2,13 @@
 
 #include "core/storage/AtomicFileWriter.h"
 #include "core/storage/TextRules.h"
+#include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileTimes.h"
 
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,6 +129,49 @@ TEST (AtomicWrite, ANewFileNeverTakesANameThatIsTaken)
     EXPECT_EQ (scratch.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
     EXPECT_EQ (scratch.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << "no temporary file left";
 }
+
+// The writer names its files with JUCE's bytes: for a name that is not UTF-8 those are other
+// bytes, another entry, and in a root JUCE took unchecked from the environment its steps through
+// the path go wrong. Such a target is refused as the bank refuses such names, touching nothing.
+struct NotUtf8Target
+{
+    const char* title;
+    /** Makes what the case needs below the scratch folder; returns the target. */
+    std::function<juce::File (const ScratchFolder&)> make;
+    const char* reason;
+};
+
+class AtomicWriteNotUtf8 : public ::testing::TestWithParam<NotUtf8Target> {};
+
+TEST_P (AtomicWriteNotUtf8, IsRefusedWithTheBanksReasonAndNothingIsWritten)
+{
+    const ScratchFolder scratch;
+    const auto target = GetParam().make (scratch);
+    const auto before = TestHelpers::describeTreeBytes (scratch.get());
+
+    EXPECT_EQ (describePresetWriteProblem (target), juce::String (juce::CharPointer_UTF8 (GetParam().reason)));
+    EXPECT_FALSE (writeFileAtomically (target, "new", 3));
+    EXPECT_FALSE (writeNewFileAtomically (target, "new", 3));
+    EXPECT_FALSE (writePresetXmlAtomically (target, *makeDocument ("new")));
+    EXPECT_EQ (TestHelpers::describeTreeBytes (scratch.get()), before) << "nothing created or changed";
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, AtomicWriteNotUtf8, ::testing::Values (
+    NotUtf8Target { "ANewNameInLatin1", [] (const ScratchFolder& s) {
+                        return s.get().getChildFile (Platform::nameFromDisk ("Caf\xe9.HalvessaPreset")); },
+                    "\"Caf\xef\xbf\xbd\": the name is not valid UTF-8: rename it in your file manager." },
+    NotUtf8Target { "AFileNamedInLatin1", [] (const ScratchFolder& s) {
+                        return TestHelpers::moveToNameInBytes (writeBytes (s / "x", "old"), s.get(), "Caf\xe9.HalvessaPreset"); },
+                    "\"Caf\xef\xbf\xbd\": the name is not valid UTF-8: rename it in your file manager." },
+    NotUtf8Target { "AFolderNamedInLatin1", [] (const ScratchFolder& s) {
+                        return TestHelpers::makeFolderNamedInBytes (s.get(), "Fold\xff" "er").getChildFile ("Warm.HalvessaPreset"); },
+                    "\"Warm\" is in \"Fold\xef\xbf\xbd" "er\": the name is not valid UTF-8: rename it in your file manager." },
+    NotUtf8Target { "ARootJuceTookAsItsBytesStand", [] (const ScratchFolder& s) {
+                        const auto root = Platform::pathForDisk (s.get()) + "/Jos\xe9 M\xfcller";
+                        ::mkdir (root.c_str(), 0755);
+                        return juce::File (juce::CharPointer_UTF8 ((root + "/Warm.HalvessaPreset").c_str())); },
+                    "\"Warm\" is in \"Jos\xef\xbf\xbd M\xef\xbf\xbdller\": the name is not valid UTF-8: rename it in your file manager." }),
+    [] (const auto& testCase) { return std::string (testCase.param.title); });
 
 TEST (AtomicWrite, DefaultProblemTexts)
 {

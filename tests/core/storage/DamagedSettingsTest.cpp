@@ -50,13 +50,6 @@ std::string withByteIn (std::string text, const std::string& mark, char byte)
     return text;
 }
 
-/** What a kept copy's name adds to the damaged file's: ".damaged-" and when. */
-juce::String endingOf (const juce::File& copy, const juce::File& damaged)
-{
-    EXPECT_TRUE (copy.getFileName().startsWith (damaged.getFileName() + ".damaged-")) << copy.getFileName();
-    return copy.getFileName().substring (damaged.getFileName().length());
-}
-
 std::optional<juce::String> valueOf (const juce::String& key)
 {
     const auto settings = openGlobalSettings();
