@@ -13,6 +13,7 @@ JackServerWatch::JackServerWatch (juce::AudioDeviceManager& managerToWatch, Type
 {
     manager.addChangeListener (this);
     startTimer (runningCheckMs);
+    checkSavedChoice();
     checkDevice();
 }
 
@@ -42,6 +43,50 @@ bool JackServerWatch::hasLostItsServer (juce::AudioIODevice& device)
     return device.getTypeName() == jackTypeName && device.getCurrentSampleRate() <= 0.0;
 }
 
+juce::AudioIODeviceType* JackServerWatch::findJackType()
+{
+    for (auto* type : manager.getAvailableDeviceTypes())
+        if (type->getTypeName() == jackTypeName)
+            return type;
+    return nullptr;
+}
+
+juce::AudioDeviceManager::AudioDeviceSetup JackServerWatch::setupSavedIn (const juce::XmlElement& saved)
+{
+    // As AudioDeviceManager::initialiseFromXML reads it, so the device opened later is the one
+    // the manager would have opened at the start.
+    juce::AudioDeviceManager::AudioDeviceSetup setup;
+    const auto sharedName = saved.getStringAttribute ("audioDeviceName");
+    setup.inputDeviceName = sharedName.isNotEmpty() ? sharedName : saved.getStringAttribute ("audioInputDeviceName");
+    setup.outputDeviceName = sharedName.isNotEmpty() ? sharedName : saved.getStringAttribute ("audioOutputDeviceName");
+    setup.bufferSize = saved.getIntAttribute ("audioDeviceBufferSize", setup.bufferSize);
+    setup.sampleRate = saved.getDoubleAttribute ("audioDeviceRate", setup.sampleRate);
+    setup.inputChannels.parseString (saved.getStringAttribute ("audioDeviceInChans", "11"), 2);
+    setup.outputChannels.parseString (saved.getStringAttribute ("audioDeviceOutChans", "11"), 2);
+    setup.useDefaultInputChannels = ! saved.hasAttribute ("audioDeviceInChans");
+    setup.useDefaultOutputChannels = ! saved.hasAttribute ("audioDeviceOutChans");
+    return setup;
+}
+
+void JackServerWatch::checkSavedChoice()
+{
+    const auto saved = manager.createStateXml();
+    if (saved == nullptr || saved->getStringAttribute ("deviceType") != jackTypeName)
+        return;
+    const auto setup = setupSavedIn (*saved);
+    if (setup.inputDeviceName.isEmpty() && setup.outputDeviceName.isEmpty())
+        return;
+    auto* device = manager.getCurrentAudioDevice();
+    if (device != nullptr && device->getTypeName() == jackTypeName)
+        return;
+    // A JACK type that lists devices has a server behind it: the saved device is missing from
+    // it, which is no server going away.
+    auto* jack = findJackType();
+    if (jack == nullptr || ! jack->getDeviceNames (false).isEmpty() || ! jack->getDeviceNames (true).isEmpty())
+        return;
+    loseDevice (setup);
+}
+
 void JackServerWatch::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     checkDevice();
@@ -53,18 +98,21 @@ void JackServerWatch::checkDevice()
     if (device != nullptr && hasLostItsServer (*device))
     {
         if (! lost)
-            loseDevice();
+            loseDevice (manager.getAudioDeviceSetup());
         return;
     }
-    if (lost && ((device != nullptr && device->isOpen()) || userChoseOtherwise()))
+    const auto jackIsBack = device != nullptr && device->isOpen() && device->getTypeName() == jackTypeName;
+    if (lost && (jackIsBack || userChoseOtherwise()))
         setLost (false);
 }
 
-void JackServerWatch::loseDevice()
+void JackServerWatch::loseDevice (const juce::AudioDeviceManager::AudioDeviceSetup& setupToReopen)
 {
-    lostSetup = manager.getAudioDeviceSetup();
+    lostSetup = setupToReopen;
     choiceWhenLost = savedChoiceOf (manager);
-    deadDevice = manager.getCurrentAudioDevice();
+    typeWhenLost = manager.getCurrentAudioDeviceType();
+    auto* device = manager.getCurrentAudioDevice();
+    deadDevice = device != nullptr && hasLostItsServer (*device) ? device : nullptr;
     lastLookMs = Clock::getMillisecondCounter();
     setLost (true);
 }
@@ -84,7 +132,7 @@ void JackServerWatch::closeDeadDevice()
 
 bool JackServerWatch::userChoseOtherwise()
 {
-    return manager.getCurrentAudioDeviceType() != jackTypeName || savedChoiceOf (manager) != choiceWhenLost;
+    return manager.getCurrentAudioDeviceType() != typeWhenLost || savedChoiceOf (manager) != choiceWhenLost;
 }
 
 void JackServerWatch::setLost (bool isLost)
@@ -128,14 +176,28 @@ void JackServerWatch::timerCallback()
 
 void JackServerWatch::reopen()
 {
-    auto* type = manager.getCurrentDeviceTypeObject();
-    if (type == nullptr || type->getTypeName() != jackTypeName)
+    auto* type = findJackType();
+    if (type == nullptr)
         return;
+    // The look may answer before the manager's message of the user's pick has reached the watch.
+    if (userChoseOtherwise())
+    {
+        setLost (false);
+        return;
+    }
     closeDeadDevice();
 
     // The manager opens only devices its own type lists, and that list is from before the
-    // server went away.
+    // server went away (or from the app's start, before the server ran).
     type->scanForDevices();
+    if (manager.getCurrentAudioDeviceType() != jackTypeName)
+    {
+        // JUCE fell back to another kind of device at the start. Closed first: switching away
+        // from an open device, the manager holds the message thread for a second and a half.
+        manager.closeAudioDevice();
+        manager.setCurrentAudioDeviceType (jackTypeName, false);
+        typeWhenLost = manager.getCurrentAudioDeviceType();
+    }
     auto setup = lostSetup;
     // Not recorded as the user's choice: the choice saved is still the one the user made.
     if (manager.setAudioDeviceSetup (setup, false).isEmpty())

@@ -20,6 +20,11 @@
     setup again. A device the user picks in the meantime ends the watch's part: it never reopens
     over the user's choice.
 
+    The app started before the server is the same case: the saved choice names a JACK device
+    the manager could not open, and JUCE's fallback (no device, or another kind of device) is
+    not the user's choice. The watch says so from the start, keeps the saved choice, and opens
+    that device once the server runs.
+
     Message thread only. Listeners hear of every change of isDeviceLost(). */
 class JackServerWatch : public juce::ChangeBroadcaster,
                         private juce::ChangeListener,
@@ -42,8 +47,9 @@ public:
     explicit JackServerWatch (juce::AudioDeviceManager&, TypeFactory makeProbeType = makeJackType);
     ~JackServerWatch() override;
 
-    /** True from the moment the server took the device away until it runs again or the user
-        chose another device. */
+    /** True from the moment the server took the device away (or from the app's start, when no
+        server ran for the saved JACK device) until it runs again or the user chose another
+        device. */
     bool isDeviceLost() const noexcept { return lost; }
 
     /** What the app says while the device is lost; empty otherwise. */
@@ -66,7 +72,12 @@ private:
 
     /** The JACK device the manager holds has lost its server (no client left). */
     static bool hasLostItsServer (juce::AudioIODevice&);
-    void loseDevice();
+    /** The saved choice names a JACK device the manager could not open, since no server ran. */
+    void checkSavedChoice();
+    /** The setup the manager restores from a saved choice, as JUCE reads it. */
+    static juce::AudioDeviceManager::AudioDeviceSetup setupSavedIn (const juce::XmlElement&);
+    juce::AudioIODeviceType* findJackType();
+    void loseDevice (const juce::AudioDeviceManager::AudioDeviceSetup& setupToReopen);
     /** Lets the manager delete the dead device, if it still holds it. */
     void closeDeadDevice();
     void reopen();
@@ -87,6 +98,7 @@ private:
     bool lost = false;
     juce::AudioDeviceManager::AudioDeviceSetup lostSetup;
     juce::String choiceWhenLost; // the manager's saved choice (its state XML) at the loss
+    juce::String typeWhenLost; // JACK, or the kind JUCE fell back to when the app started
     juce::AudioIODevice* deadDevice = nullptr; // compared, never used: the manager owns it
     juce::uint32 lastLookMs = 0;
 

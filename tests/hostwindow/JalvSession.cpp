@@ -105,6 +105,13 @@ juce::String JalvSession::Program::stop()
     return output.getFile().loadFileAsString();
 }
 
+bool JalvSession::Program::quit()
+{
+    if (isRunning())
+        ::kill (pid, SIGINT);
+    return waitFor ([this] { return ! isRunning(); }, stopTimeoutMs);
+}
+
 JalvSession::JalvSession() = default;
 
 JalvSession::~JalvSession()

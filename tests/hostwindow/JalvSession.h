@@ -78,6 +78,9 @@ public:
         bool isRunning();
         /** Stops the program; what it printed. */
         juce::String stop();
+        /** Quits the program as Ctrl+C in its terminal does: a JUCE app quits as from its own
+            window, saving its settings. True once it has ended. */
+        bool quit();
         juce::File getOutput() const { return output.getFile(); }
 
     private:

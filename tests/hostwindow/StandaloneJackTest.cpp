@@ -2,7 +2,8 @@
 // JACK is offered beside ALSA, and with JACK chosen in the app's audio settings the app opens the
 // server's device, its ports appear on the server and are connected to the server's own. When
 // the server stops, the app stays, says so in its window and its audio settings, and connects
-// again once the server is back.
+// again once the server is back. Started before the server, it says the same and connects once
+// the server runs, keeping JACK as the device it opens next time.
 #include <gtest/gtest.h>
 
 #include "editor/HLVSFontLookAndFeel.h"
@@ -35,15 +36,27 @@ namespace
     }
 
     /** What the audio settings store once the user has picked JACK and the server's device. */
-    void chooseJackInTheAppsSettings()
+    juce::XmlElement jackChoice()
     {
-        juce::PropertiesFile settings (appSettingsOptions());
         juce::XmlElement setup ("DEVICESETUP");
         setup.setAttribute ("deviceType", "JACK");
         setup.setAttribute ("audioOutputDeviceName", serverDevice);
         setup.setAttribute ("audioInputDeviceName", serverDevice);
+        return setup;
+    }
+
+    void chooseJackInTheAppsSettings()
+    {
+        juce::PropertiesFile settings (appSettingsOptions());
+        const auto setup = jackChoice();
         settings.setValue ("audioSetup", &setup);
         ASSERT_TRUE (settings.saveIfNeeded()) << settings.getFile().getFullPathName();
+    }
+
+    /** The device choice in the app's settings file as it is on disk now. */
+    std::unique_ptr<juce::XmlElement> savedDeviceChoice()
+    {
+        return juce::PropertiesFile (appSettingsOptions()).getXmlValue ("audioSetup");
     }
 
     /** jack_lsp -c: each port on a line of its own, the ports it is connected to below it,
@@ -180,7 +193,9 @@ TEST (StandaloneAudioDevices, OfferJackBesideAlsa)
 class StandaloneOnJack : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { startTheApp (true); }
+
+    void startTheApp (bool withJackServerRunning)
     {
         if (const auto missing = JalvSession::findMissingTool(); missing.isNotEmpty())
             GTEST_SKIP() << missing << " is not installed: tools/install-deps.sh installs it";
@@ -189,8 +204,28 @@ protected:
 
         juce::String whyNot;
         ASSERT_TRUE (session.startServers (whyNot)) << whyNot;
+        if (! withJackServerRunning)
+            session.stopJackServer();
         chooseJackInTheAppsSettings();
         ASSERT_TRUE (standalone.start ({ app.getFullPathName() }, session.getEnvironment()));
+    }
+
+    /** Starts the session's JACK server (again): the running app connects to it by itself. */
+    void startTheServerAndExpectTheAppConnected()
+    {
+        juce::String whyNot;
+        ASSERT_TRUE (session.startJackServer (whyNot)) << whyNot;
+        const auto connected = waitForAppPorts (session, ports, appStartTimeoutMs);
+        EXPECT_TRUE (connected) << "ports of the app: " << portsOfClient (ports, "Halvessa").joinIntoString (", ")
+                                << "\nthe app printed:\n" << standalone.getOutput().loadFileAsString();
+        EXPECT_EQ (portsOfClient (ports, "Halvessa").size(), (int) appConnections.size());
+    }
+
+    XWindowProbe::WindowId waitForTheAppsWindow()
+    {
+        XWindowProbe::WindowId window = 0;
+        JalvSession::waitFor ([&] { return (window = session.getProbe().findTopLevel ("Halvessa")) != 0; }, appStartTimeoutMs);
+        return window;
     }
 
     JalvSession session;
@@ -211,8 +246,8 @@ TEST_F (StandaloneOnJack, SaysTheServerWentAwayAndConnectsAgainOnceItIsBack)
 {
     ASSERT_TRUE (waitForAppPorts (session, ports, appStartTimeoutMs)) << "the app printed:\n" << standalone.stop();
     auto& probe = session.getProbe();
-    XWindowProbe::WindowId window = 0;
-    ASSERT_TRUE (JalvSession::waitFor ([&] { return (window = probe.findTopLevel ("Halvessa")) != 0; }));
+    const auto window = waitForTheAppsWindow();
+    ASSERT_NE (window, 0u);
     const auto heightBefore = probe.getScreenBounds (window).getHeight();
     EXPECT_FALSE (showsLostServerNotice (probe.capture (window), true));
 
@@ -235,12 +270,7 @@ TEST_F (StandaloneOnJack, SaysTheServerWentAwayAndConnectsAgainOnceItIsBack)
     EXPECT_TRUE (dialogSays);
 
     // Back with the dialog open: the app connects by itself, and both places stop saying it.
-    juce::String whyNot;
-    ASSERT_TRUE (session.startJackServer (whyNot)) << whyNot;
-    const auto reconnected = waitForAppPorts (session, ports, appStartTimeoutMs);
-    EXPECT_TRUE (reconnected) << "ports of the app: " << portsOfClient (ports, "Halvessa").joinIntoString (", ")
-                              << "\nthe app printed:\n" << standalone.getOutput().loadFileAsString();
-    EXPECT_EQ (portsOfClient (ports, "Halvessa").size(), (int) appConnections.size());
+    startTheServerAndExpectTheAppConnected();
     EXPECT_TRUE (JalvSession::waitFor ([&] { return ! showsLostServerNotice (probe.capture (dialog), false); }));
     GuiHarness::writeScreenshot (probe.capture (dialog), "standalone-jack-server-back-settings");
     EXPECT_TRUE (session.key ("Escape"));
@@ -249,4 +279,37 @@ TEST_F (StandaloneOnJack, SaysTheServerWentAwayAndConnectsAgainOnceItIsBack)
     EXPECT_FALSE (showsLostServerNotice (probe.capture (window), true));
     GuiHarness::writeScreenshot (probe.capture (window), "standalone-jack-server-back");
     EXPECT_TRUE (standalone.isRunning());
+}
+
+/** The built app started with JACK chosen in its settings while the JACK server is not running
+    yet, as when a session manager starts the server after it. */
+class StandaloneBeforeJack : public StandaloneOnJack
+{
+protected:
+    void SetUp() override { startTheApp (false); }
+};
+
+TEST_F (StandaloneBeforeJack, SaysSoAndConnectsOnceTheServerRuns)
+{
+    auto& probe = session.getProbe();
+    const auto window = waitForTheAppsWindow();
+    ASSERT_NE (window, 0u) << "the app printed:\n" << standalone.stop();
+    juce::Rectangle<int> bar;
+    const auto said = JalvSession::waitFor ([&] { return showsLostServerNotice (probe.capture (window), true, &bar); }, appStartTimeoutMs);
+    GuiHarness::writeScreenshot (probe.capture (window), "standalone-jack-started-before-server");
+    ASSERT_TRUE (said) << "the app printed:\n" << standalone.stop();
+    const auto heightWithNotice = probe.getScreenBounds (window).getHeight();
+
+    startTheServerAndExpectTheAppConnected();
+    // The notice goes, and the window shrinks by it: the panel keeps its size.
+    EXPECT_TRUE (JalvSession::waitFor ([&] { return probe.getScreenBounds (window).getHeight() == heightWithNotice - bar.getHeight(); }));
+    EXPECT_FALSE (showsLostServerNotice (probe.capture (window), true));
+    GuiHarness::writeScreenshot (probe.capture (window), "standalone-jack-started-before-server-connected");
+
+    // Quit as the user does: the choice the app saves still names the server's device.
+    EXPECT_TRUE (standalone.quit());
+    const auto saved = savedDeviceChoice();
+    ASSERT_NE (saved, nullptr);
+    const auto choice = jackChoice();
+    EXPECT_TRUE (saved->isEquivalentTo (&choice, false)) << saved->toString();
 }

@@ -7,64 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "standalone/AudioSettingsPanel.h"
-#include "standalone/FakeJackServer.h"
-#include "standalone/JackServerWatch.h"
+#include "standalone/JackWatchFixture.h"
 #include "support/GuiHarness.h"
-#include "support/TestHelpers.h"
 
-namespace
-{
-    /** A kind of device beside JACK, whose device stays (a sound card). */
-    constexpr const char* soundCardType = "Sound card";
-}
-
-/** Stands in for the app's player: what the device told it, from whichever thread. */
-struct PlayerStandIn : public juce::AudioIODeviceCallback
-{
-    void audioDeviceIOCallbackWithContext (const float* const*, int, float* const*, int, int,
-                                           const juce::AudioIODeviceCallbackContext&) override {}
-    void audioDeviceAboutToStart (juce::AudioIODevice* device) override
-    {
-        preparedRate = device->getCurrentSampleRate();
-        ++starts;
-    }
-    void audioDeviceStopped() override { ++stops; }
-
-    std::atomic<int> starts { 0 }, stops { 0 };
-    std::atomic<double> preparedRate { 0.0 };
-};
-
-class JackServerWatchTest : public ::testing::Test
+class JackServerWatchTest : public JackWatchFixture
 {
 protected:
     void SetUp() override
     {
-        manager.addAudioDeviceType (server.makeType());
-        manager.addAudioDeviceType (soundCard.makeType (soundCardType));
-        // As the app's settings hold it once the user has picked JACK and the server's device.
-        juce::XmlElement choice ("DEVICESETUP");
-        choice.setAttribute ("deviceType", JackServerWatch::jackTypeName);
-        choice.setAttribute ("audioOutputDeviceName", FakeJackServer::deviceName);
-        choice.setAttribute ("audioInputDeviceName", FakeJackServer::deviceName);
-        ASSERT_EQ (manager.initialise (2, 2, &choice, false), juce::String());
-        manager.addAudioCallback (&player);
-        watch = std::make_unique<JackServerWatch> (manager, [this] { return server.makeType(); });
-        choiceAtStart = JackServerWatch::savedChoiceOf (manager);
+        startTheApp();
         ASSERT_TRUE (isPlayingTheServersDevice());
-    }
-
-    void TearDown() override
-    {
-        watch.reset();
-        manager.removeAudioCallback (&player);
-        manager.closeAudioDevice();
-    }
-
-    bool isPlayingTheServersDevice()
-    {
-        auto* device = manager.getCurrentAudioDevice();
-        return device != nullptr && device->getTypeName() == JackServerWatch::jackTypeName && device->isOpen() && device->isPlaying()
-            && device->getName() == FakeJackServer::deviceName;
     }
 
     void stopTheServer()
@@ -72,19 +24,6 @@ protected:
         server.stop();
         ASSERT_TRUE (GuiHarness::waitFor ([this] { return watch->isDeviceLost(); }));
     }
-
-    /** The clock moves on by the interval between looks; the watch's timer sees it at its next tick. */
-    static void nextLook() { TestHelpers::FakeClock::advance (JackServerWatch::retryIntervalMs); }
-
-    /** Long enough for the watch's timer to tick a few times. */
-    static constexpr int fewTicksMs = 400;
-
-    TestHelpers::FakeClock clock;
-    FakeJackServer server, soundCard;
-    juce::AudioDeviceManager manager;
-    PlayerStandIn player;
-    std::unique_ptr<JackServerWatch> watch;
-    juce::String choiceAtStart;
 };
 
 TEST_F (JackServerWatchTest, SaysTheServerWentAwayAtOnceAndKeepsTheUsersChoice)
@@ -182,7 +121,7 @@ TEST_F (JackServerWatchTest, LooksOncePerIntervalAndNeverWaitsOnAServerThatHangs
 struct UsersPick
 {
     const char* name;
-    std::function<void (juce::AudioDeviceManager&)> pick;
+    DevicePick pick;
     juce::String typeAfter;
     bool deviceAfter;
 };
@@ -200,16 +139,7 @@ TEST_P (WhileTheServerIsAway, TheUsersPickEndsTheNoticeAndIsNeverReopenedOver)
     nextLook();
     ASSERT_TRUE (GuiHarness::waitFor ([this] { return manager.getCurrentAudioDevice() == nullptr; }));
 
-    GetParam().pick (manager);
-    EXPECT_TRUE (GuiHarness::waitFor ([this] { return ! watch->isDeviceLost(); }));
-    EXPECT_TRUE (watch->getMessage().isEmpty());
-
-    server.start();
-    for (int look = 0; look < 2; ++look)
-    {
-        nextLook();
-        GuiHarness::pump (fewTicksMs);
-    }
+    pickThenLetTheServerRun (GetParam().pick);
     EXPECT_EQ (manager.getCurrentAudioDeviceType(), GetParam().typeAfter);
     auto* device = manager.getCurrentAudioDevice();
     EXPECT_EQ (device != nullptr && device->isOpen(), GetParam().deviceAfter);
