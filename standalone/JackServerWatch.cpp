@@ -34,6 +34,19 @@ juce::String JackServerWatch::lostServerMessage()
            "Halvessa reconnects as soon as the server is back.";
 }
 
+juce::String JackServerWatch::noServerYetMessage()
+{
+    return "No JACK server runs for the saved audio device. "
+           "Halvessa connects as soon as the server starts.";
+}
+
+juce::String JackServerWatch::getMessage() const
+{
+    if (! lost)
+        return {};
+    return lostAtStart ? noServerYetMessage() : lostServerMessage();
+}
+
 bool JackServerWatch::hasLostItsServer (juce::AudioIODevice& device)
 {
     // JUCE's JACK device drops its client first thing when the server shuts down, and reads
@@ -85,6 +98,7 @@ void JackServerWatch::checkSavedChoice()
     if (jack == nullptr || ! jack->getDeviceNames (false).isEmpty() || ! jack->getDeviceNames (true).isEmpty())
         return;
     loseDevice (setup);
+    lostAtStart = true;
 }
 
 void JackServerWatch::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -140,6 +154,7 @@ void JackServerWatch::setLost (bool isLost)
     if (lost == isLost)
         return;
     lost = isLost;
+    lostAtStart = false;
     startTimer (lost ? tickMs : runningCheckMs);
     sendChangeMessage();
 }

@@ -53,10 +53,14 @@ public:
     bool isDeviceLost() const noexcept { return lost; }
 
     /** What the app says while the device is lost; empty otherwise. */
-    juce::String getMessage() const { return lost ? lostServerMessage() : juce::String(); }
+    juce::String getMessage() const;
 
     /** The words for a device whose JACK server went away. */
     static juce::String lostServerMessage();
+
+    /** The words for a saved JACK device that no server ran for when the app started: the
+        server never went away, it has not come yet. */
+    static juce::String noServerYetMessage();
 
     static std::unique_ptr<juce::AudioIODeviceType> makeJackType();
 
@@ -96,6 +100,7 @@ private:
     juce::AudioDeviceManager& manager;
     DeviceCheck check;
     bool lost = false;
+    bool lostAtStart = false; // no server ran for the saved device when the app started
     juce::AudioDeviceManager::AudioDeviceSetup lostSetup;
     juce::String choiceWhenLost; // the manager's saved choice (its state XML) at the loss
     juce::String typeWhenLost; // JACK, or the kind JUCE fell back to when the app started

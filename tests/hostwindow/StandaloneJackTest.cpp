@@ -147,26 +147,27 @@ namespace
 
     /** How the app draws its notice at that width (with the app's fonts): the reference the
         windows are compared with. */
-    juce::Image drawNotice (int width, bool withSettingsButton, juce::Rectangle<int>& textArea)
+    juce::Image drawNotice (const juce::String& message, int width, bool withSettingsButton, juce::Rectangle<int>& textArea)
     {
         const auto fonts = HLVSFontLookAndFeel::getSharedInstance();
         fonts->installAsDesktopDefault();
         AudioDeviceNotice notice (withSettingsButton ? std::function<void()> ([] {}) : std::function<void()>());
-        notice.setMessage (JackServerWatch::lostServerMessage());
+        notice.setMessage (message);
         notice.setSize (width, notice.getHeightForWidth (width));
         textArea = notice.getTextArea();
         return notice.createComponentSnapshot (notice.getLocalBounds(), true, 1.0f);
     }
 
-    /** True when the window's topmost notice bar shows the lost server's message as the app
-        draws it: the text's pixels, exactly. */
-    bool showsLostServerNotice (const juce::Image& window, bool withSettingsButton, juce::Rectangle<int>* barFound = nullptr)
+    /** True when the window's topmost notice bar shows the message as the app draws it: the
+        text's pixels, exactly. */
+    bool showsNotice (const juce::String& message, const juce::Image& window, bool withSettingsButton,
+                      juce::Rectangle<int>* barFound = nullptr)
     {
         const auto bar = findTopNoticeBar (window);
         if (bar.isEmpty())
             return false;
         juce::Rectangle<int> textArea;
-        const auto reference = drawNotice (bar.getWidth(), withSettingsButton, textArea);
+        const auto reference = drawNotice (message, bar.getWidth(), withSettingsButton, textArea);
         if (reference.getHeight() != bar.getHeight())
             return false;
         if (barFound != nullptr)
@@ -176,6 +177,11 @@ namespace
                 if (window.getPixelAt (bar.getX() + x, bar.getY() + y).getARGB() != reference.getPixelAt (x, y).withAlpha ((juce::uint8) 255).getARGB())
                     return false;
         return true;
+    }
+
+    bool showsLostServerNotice (const juce::Image& window, bool withSettingsButton, juce::Rectangle<int>* barFound = nullptr)
+    {
+        return showsNotice (JackServerWatch::lostServerMessage(), window, withSettingsButton, barFound);
     }
 }
 
@@ -295,7 +301,8 @@ TEST_F (StandaloneBeforeJack, SaysSoAndConnectsOnceTheServerRuns)
     const auto window = waitForTheAppsWindow();
     ASSERT_NE (window, 0u) << "the app printed:\n" << standalone.stop();
     juce::Rectangle<int> bar;
-    const auto said = JalvSession::waitFor ([&] { return showsLostServerNotice (probe.capture (window), true, &bar); }, appStartTimeoutMs);
+    const auto noServerYet = JackServerWatch::noServerYetMessage();
+    const auto said = JalvSession::waitFor ([&] { return showsNotice (noServerYet, probe.capture (window), true, &bar); }, appStartTimeoutMs);
     GuiHarness::writeScreenshot (probe.capture (window), "standalone-jack-started-before-server");
     ASSERT_TRUE (said) << "the app printed:\n" << standalone.stop();
     const auto heightWithNotice = probe.getScreenBounds (window).getHeight();
@@ -303,7 +310,7 @@ TEST_F (StandaloneBeforeJack, SaysSoAndConnectsOnceTheServerRuns)
     startTheServerAndExpectTheAppConnected();
     // The notice goes, and the window shrinks by it: the panel keeps its size.
     EXPECT_TRUE (JalvSession::waitFor ([&] { return probe.getScreenBounds (window).getHeight() == heightWithNotice - bar.getHeight(); }));
-    EXPECT_FALSE (showsLostServerNotice (probe.capture (window), true));
+    EXPECT_FALSE (showsNotice (noServerYet, probe.capture (window), true));
     GuiHarness::writeScreenshot (probe.capture (window), "standalone-jack-started-before-server-connected");
 
     // Quit as the user does: the choice the app saves still names the server's device.

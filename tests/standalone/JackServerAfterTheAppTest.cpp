@@ -50,7 +50,7 @@ protected:
 TEST_P (JackServerAfterTheApp, SaysSoKeepsTheChoiceAndOpensTheSavedDeviceOnceTheServerRuns)
 {
     EXPECT_TRUE (watch->isDeviceLost());
-    EXPECT_EQ (watch->getMessage(), JackServerWatch::lostServerMessage());
+    EXPECT_EQ (watch->getMessage(), JackServerWatch::noServerYetMessage());
     EXPECT_EQ (choiceTheAppSaves(), usersSavedChoice());
 
     // Nothing to open before the server runs, nor before the next look once it does.
