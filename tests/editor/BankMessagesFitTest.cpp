@@ -96,12 +96,12 @@ namespace
             // Stars
             { "Starred", [] { return q (name) + " starred."; } },
             { "CannotBeStarred", [] {
-                  juce::String error;
+                  StatusMessage error;
                   storage::toggleFavourite (juce::File ("/tmp").getChildFile (name + ".HalvessaPreset"), error);
                   return error; } },
             { "FavouritesNotSaved", [] { return storage::getFavouritesSaveErrorText(); } },
             { "StarNameNotUtf8", [] {
-                  juce::String error;
+                  StatusMessage error;
                   storage::toggleFavourite (presetInFolderNotUtf8(), error);
                   return error; } },
             { "FolderCannotBeFavourite", [] { return juce::String (FavouritesTexts::folderCannotBeFavourite); } },
