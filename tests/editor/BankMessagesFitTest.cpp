@@ -346,18 +346,18 @@ namespace
     }
 }
 
-class LongestNamesInMessages : public EditorWithBank, public ::testing::WithParamInterface<std::tuple<NamingMessage, LongName>>
+/** A message that marks a name, checked where it shows: its own words whole, the name whole
+    or shortened in the middle. */
+class NamedMessageFit : public EditorWithBank
 {
 protected:
-    /** The message, and its words before and after the name. */
-    void makeMessage()
+    /** The message, and its words before and after the name it marks. */
+    void setMessage (const StatusMessage& messageToUse)
     {
-        const auto& longest = std::get<1> (GetParam()).name;
-        ASSERT_EQ (storage::validatePresetName (longest), "") << "a name the rules allow";
-        message = std::get<0> (GetParam()).text (longest);
-        ASSERT_GT (message.getNameLength(), 0) << "the message marks the name";
-        before = message.getText().upToFirstOccurrenceOf (longest, false, false);
-        after = message.getText().fromLastOccurrenceOf (longest, false, false);
+        message = messageToUse;
+        ASSERT_GT (message.getNameLength(), 0) << "the message marks the name: " << message;
+        before = message.getText().upToFirstOccurrenceOf (message.getName(), false, false);
+        after = message.getText().fromLastOccurrenceOf (message.getName(), false, false);
     }
 
     /** The message's own words whole around the name, which is whole too or shortened. */
@@ -372,51 +372,77 @@ protected:
         }
     }
 
+    /** In the help bar of each window: inside its box, off the controls. */
+    void expectInTheHelpBarAtEverySize()
+    {
+        for (const auto size : windowSizes)
+        {
+            SCOPED_TRACE (size);
+            auto editor = openIn (size);
+            browser->setStatus (message);
+            EXPECT_EQ (editor->helpText, message) << "the message itself is kept whole";
+            expectWordsWhole (editor->helpTextShown);
+            HelpBarChecks::expectInsideItsBoxAndOffTheControls (*editor);
+            lastHelpTextShown.add (editor->helpTextShown);
+        }
+    }
+
+    /** In the strip of the open browser at the smallest window: inside it, never below 9 pixels. */
+    void expectInTheStripOfTheSmallestWindow()
+    {
+        auto editor = openAt (285);
+        bar->onOpenBrowser();
+        ASSERT_TRUE (browser->isVisible());
+        ASSERT_EQ (editor->getHeight(), 577);
+
+        browser->setStatus (message);
+        const auto scale = (float) browser->getWidth() / VXBankBrowser::designWidth;
+        const auto area = browser->getStripTextArea (browser->getLocalBounds(), scale).toFloat();
+        const auto fitted = VXBankBrowser::fitStripText (browser->getStripText(), area, scale);
+        EXPECT_GE (fitted.fontHeight, smallestReadablePx);
+        expectWordsWhole (fitted.text);
+
+        const auto layout = VXBankBrowser::layoutStripText (browser->getStripText(), area, scale, juce::Colours::white);
+        EXPECT_GE (fontOf (layout).getHeight(), smallestReadablePx);
+        EXPECT_LE (layout.getHeight(), area.getHeight() + 0.01f);
+        EXPECT_LE (layout.getWidth(), area.getWidth() + 0.01f) << "nothing runs past the strip: " << fitted.text;
+    }
+
     StatusMessage message;
     juce::String before, after;
+    juce::StringArray lastHelpTextShown; // as each window's help bar showed it
+};
+
+class LongestNamesInMessages : public NamedMessageFit, public ::testing::WithParamInterface<std::tuple<NamingMessage, LongName>>
+{
+protected:
+    void makeMessage()
+    {
+        const auto& longest = std::get<1> (GetParam()).name;
+        ASSERT_EQ (storage::validatePresetName (longest), "") << "a name the rules allow";
+        ASSERT_NO_FATAL_FAILURE (setMessage (std::get<0> (GetParam()).text (longest)));
+        ASSERT_EQ (message.getName(), longest);
+    }
 };
 
 TEST_P (LongestNamesInMessages, AreShortenedInTheMiddleOnlyWhereTheHelpBarHasNoRoomAndItCoversNoControl)
 {
     ASSERT_NO_FATAL_FAILURE (makeMessage());
-    for (const auto size : windowSizes)
-    {
-        SCOPED_TRACE (size);
-        auto editor = openIn (size);
-        browser->setStatus (message);
-        EXPECT_EQ (editor->helpText, message) << "the message itself is kept whole";
+    expectInTheHelpBarAtEverySize();
 
-        expectWordsWhole (editor->helpTextShown);
-        HelpBarChecks::expectInsideItsBoxAndOffTheControls (*editor);
-        // A name as long as the rules allow fits the meter window whole unless it is one word
-        // wider than the bar: only then is it shortened.
-        const bool breaks = std::get<1> (GetParam()).name.containsChar (' ');
-        if (breaks)
-        {
-            EXPECT_EQ (editor->helpTextShown, message.getText());
-        }
+    // A name as long as the rules allow fits the meter window whole unless it is one word
+    // wider than the bar: only then is it shortened.
+    if (std::get<1> (GetParam()).name.containsChar (' '))
+    {
+        for (const auto& shown : lastHelpTextShown)
+            EXPECT_EQ (shown, message.getText());
     }
 }
 
 TEST_P (LongestNamesInMessages, AreShortenedInTheMiddleWhenTheyWouldNeedTheStripSetBelowNinePixels)
 {
     ASSERT_NO_FATAL_FAILURE (makeMessage());
-    auto editor = openAt (285);
-    bar->onOpenBrowser();
-    ASSERT_TRUE (browser->isVisible());
-    ASSERT_EQ (editor->getHeight(), 577);
-
-    browser->setStatus (message);
-    const auto scale = (float) browser->getWidth() / VXBankBrowser::designWidth;
-    const auto area = browser->getStripTextArea (browser->getLocalBounds(), scale).toFloat();
-    const auto fitted = VXBankBrowser::fitStripText (browser->getStripText(), area, scale);
-    EXPECT_GE (fitted.fontHeight, smallestReadablePx);
-    expectWordsWhole (fitted.text);
-
-    const auto layout = VXBankBrowser::layoutStripText (browser->getStripText(), area, scale, juce::Colours::white);
-    EXPECT_GE (fontOf (layout).getHeight(), smallestReadablePx);
-    EXPECT_LE (layout.getHeight(), area.getHeight() + 0.01f);
-    EXPECT_LE (layout.getWidth(), area.getWidth() + 0.01f) << "nothing runs past the strip";
+    expectInTheStripOfTheSmallestWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryNamingMessage, LongestNamesInMessages,
@@ -464,7 +490,7 @@ namespace
     }
 }
 
-class NotUtf8Refusals : public EditorWithBank, public ::testing::WithParamInterface<std::tuple<NotUtf8Refusal, FolderNamedInBytes>>
+class NotUtf8Refusals : public NamedMessageFit, public ::testing::WithParamInterface<std::tuple<NotUtf8Refusal, FolderNamedInBytes>>
 {
 protected:
     void makeMessage()
@@ -472,53 +498,22 @@ protected:
         const auto& bytes = std::get<1> (GetParam()).bytes;
         ASSERT_EQ (std::get<1> (GetParam()).title, "Bytes" + std::to_string (bytes.size()));
         const auto folder = storage::getBankRoot().getChildFile (Platform::nameFromDisk (bytes.c_str()));
-        message = std::get<0> (GetParam()).text (folder.getChildFile ("Good.HalvessaPreset"));
-        folderName = storage::getShownFolderName (folder);
-        ASSERT_EQ (message.getName(), folderName) << "the message marks the folder's name: " << message;
+        const auto refusal = std::get<0> (GetParam()).text (folder.getChildFile ("Good.HalvessaPreset"));
+        ASSERT_EQ (refusal.getName(), storage::getShownFolderName (folder)) << "the message marks the folder's name: " << refusal;
+        ASSERT_NO_FATAL_FAILURE (setMessage (refusal));
     }
-
-    /** The fixed words whole, the name whole or shortened in the middle. */
-    void expectWordsWhole (const juce::String& shown)
-    {
-        const auto before = message.getText().upToFirstOccurrenceOf (folderName, false, false);
-        const auto after = message.getText().fromLastOccurrenceOf (folderName, false, false);
-        EXPECT_TRUE (shown.startsWith (before + folderName.substring (0, 4))) << shown;
-        EXPECT_TRUE (shown.endsWith (folderName.getLastCharacters (2) + after)) << shown;
-    }
-
-    StatusMessage message;
-    juce::String folderName;
 };
 
 TEST_P (NotUtf8Refusals, MarkTheNameAndStayInsideTheHelpBarOffTheControls)
 {
     ASSERT_NO_FATAL_FAILURE (makeMessage());
-    for (const auto size : windowSizes)
-    {
-        SCOPED_TRACE (size);
-        auto editor = openIn (size);
-        browser->setStatus (message);
-        expectWordsWhole (editor->helpTextShown);
-        HelpBarChecks::expectInsideItsBoxAndOffTheControls (*editor);
-    }
+    expectInTheHelpBarAtEverySize();
 }
 
 TEST_P (NotUtf8Refusals, MarkTheNameAndStayInsideTheStripAtNinePixelsOrMore)
 {
     ASSERT_NO_FATAL_FAILURE (makeMessage());
-    auto editor = openAt (285);
-    bar->onOpenBrowser();
-    ASSERT_TRUE (browser->isVisible());
-
-    browser->setStatus (message);
-    const auto scale = (float) browser->getWidth() / VXBankBrowser::designWidth;
-    const auto area = browser->getStripTextArea (browser->getLocalBounds(), scale).toFloat();
-    const auto fitted = VXBankBrowser::fitStripText (browser->getStripText(), area, scale);
-    EXPECT_GE (fitted.fontHeight, smallestReadablePx);
-    expectWordsWhole (fitted.text);
-    const auto layout = VXBankBrowser::layoutStripText (browser->getStripText(), area, scale, juce::Colours::white);
-    EXPECT_LE (layout.getWidth(), area.getWidth() + 0.01f) << "nothing runs past the strip: " << fitted.text;
-    EXPECT_LE (layout.getHeight(), area.getHeight() + 0.01f);
+    expectInTheStripOfTheSmallestWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryRefusal, NotUtf8Refusals,
