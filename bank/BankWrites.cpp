@@ -36,7 +36,7 @@ namespace
     }
 }
 
-juce::String describeNamesNotUtf8 (std::initializer_list<juce::File> entries, NotDone notDone)
+StatusMessage describeNamesNotUtf8 (std::initializer_list<juce::File> entries, NotDone notDone)
 {
     for (const auto& entry : entries)
         if (const auto problem = storage::describeNameNotUtf8 (entry); problem.isNotEmpty())
@@ -103,7 +103,7 @@ Outcome bankBusy()
 Outcome writeFailed (const juce::String& status)
 {
     const auto bankProblem = storage::describeBankRootProblem();
-    return refused (bankProblem.isNotEmpty() ? bankProblem : status);
+    return refused (bankProblem.isNotEmpty() ? bankProblem : StatusMessage (status));
 }
 
 Outcome notInBank (const juce::String& name)

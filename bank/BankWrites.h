@@ -55,7 +55,7 @@ namespace BankWrites
         UTF-8 (storage::describeNameNotUtf8), followed by what was not done; empty when none
         does. Every operation here asks it first, since juce::File would name other bytes than
         that entry's; the browser asks it too before it opens a panel or a question. */
-    juce::String describeNamesNotUtf8 (std::initializer_list<juce::File> entries, NotDone notDone);
+    StatusMessage describeNamesNotUtf8 (std::initializer_list<juce::File> entries, NotDone notDone);
 
     //==============================================================================
     // Save and Save As (BankWritesSave.cpp)

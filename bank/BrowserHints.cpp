@@ -41,7 +41,7 @@ HoverHints::Control VXBankBrowser::getControlAt (juce::Point<int> position)
     return Control::none;
 }
 
-juce::String VXBankBrowser::getHoverHintAt (juce::Point<int> position)
+StatusMessage VXBankBrowser::getHoverHintAt (juce::Point<int> position)
 {
     if (presetList.getBounds().contains (position))
     {
@@ -65,7 +65,7 @@ juce::String VXBankBrowser::getHoverHintAt (juce::Point<int> position)
 void VXBankBrowser::updateHoverHint()
 {
     // Nothing is under the mouse while another window or the editor's menu covers the browser.
-    const auto hint = isShowing() && isMouseOver (true) ? getHoverHintAt (getMouseXYRelative()) : juce::String();
+    const auto hint = isShowing() && isMouseOver (true) ? getHoverHintAt (getMouseXYRelative()) : StatusMessage();
     if (hint != hoverHint)
     {
         hoverHint = hint;

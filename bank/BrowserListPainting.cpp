@@ -24,6 +24,9 @@ namespace
     constexpr float folderPadLeftScale = 0.4f;
     constexpr float folderIndentScale = 0.55f;
     constexpr float folderPadRightScale = 0.2f;
+    // However deep a folder lies, its name keeps this much of the row (some ten characters):
+    // deeper folders stop stepping in there rather than indent their names out of sight.
+    constexpr float folderNameMinWidthScale = 4.0f;
     constexpr float dragOutlineScale = 0.1f;
 
     int nearest (float x) { return juce::roundToInt (x); }
@@ -156,7 +159,8 @@ void VXBankBrowser::paintFolderRow (int row, juce::Graphics& g, int width, int h
         return;
     }
 
-    const auto x = padL + getFolderDepth (row - firstFolderRow) * indent;
+    const auto deepestX = juce::jmax (padL, width - padR - nearest (folderNameMinWidthScale * h));
+    const auto x = juce::jmin (padL + getFolderDepth (row - firstFolderRow) * indent, deepestX);
     g.setColour (get (selected ? mainText : labelText));
     g.drawText (text, x, 0, width - x - padR, height, juce::Justification::centredLeft, true);
 }

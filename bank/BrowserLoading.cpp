@@ -85,7 +85,7 @@ bool VXBankBrowser::isDefaultPresetFile (const juce::String& path)
     return path == storage::getDefaultPresetFile().getFullPathName();
 }
 
-juce::String VXBankBrowser::describeLoadFailure (const juce::File& file, const juce::String& what)
+StatusMessage VXBankBrowser::describeLoadFailure (const juce::File& file, const juce::String& what)
 {
     if (const auto notUtf8 = storage::describeNameNotUtf8 (file); notUtf8.isNotEmpty())
         return notUtf8 + " " + storage::capitaliseFirst (what) + ".";

@@ -57,7 +57,7 @@ void VXBankBrowser::openSavePanel (bool saveAs)
         return;
     }
     if (const auto problem = saveAs ? BankWrites::describeNamesNotUtf8 ({ getFolderAt (selectedFolderIndex) }, BankWrites::NotDone::saved)
-                                    : juce::String();
+                                    : StatusMessage();
         problem.isNotEmpty())
     {
         setStatus (problem);

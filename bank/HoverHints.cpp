@@ -95,9 +95,9 @@ juce::String getUnreadableTail()
     return "  (unreadable preset)";
 }
 
-juce::String makePresetHint (const juce::String& name, const juce::String& tail)
+StatusMessage makePresetHint (const juce::String& name, const juce::String& tail)
 {
-    return name + tail;
+    return StatusMessage::ofName (name) + tail;
 }
 }
 
@@ -109,7 +109,7 @@ PresetHintCache::PresetHintCache (Reader readerToUse)
         reader = [] (const juce::File& file, PresetSnapshot& out) { return storage::readPresetFile (file, out); };
 }
 
-juce::String PresetHintCache::getPresetHint (const juce::File& preset, juce::int64 timeMs, const BankIndex* index)
+StatusMessage PresetHintCache::getPresetHint (const juce::File& preset, juce::int64 timeMs, const BankIndex* index)
 {
     juce::String tail;
     const auto* entry = index != nullptr ? index->find (preset.getFullPathName()) : nullptr;

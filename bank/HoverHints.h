@@ -2,6 +2,7 @@
 
 #include "bank/BankIndex.h"
 #include "core/storage/PresetSnapshot.h"
+#include "core/storage/StatusMessage.h"
 
 #include <juce_core/juce_core.h>
 
@@ -49,8 +50,9 @@ namespace HoverHints
     /** The tail of a preset that cannot be read. */
     juce::String getUnreadableTail();
 
-    /** The name, then the tail (the tail alone for an empty name). */
-    juce::String makePresetHint (const juce::String& name, const juce::String& tail);
+    /** The name, marked as the part that may be shortened, then the tail (the tail alone for
+        an empty name). */
+    StatusMessage makePresetHint (const juce::String& name, const juce::String& tail);
 }
 
 /** Tails of presets the installed index could not describe, by full path, each with the
@@ -68,7 +70,7 @@ public:
     /** The hint of a preset row: from the index entry when it has this exact path and was read
         at this time (timeMs, 0 when the file's time cannot be read), else from the cache, else
         from one read of the file. */
-    juce::String getPresetHint (const juce::File& preset, juce::int64 timeMs, const BankIndex* index);
+    StatusMessage getPresetHint (const juce::File& preset, juce::int64 timeMs, const BankIndex* index);
 
     void clear() { entries.clear(); }
     size_t size() const noexcept { return entries.size(); }

@@ -232,7 +232,7 @@ public:
     void updateHoverHint();
     /** The hint for a point of the browser: a preset row's own hint, else (help on) the hint
         of the control there. */
-    juce::String getHoverHintAt (juce::Point<int> position);
+    StatusMessage getHoverHintAt (juce::Point<int> position);
     HoverHints::Control getControlAt (juce::Point<int> position);
     /** Recomputes the SavePanel's hint for the field under the mouse. */
     void updateSavePanelHint();
@@ -257,7 +257,7 @@ public:
     bool selectPresetFile (const juce::File& file);
     juce::String getViewName() const;
     static bool isDefaultPresetFile (const juce::String& path);
-    static juce::String describeLoadFailure (const juce::File& file, const juce::String& what);
+    static StatusMessage describeLoadFailure (const juce::File& file, const juce::String& what);
     bool isOnStar (int row, const juce::MouseEvent&) const;
     /** The star square of a preset row of this height, in row coordinates. */
     static juce::Rectangle<int> getStarBox (int rowHeight);
@@ -351,11 +351,11 @@ public:
     juce::String previousNeighbour, nextNeighbour;
     juce::String neighbourKey;
     const juce::Array<juce::File>* walkList = nullptr;
-    juce::String detailsText;
+    StatusMessage detailsText;
     StatusMessage statusText;
     /** Millisecond-counter time the status expires; 0 = no status. */
     juce::uint32 statusDeadline = 0;
-    juce::String hoverHint;
+    StatusMessage hoverHint;
     PresetHintCache hintCache;
     int tickCount = 0;
     std::shared_ptr<const BankIndex> index;

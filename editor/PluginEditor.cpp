@@ -275,6 +275,7 @@ void PluginEditor::syncState()
         versionWindow.shownState = versionWindow.showRequested;
         repaint();
     }
+    followMeterWindowCover();
 
     const auto globalTheme = storage::getGlobalTheme();
     if (globalTheme != lastGlobalThemeSeen)

@@ -79,10 +79,16 @@ public:
     //==============================================================================
     // Help bar (PluginEditorHelp.cpp).
     void layoutHelpBar();
-    /** The bar's areas for the text it shows: as tall as the tallest help text, or as the
-        shown text when that wraps to more lines. A name in a status message is shortened
-        (helpTextShown) rather than let the bar cover the row of buttons above it. */
+    /** The bar's areas for the text it shows (HelpBarPlacement): below the row of buttons, as
+        tall as the tallest help text or as the shown text when that wraps to a second line
+        set smaller; a longer message over the meter window while nothing covers it. The bar
+        never covers a control; what it shows is helpTextShown in helpShownFont. */
     void placeHelpBar();
+    /** Nothing covers the meter window: neither the browser nor the about window. */
+    bool isMeterWindowInView() const;
+    /** Moves a message over the meter window below the buttons when the browser or the about
+        window comes over it, and back when it goes. */
+    void followMeterWindowCover();
     juce::Rectangle<float> getHelpBarArea() const;
     /** Shows the text while help is on; with help off the bar stays empty. */
     void setHelpText (const StatusMessage& text);
@@ -147,8 +153,12 @@ public:
     juce::Font helpFontOptions;  // the help typeface; only its height changes
     float helpFontHeight = 0.0f; // at scale 1
     juce::Font helpFont;
+    juce::Font helpShownFont;    // helpFont, or smaller where a message takes two lines below the buttons
     juce::Rectangle<float> helpTextArea, helpBarArea;
     float helpTextsHeight = 0.0f; // the tallest help text at the current scale
+    bool helpBarOverMeter = false;
+    bool meterWindowSeenInView = true;
+    float helpStripTop = 0.0f; // the bar's top below the buttons, also while a message shows over the meter
 
     bool browserWasOpen = false;
     int lastThemeSeen = -1;

@@ -1,5 +1,6 @@
 // The help bar at the bottom of the panel: one line of help for the control under the mouse,
-// status messages held against it for 4 s, and the switch that turns help on and off for every
+// status messages held against it for 4 s (shown over the meter window when they need more
+// room than the strip below the buttons), and the switch that turns help on and off for every
 // instance in the process.
 
 #include "editor/PluginEditor.h"
@@ -7,9 +8,12 @@
 #include "core/Clock.h"
 #include "core/PluginProcessor.h"
 #include "core/storage/GlobalSettings.h"
+#include "editor/HelpBarPlacement.h"
 #include "editor/HelpTexts.h"
 #include "editor/PanelLayout.h"
 #include "editor/TextFitting.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -17,15 +21,15 @@ namespace
     constexpr float textLeft = 16.0f, textWidth = 253.0f, textBottom = 573.5f, minTextHeight = 18.0f;
     constexpr float barLeft = 5.0f, barWidth = 275.0f, barBottomGap = 2.0f, barPadding = 4.0f;
     constexpr float helpBarCornerSize = 7.7f;
-    // A message never takes more than the lower half of the panel.
-    constexpr float maxTextHeight = 288.0f;
-    // A name in a message is shortened before the bar hides more than the lower half of the
-    // row of buttons above it (Phase to Copy): each keeps its face and its printed label in
-    // view. Two lines of the help font stay below that; a third would cover the row.
-    constexpr float bottomRowMiddle = (PanelLayout::phaseFlip.y + PanelLayout::phaseFlip.h * 0.5f)
-                                    * PanelLayout::designHeight / PanelLayout::canvasHeight;
-    constexpr float roomBelowBottomRowMiddle = textBottom - barBottomGap - bottomRowMiddle;
+    // The smallest text that reads in the smallest window, as in the browser's strip.
+    constexpr float smallestFontHeight = 9.0f;
     const juce::Rectangle<float> canvasHelpStrip { 10.0f, 1107.0f, 550.0f, 44.0f };
+
+    /** The lowest edge of the row of buttons above the bar (Phase to Copy), in canvas units. */
+    constexpr float bottomRowBottom = std::max ({ PanelLayout::phaseFlip.bottom(), PanelLayout::sidechain.bottom(),
+                                                  PanelLayout::stereoLink.bottom(), PanelLayout::match.bottom(),
+                                                  PanelLayout::hammer.bottom(), PanelLayout::abSwitch.bottom(),
+                                                  PanelLayout::abCopy.bottom() });
 
     const juce::Colour barColour = juce::Colours::black.withAlpha ((juce::uint8) 0xbd);
     const juce::Colour textColour = juce::Colours::white.withAlpha ((juce::uint8) 0xeb);
@@ -47,31 +51,47 @@ void PluginEditor::layoutHelpBar()
 void PluginEditor::placeHelpBar()
 {
     const auto s = (float) EditorSizing::panelWidthForHeight (getLayoutHeight()) / (float) EditorSizing::normalWidthUnits;
+    // The panel places its controls by its height (HLVSGUI::toPixels).
+    const auto canvasToPixels = (float) getLayoutHeight() / PanelLayout::canvasHeight;
 
     // The bank's messages and descriptions are longer than the help texts the font was fitted
-    // to: the shown one wraps and grows the bar upwards, so it reads whole at every size. A
-    // long name in it is shortened instead, before the bar grows over the controls; when the
-    // message's own words already need more room, the name may add one line to them.
-    const auto width = textWidth * s;
-    const auto heightOf = [&] (const juce::String& text)
-    {
-        return TextFitting::layoutWrappedText (text, helpFont, width, juce::Colours::white, juce::Justification::topLeft).getHeight();
-    };
-    const auto room = std::max (helpTextsHeight, roomBelowBottomRowMiddle * s);
-    helpTextShown = TextFitting::shortenNameToFit (helpText, helpFont, width, room);
-    auto shownHeight = heightOf (helpTextShown);
-    if (shownHeight > room)
-    {
-        helpTextShown = TextFitting::shortenNameToFit (helpText, helpFont, width, shownHeight + helpFont.getHeight());
-        shownHeight = heightOf (helpTextShown);
-    }
+    // to. The bar never grows over a control: what does not fit below the buttons is shown
+    // over the meter window, unless the browser or the about window covers that.
+    const auto gap = barBottomGap * s;
+    HelpBarPlacement::Rooms rooms;
+    rooms.belowButtons = juce::Rectangle<float>::leftTopRightBottom (textLeft * s, bottomRowBottom * canvasToPixels + gap,
+                                                                     (textLeft + textWidth) * s, textBottom * s);
+    if (isMeterWindowInView())
+        rooms.overMeter = juce::Rectangle<float>::leftTopRightBottom (textLeft * s, PanelLayout::largeMeter.y * canvasToPixels + gap,
+                                                                      (textLeft + textWidth) * s,
+                                                                      PanelLayout::largeMeter.bottom() * canvasToPixels - gap);
+    rooms.lineHeight = helpTextsHeight;
+    rooms.smallestFontHeight = smallestFontHeight * s;
 
-    auto height = helpTextsHeight;
-    if (helpTextShown.isNotEmpty())
-        height = std::max (height, std::min (maxTextHeight * s, shownHeight));
+    const auto placed = HelpBarPlacement::place (helpText, helpFont, rooms);
+    helpTextShown = placed.text;
+    helpShownFont = placed.font;
+    helpTextArea = placed.textArea;
+    helpBarArea = { barLeft * s, helpTextArea.getY() - gap, barWidth * s, helpTextArea.getHeight() + barPadding * s };
+    helpBarOverMeter = placed.overMeter;
+    // The bar's top in its own place, for the in-panel menu to stay above.
+    helpStripTop = placed.overMeter ? (textBottom - barBottomGap) * s - helpTextsHeight : helpBarArea.getY();
+}
 
-    helpTextArea = { textLeft * s, textBottom * s - height, textWidth * s, height };
-    helpBarArea = { barLeft * s, (textBottom - barBottomGap) * s - height, barWidth * s, height + barPadding * s };
+bool PluginEditor::isMeterWindowInView() const
+{
+    return versionWindow.showRequested == 0 && ! (bankBrowser != nullptr && bankBrowser->isVisible());
+}
+
+void PluginEditor::followMeterWindowCover()
+{
+    const bool inView = isMeterWindowInView();
+    if (inView == meterWindowSeenInView)
+        return;
+    meterWindowSeenInView = inView;
+    const auto before = getHelpBarArea();
+    placeHelpBar();
+    repaint (before.getUnion (getHelpBarArea()).getSmallestIntegerContainer());
 }
 
 juce::Rectangle<float> PluginEditor::getHelpBarArea() const
@@ -89,7 +109,7 @@ void PluginEditor::paintHelpBar (juce::Graphics& g)
     const auto s = (float) EditorSizing::panelWidthForHeight (getLayoutHeight()) / (float) EditorSizing::normalWidthUnits;
     g.setColour (barColour);
     g.fillRoundedRectangle (getHelpBarArea(), helpBarCornerSize * s);
-    TextFitting::drawTextShortenedToFit (g, helpTextShown, helpFont, helpTextArea, textColour, juce::Justification::topLeft);
+    TextFitting::drawTextShortenedToFit (g, helpTextShown, helpShownFont, helpTextArea, textColour, juce::Justification::topLeft);
 }
 
 void PluginEditor::setHelpText (const StatusMessage& text)

@@ -183,7 +183,7 @@ void PluginEditor::showInlineMenuPages (juce::Component& origin, juce::Point<int
 
     applyMenuTransform();
 
-    const auto bottom = juce::jlimit (1, (int) EditorSizing::designHeight, (int) std::floor (getHelpBarArea().getY() / s));
+    const auto bottom = juce::jlimit (1, (int) EditorSizing::designHeight, (int) std::floor (helpStripTop / s));
     anchor.y = std::min (anchor.y, bottom);
     inlineMenu.show (*this, anchor, { 0, 0, juce::roundToInt ((float) getWidth() / s), bottom }, std::move (pages), std::move (onResult));
 }

@@ -1,10 +1,12 @@
 #include "editor/TextFitting.h"
 
+#include "core/storage/CodePoints.h"
+
 namespace TextFitting
 {
 namespace
 {
-    constexpr float unlimitedHeight = 1.0e7f;
+    constexpr float unlimitedHeight = 1.0e7f, unlimitedWidth = 1.0e7f;
     constexpr float roundingSlack = 0.01f;
     constexpr float heightResolution = 0.05f;
     constexpr int maximumHalvings = 24;
@@ -15,10 +17,33 @@ namespace
         return layout.getHeight() > area.getHeight() + roundingSlack;
     }
 
-    bool fitsWrapped (const juce::String& text, const juce::Font& font, juce::Rectangle<float> area)
+    float widthOf (const juce::String& text, const juce::Font& font)
     {
-        const auto layout = layoutWrappedText (text, font, area.getWidth(), juce::Colours::white, juce::Justification::topLeft);
-        return ! isTooHigh (layout, area) && layout.getWidth() <= area.getWidth() + roundingSlack;
+        return layoutWrappedText (text, font, unlimitedWidth, juce::Colours::white, juce::Justification::topLeft).getWidth();
+    }
+
+    /** The most of a word that fits width before the ellipsis, found by halving; at least its
+        first character, so that something of it shows. */
+    juce::String cutWordToWidth (const juce::String& word, const juce::Font& font, float width)
+    {
+        const auto ellipsis = juce::String::charToString (StatusMessage::ellipsis);
+        const auto cutAt = [&] (int kept)
+        {
+            while (kept > 1 && ! CodePoints::isCutAllowedAt (word, kept))
+                --kept;
+            return word.substring (0, kept) + ellipsis;
+        };
+
+        auto lo = 1, hi = word.length();
+        while (hi - lo > 1)
+        {
+            const auto mid = (lo + hi) / 2;
+            if (widthOf (cutAt (mid), font) <= width + roundingSlack)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        return cutAt (lo);
     }
 
     /** The largest height from the full height down to the lowest, within the resolution, at
@@ -41,6 +66,41 @@ namespace
         }
         return lo;
     }
+}
+
+bool fitsWrapped (const juce::String& text, const juce::Font& font, juce::Rectangle<float> area)
+{
+    const auto layout = layoutWrappedText (text, font, area.getWidth(), juce::Colours::white, juce::Justification::topLeft);
+    return ! isTooHigh (layout, area) && layout.getWidth() <= area.getWidth() + roundingSlack;
+}
+
+juce::String cutWordsToWidth (const juce::String& text, const juce::Font& font, float width)
+{
+    if (layoutWrappedText (text, font, width, juce::Colours::white, juce::Justification::topLeft).getWidth() <= width + roundingSlack)
+        return text; // no line, so no word, is too wide
+
+    // Words as the layout breaks lines: runs of characters between blanks and line breaks.
+    juce::String result, word;
+    const auto endWord = [&]
+    {
+        result << (widthOf (word, font) > width + roundingSlack ? cutWordToWidth (word, font, width) : word);
+        word.clear();
+    };
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (juce::CharacterFunctions::isWhitespace (c))
+        {
+            endWord();
+            result << juce::String::charToString (c);
+        }
+        else
+        {
+            word << juce::String::charToString (c);
+        }
+    }
+    endWord();
+    return result;
 }
 
 juce::TextLayout layoutWrappedText (const juce::String& text, const juce::Font& font, float width,
@@ -119,7 +179,10 @@ FittedText fitWrappedMessage (const StatusMessage& message, const juce::Font& fo
         return { message, height };
 
     const auto shortened = shortenNameToFit (message, fontAtHeight, area.getWidth(), area.getHeight());
-    return { shortenTextToFit (shortened, fontAtHeight, area, juce::Justification::topLeft), height };
+    const auto dropped = shortenTextToFit (cutWordsToWidth (shortened, fontAtHeight, area.getWidth()), fontAtHeight, area,
+                                           juce::Justification::topLeft);
+    // The "..." that ends the words kept may make the last of them too wide again.
+    return { cutWordsToWidth (dropped, fontAtHeight, area.getWidth()), height };
 }
 
 juce::String shortenTextToFit (const juce::String& text, const juce::Font& font,

@@ -15,6 +15,17 @@ namespace TextFitting
     juce::TextLayout layoutWrappedText (const juce::String& text, const juce::Font& font, float width,
                                         juce::Colour colour, juce::Justification justification);
 
+    /** True when the text, word-wrapped at the area's width, stays inside the area: the height
+        of its lines and the width of its widest line (a word wider than the area does not
+        wrap, it runs past the edge) within 0.01 of the area's. */
+    bool fitsWrapped (const juce::String& text, const juce::Font& font, juce::Rectangle<float> area);
+
+    /** The text with every word wider than width cut at its end to the most of it that fits
+        before an ellipsis, never tearing a character from its marks; the text itself when no
+        word is that wide. What nothing else could shorten (a long word that is no marked
+        name) still ends inside its box. */
+    juce::String cutWordsToWidth (const juce::String& text, const juce::Font& font, float width);
+
     /** True when every text stays on one line within the area (0.01 of slack for rounding);
         true for an empty list. */
     bool allTextsFitOneLine (const juce::StringArray& texts, const juce::Font& font, juce::Rectangle<float> area);
@@ -46,7 +57,8 @@ namespace TextFitting
         font's own down to smallestHeight (found by halving): a text set smaller would not be
         read. When it does not fit even at smallestHeight, it is set at that height with its
         name shortened (shortenNameToFit) and, when it names nothing or still does not fit,
-        words dropped from its end (shortenTextToFit). */
+        words too wide for the area cut (cutWordsToWidth) and words dropped from its end
+        (shortenTextToFit): whatever is returned stays inside the area, in width too. */
     FittedText fitWrappedMessage (const StatusMessage& message, const juce::Font& font, juce::Rectangle<float> area,
                                   float smallestHeight);
 

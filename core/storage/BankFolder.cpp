@@ -26,13 +26,13 @@ namespace
 
     /** What keeps a missing folder from being made: the nearest part of its path that exists
         is a file, or a folder that takes no new folder. */
-    juce::String describeWhatBlocks (const juce::File& missing)
+    StatusMessage describeWhatBlocks (const juce::File& missing)
     {
         auto existing = missing;
         while (! existing.exists() && existing.getParentDirectory() != existing)
             existing = existing.getParentDirectory();
 
-        const auto where = quoted (existing.getFullPathName());
+        const auto where = StatusMessage::ofQuotedName (existing.getFullPathName());
         if (! existing.isDirectory())
             return where + " is a file, not a folder";
 
@@ -106,14 +106,14 @@ juce::File getBankFileFromRelativePath (const juce::String& rel)
     return file;
 }
 
-juce::String describeBankRootProblem()
+StatusMessage describeBankRootProblem()
 {
     const auto root = getBankRoot();
     if (root == juce::File())
         return "The preset bank has no place: no home folder is known, so there is no Documents folder. Nothing can be saved.";
     if (root.isDirectory())
         return {};
-    return "The preset bank cannot be created at " + quoted (root.getFullPathName()) + ": " + describeWhatBlocks (root)
+    return "The preset bank cannot be created at " + StatusMessage::ofQuotedName (root.getFullPathName()) + ": " + describeWhatBlocks (root)
          + ". Nothing can be saved until that is fixed.";
 }
 
@@ -170,20 +170,20 @@ juce::String getShownFolderName (const juce::File& folder)
     return Platform::toShownText (folder.getFileName());
 }
 
-juce::String describeNameNotUtf8 (const juce::File& entry)
+StatusMessage describeNameNotUtf8 (const juce::File& entry)
 {
     if (! Platform::hasNonUtf8Bytes (entry.getFullPathName()))
         return {};
 
     const bool isPreset = entry.getFileName().endsWithIgnoreCase (ProductInfo::presetExtension);
-    const auto own = quoted (isPreset ? getShownPresetName (entry) : getShownFolderName (entry));
+    const auto own = StatusMessage::ofQuotedName (isPreset ? getShownPresetName (entry) : getShownFolderName (entry));
     if (Platform::hasNonUtf8Bytes (entry.getFileName()))
         return own + ": " + notUtf8Text;
 
     // The folder it lies in, or the nearest one above that, is the one to rename.
     for (auto folder = entry.getParentDirectory(); folder != folder.getParentDirectory(); folder = folder.getParentDirectory())
         if (Platform::hasNonUtf8Bytes (folder.getFileName()))
-            return own + " is in " + quoted (getShownFolderName (folder)) + ": " + notUtf8Text;
+            return own + " is in " + StatusMessage::ofQuotedName (getShownFolderName (folder)) + ": " + notUtf8Text;
     return {};
 }
 }

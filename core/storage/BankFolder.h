@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/storage/StatusMessage.h"
+
 #include <juce_core/juce_core.h>
 
 namespace storage
@@ -37,8 +39,9 @@ namespace storage
     /** Empty while the bank root is a folder. Otherwise, for the user, why the bank cannot be
         where it belongs: its path and what stands in the way (a file where a folder of the path
         should be, a folder this user may not write in, a read-only disk). Every write into a
-        missing bank fails for that reason, so it is what such a write says. */
-    juce::String describeBankRootProblem();
+        missing bank fails for that reason, so it is what such a write says. The bank's path
+        in it is marked, as the part that may be shortened. */
+    StatusMessage describeBankRootProblem();
 
     /** Creates the folder with any missing parents; an existing folder is success. A path
         holding a name that is not UTF-8 fails: juce::File would create another name. */
@@ -58,6 +61,6 @@ namespace storage
     /** Why the bank cannot act on an entry whose path holds a name that is not UTF-8
         (Platform::hasNonUtf8Bytes), naming the entry and, when the name at fault is a folder's
         above it, that folder, as the user sees them; empty for any other path. A whole sentence,
-        which begins with the quoted name. */
-    juce::String describeNameNotUtf8 (const juce::File& entry);
+        which begins with the quoted name; the longer of the names is marked. */
+    StatusMessage describeNameNotUtf8 (const juce::File& entry);
 }

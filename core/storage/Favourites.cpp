@@ -73,16 +73,16 @@ bool isFavourite (const juce::File& preset)
     return rel.isNotEmpty() && loadFavourites().contains (rel);
 }
 
-bool toggleFavourite (const juce::File& preset, juce::String& error)
+bool toggleFavourite (const juce::File& preset, StatusMessage& error)
 {
     error.clear();
     const auto rel = getBankRelativePath (preset);
     if (rel.isEmpty())
     {
-        const auto notUtf8 = describeNameNotUtf8 (preset);
-        error = notUtf8.isNotEmpty()
-                  ? notUtf8 + " It was not starred."
-                  : "That preset cannot be starred: its name or its folder's name holds a character the favorites list "
+        if (const auto notUtf8 = describeNameNotUtf8 (preset); notUtf8.isNotEmpty())
+            error = notUtf8 + " It was not starred.";
+        else
+            error = "That preset cannot be starred: its name or its folder's name holds a character the favorites list "
                     "cannot store (a line break or a backslash), or it is not inside the preset bank. Rename it to star it.";
         return false;
     }
@@ -104,7 +104,7 @@ bool toggleFavourite (const juce::File& preset, juce::String& error)
     return ! starredBefore;
 }
 
-bool setFavourite (const juce::File& preset, bool starred, juce::String& error)
+bool setFavourite (const juce::File& preset, bool starred, StatusMessage& error)
 {
     error.clear();
     const SettingsTurn turn;

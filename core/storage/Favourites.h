@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/storage/StatusMessage.h"
+
 #include <juce_core/juce_core.h>
 
 namespace storage
@@ -27,12 +29,12 @@ namespace storage
 
     /** Stars or unstars a preset; returns whether it is starred afterwards. A preset that cannot be
         stored, or a failed save, sets error and leaves the stars as they were. */
-    bool toggleFavourite (const juce::File& preset, juce::String& error);
+    bool toggleFavourite (const juce::File& preset, StatusMessage& error);
 
     /** Stars (or unstars) a preset whatever the stored list says now: a star another instance
         set or took away since this one last read the list is not turned over by a click that
         meant the opposite. Returns whether it is starred afterwards; errors as toggleFavourite. */
-    bool setFavourite (const juce::File& preset, bool starred, juce::String& error);
+    bool setFavourite (const juce::File& preset, bool starred, StatusMessage& error);
 
     /** Drops the stars of a deleted preset or of everything inside a deleted folder; returns how
         many went from the list (also when the save then failed, which sets error). */

@@ -15,7 +15,7 @@ namespace storage
 {
 namespace
 {
-    PresetSavePlan refuse (const juce::String& error)
+    PresetSavePlan refuse (const StatusMessage& error)
     {
         return { {}, {}, error };
     }
@@ -43,7 +43,7 @@ PresetSavePlan planPresetSave (const juce::File& loadedPath, juce::int64 loadedF
         if (! nothingLoaded && isSameFile (loadedPath, target))
             return refuse ("That IS the loaded preset. Use SAVE.");
         if (target.existsAsFile())
-            return refuse ("\"" + name + "\" is taken here. Pick another name, or rename the other one first.");
+            return refuse (StatusMessage::ofQuotedName (name) + " is taken here. Pick another name, or rename the other one first.");
         return { target, {}, {} };
     }
 
@@ -63,7 +63,7 @@ PresetSavePlan planPresetSave (const juce::File& loadedPath, juce::int64 loadedF
         return { target, loadedPath, {} };
 
     if (target.existsAsFile())
-        return refuse ("Renaming to \"" + name + "\" would overwrite an existing preset. Rename or delete it first.");
+        return refuse ("Renaming to " + StatusMessage::ofQuotedName (name) + " would overwrite an existing preset. Rename or delete it first.");
 
     if (loadedPath == getDefaultPresetFile())
         return { target, {}, {} }; // the Default stays; the new name is a new preset beside it

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/storage/StatusMessage.h"
+
 #include <juce_core/juce_core.h>
 
 namespace storage
@@ -13,7 +15,7 @@ namespace storage
     {
         juce::File target;      // empty when the save is refused
         juce::File renameFrom;  // SAVE under a new name: the loaded file to rename to target after writing
-        juce::String error;     // the refusal; empty when the save may go ahead
+        StatusMessage error;    // the refusal, the name in it marked; empty when the save may go ahead
     };
 
     PresetSavePlan planPresetSave (const juce::File& loadedPath, juce::int64 loadedFileTime,

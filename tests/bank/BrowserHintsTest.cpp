@@ -81,10 +81,10 @@ TEST_F (BrowserHints, RenamesHintFollowsAClickInTheFolderList)
 {
     writePreset ("Drums/Kick.HalvessaPreset");
     auto& b = browserAtDesignSize();
-    EXPECT_TRUE (b.getHoverHintAt (centreOf (b.renameButton)).startsWith ("Renames the selected preset"));
+    EXPECT_TRUE (b.getHoverHintAt (centreOf (b.renameButton)).getText().startsWith ("Renames the selected preset"));
 
     b.folderRowClicked (3, BrowserTest::makeMouseEvent (b.folderList, { 5, 5 }));
-    EXPECT_TRUE (b.getHoverHintAt (centreOf (b.renameButton)).startsWith ("Renames the FOLDER highlighted on the left"));
+    EXPECT_TRUE (b.getHoverHintAt (centreOf (b.renameButton)).getText().startsWith ("Renames the FOLDER highlighted on the left"));
 }
 
 TEST_F (BrowserHints, APresetSavedOverIsReadAgainOnItsNextHover)

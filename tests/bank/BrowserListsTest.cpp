@@ -65,7 +65,7 @@ TEST_F (BrowserLists, TheViewRowsCountStarsAndMatches)
 {
     const auto warm = writePreset ("Warm.HalvessaPreset");
     const auto gone = writePreset ("Gone.HalvessaPreset");
-    juce::String error;
+    StatusMessage error;
     storage::toggleFavourite (warm, error);
     storage::toggleFavourite (gone, error);
     gone.deleteFile();
@@ -168,7 +168,7 @@ TEST_F (BrowserLists, OnlyOneRealPresetOrMovableFolderCanBeDragged)
 TEST_F (BrowserLists, ClicksOnFolderRowsSwitchTheView)
 {
     writePreset ("Drums/Kick.HalvessaPreset");
-    juce::String error;
+    StatusMessage error;
     storage::toggleFavourite (BrowserTest::bankRoot().getChildFile ("Drums/Kick.HalvessaPreset"), error);
     auto& b = makeBrowser();
     b.setBounds (0, 0, 720, 577);
@@ -224,4 +224,57 @@ TEST_F (BrowserLists, TheReleaseThatEndsALongPressNeitherSelectsNorLoads)
 
     b.listBoxItemClicked (1, BrowserTest::makeMouseEvent (b.presetList, { 100, 6 }, false, pressTime + juce::RelativeTime (0.5)));
     EXPECT_EQ (ratio(), 5.0f) << "the next ordinary click loads";
+}
+
+namespace
+{
+    /** The columns of a painted folder row that hold its name: those where some pixel differs
+        from the row's own background (taken at its right end, which the name never reaches). */
+    juce::Range<int> nameColumns (VXBankBrowser& b, int row, bool selected)
+    {
+        const auto width = b.folderList.getWidth(), height = b.folderList.getRowHeight();
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        {
+            juce::Graphics g (image);
+            b.paintFolderRow (row, g, width, height, selected);
+        }
+        const auto background = image.getPixelAt (width - 1, height / 2);
+        int left = width, right = 0;
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y)
+                if (image.getPixelAt (x, y) != background)
+                {
+                    left = juce::jmin (left, x);
+                    right = juce::jmax (right, x + 1);
+                }
+        return left < right ? juce::Range<int> (left, right) : juce::Range<int>();
+    }
+}
+
+TEST_F (BrowserLists, AFolderNestedAnyDeeperStillShowsItsWholeName)
+{
+    // Thirty folders down, each named as the next level: every row's name whole, selected or
+    // not. Past about twelve levels the rows used to indent their names out of sight.
+    constexpr int depth = 30;
+    juce::String path;
+    for (int level = 1; level <= depth; ++level)
+        path << "Depth" << level << "/";
+    writePreset (path + "Deepest.HalvessaPreset");
+    auto& b = makeShownBrowser();
+    ASSERT_EQ (b.folderPaths.size(), depth + 1);
+
+    const juce::Font rowFont (0.6f * (float) b.folderList.getRowHeight());
+    for (int level = 1; level <= depth; ++level)
+    {
+        SCOPED_TRACE (level);
+        const auto row = VXBankBrowser::firstFolderRow + level;
+        const auto name = b.getFolderRowText (row);
+        ASSERT_EQ (name, "Depth" + juce::String (level));
+        for (const bool selected : { false, true })
+        {
+            const auto columns = nameColumns (b, row, selected);
+            EXPECT_GE ((float) columns.getLength(), rowFont.getStringWidthFloat (name) * 0.9f) << "selected " << (int) selected;
+            EXPECT_LE (columns.getEnd(), b.folderList.getWidth());
+        }
+    }
 }

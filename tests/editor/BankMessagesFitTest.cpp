@@ -1,9 +1,12 @@
-// Every message the preset bank writes, read whole where it shows: in the help bar of the
-// smallest window (285 x 577) while the browser is closed, and in the browser's strip at the
-// smallest widened window while it is open. Names as long as the rules allow are shortened in
-// the middle instead, never the message's own words, and never set below 9 pixels nor let the
-// help bar cover the buttons above it. Measured with the product's own typeface and text
-// layout; pictures of the longest ones in both themes at both sizes, for a look by eye.
+// Every message the preset bank and the storage layer write, read whole where it shows: in the
+// help bar while the browser is closed (below the row of buttons, or over the meter window when
+// it needs more room), at the smallest window (285 x 577), the standalone app's (293 x 641 with
+// the panel in its own shape) and twice the smallest, and in the browser's strip at the
+// smallest widened window while it is open. No message covers a control or runs past its box.
+// Names as long as the rules allow are shortened in the middle instead, never the message's own
+// words, and never set below 9 pixels. The names have no blanks: a line cannot break in them.
+// Measured with the product's own typeface and text layout; pictures of the longest ones in
+// both themes at both sizes, for a look by eye.
 #include "bank/FavouritesTexts.h"
 #include "bank/StepRules.h"
 #include "bank/TagsMenu.h"
@@ -11,27 +14,31 @@
 #include "bank/VXBankBrowser.h"
 #include "bank/BankWrites.h"
 #include "core/storage/BankFolder.h"
+#include "core/storage/DamagedFiles.h"
 #include "core/storage/Favourites.h"
 #include "core/storage/GlobalSettings.h"
 #include "core/storage/PresetFile.h"
 #include "core/storage/SavePlanning.h"
+#include "core/storage/StorageNotices.h"
 #include "core/ParameterIds.h"
 #include "core/storage/TextRules.h"
+#include "editor/ChromeNames.h"
 #include "editor/TextFitting.h"
 #include "platform/DiskNames.h"
 #include "support/ComponentSearch.h"
 #include "support/EditorTestSupport.h"
 #include "support/GuiHarness.h"
+#include "support/HelpBarChecks.h"
 #include "support/TestHelpers.h"
 
 #include <functional>
 
 namespace
 {
-    // A long name as users write them, and the folder it lives in.
-    const juce::String name = "Lead Vocal Bus Glue - Slow Attack (v2)";
-    const juce::String other = "Lead Vocal Bus Glue - Fast Attack (v3)";
-    const juce::String folder = "Mix Bus Chains 2024";
+    // A long name as users write them, without a blank to break a line at, and its folder.
+    const juce::String name = "LeadVocalBusGlue_SlowAttack(v2)";
+    const juce::String other = "LeadVocalBusGlue_FastAttack(v3)";
+    const juce::String folder = "MixBusChains2024";
 
     /** A name in quotes, marked as the bank marks the names it puts into its messages. */
     StatusMessage q (const juce::String& text) { return StatusMessage::ofQuotedName (text); }
@@ -42,7 +49,7 @@ namespace
     {
         juce::Array<juce::File> files;
         for (int i = 0; i < count; ++i)
-            files.add (storage::getBankRoot().getChildFile (folder).getChildFile (stem + " " + juce::String (i) + ".HalvessaPreset"));
+            files.add (storage::getBankRoot().getChildFile (folder).getChildFile (stem + "_" + juce::String (i) + ".HalvessaPreset"));
         return files;
     }
 
@@ -52,6 +59,30 @@ namespace
     {
         const auto folderBytes = folder.toStdString() + "\xe9\xe9";
         return storage::getBankRoot().getChildFile (Platform::nameFromDisk (folderBytes.c_str())).getChildFile (name + ".HalvessaPreset");
+    }
+
+    /** What the storage layer tells when it meets a settings file cut off after every entry
+        it names (the longest list), and a theme file it never wrote. */
+    juce::String damagedSettingsNotice()
+    {
+        storage::Notices::resetForTests();
+        const auto file = storage::getGlobalSettingsFile();
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                              "  <VALUE name=\"favourites\" val=\"A/x.HalvessaPreset\"/>\n  <VALUE name=\"labels_on\" val=\"1\"/>\n"
+                              "  <VALUE name=\"tooltipOn\" val=\"1\"/>\n  <VALUE name=\"the");
+        storage::openSettingsRecovering (file, storage::makeGlobalSettingsOptions());
+        return storage::Notices::take();
+    }
+
+    juce::String damagedThemeNotice()
+    {
+        storage::Notices::resetForTests();
+        const auto file = storage::getThemeSettingsFile();
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText ("<not a theme/>");
+        storage::noteDamagedThemeFile (file, 2);
+        return storage::Notices::take();
     }
 
     /** The longest description a preset may carry, of wide letters: what a load shows. */
@@ -96,12 +127,12 @@ namespace
             // Stars
             { "Starred", [] { return q (name) + " starred."; } },
             { "CannotBeStarred", [] {
-                  juce::String error;
+                  StatusMessage error;
                   storage::toggleFavourite (juce::File ("/tmp").getChildFile (name + ".HalvessaPreset"), error);
                   return error; } },
             { "FavouritesNotSaved", [] { return storage::getFavouritesSaveErrorText(); } },
             { "StarNameNotUtf8", [] {
-                  juce::String error;
+                  StatusMessage error;
                   storage::toggleFavourite (presetInFolderNotUtf8(), error);
                   return error; } },
             { "FolderCannotBeFavourite", [] { return juce::String (FavouritesTexts::folderCannotBeFavourite); } },
@@ -146,6 +177,9 @@ namespace
             { "MovedStarLost", [] { return "Moved " + q (name) + " to " + q (folder) + ". ITS STAR DID NOT FOLLOW: that folder's name holds a character the favorites list cannot store. Rename the folder and star it again."; } },
             { "WriteNameNotUtf8", [] { return BankWrites::describeNamesNotUtf8 ({ presetInFolderNotUtf8() }, BankWrites::NotDone::deleted); } },
             { "MoveTaken", [] { return q (folder) + " already has a folder called " + q (other) + ". Rename one of them first; nothing was moved."; } },
+            // What the storage layer finds wrong on its own
+            { "SettingsFileDamaged", [] { return damagedSettingsNotice(); } },
+            { "ThemeFileDamaged", [] { return damagedThemeNotice(); } },
         };
     }
 
@@ -153,18 +187,24 @@ namespace
         of 9 pixels at the smallest window, 285 x 577, whose open browser is 706 pixels wide. */
     constexpr float smallestReadablePx = 9.0f;
 
-    float heightOf (const juce::String& text, const juce::Font& font, float width)
+    /** The area of a control of the panel, in the editor. */
+    juce::Rectangle<float> areaOf (PluginEditor& editor, const juce::String& componentName)
     {
-        return TextFitting::layoutWrappedText (text, font, width, juce::Colours::white, juce::Justification::topLeft).getHeight();
+        auto* c = ComponentSearch::findChild (editor.panel, componentName);
+        return c == nullptr ? juce::Rectangle<float>() : editor.getLocalArea (c->getParentComponent(), c->getBounds()).toFloat();
     }
 
-    /** Halfway down the row of buttons (Phase to Copy) just above the help bar, in the editor. */
-    float buttonsMiddle (PluginEditor& editor)
+    /** The windows the help bar is checked in: the smallest, the standalone app's at its
+        first size (the panel in its own shape inside a window taller than it), twice the
+        smallest. */
+    struct WindowSize
     {
-        auto* phase = ComponentSearch::findChild (editor.panel, ParameterIds::phaseFlip);
-        return phase == nullptr ? 0.0f
-                                : (float) editor.getLocalArea (phase->getParentComponent(), phase->getBounds()).getCentreY();
-    }
+        int width, height;
+
+        friend std::ostream& operator<< (std::ostream& out, const WindowSize& size) { return out << size.width << " x " << size.height; }
+    };
+
+    const WindowSize windowSizes[] { { 285, 577 }, { 293, 641 }, { 570, 1154 } };
 
     juce::Font fontOf (const juce::TextLayout& layout)
     {
@@ -187,6 +227,15 @@ protected:
         return editor;
     }
 
+    /** An editor in a window of that size, as a host or the standalone app sizes it. */
+    std::unique_ptr<PluginEditor> openIn (WindowSize size)
+    {
+        auto editor = openAt (size.width);
+        editor->setSize (size.width, size.height);
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (size.width, size.height));
+        return editor;
+    }
+
     VXBankBrowser* browser = nullptr;
     VXBankBar* bar = nullptr;
 };
@@ -196,41 +245,29 @@ namespace
     class BankMessagesFit : public EditorWithBank, public ::testing::WithParamInterface<MessageCase> {};
 }
 
-TEST_P (BankMessagesFit, WholeInTheHelpBarOfTheSmallestWindow)
+TEST_P (BankMessagesFit, WholeInTheHelpBarAndOffTheControlsAtEverySize)
 {
     const auto text = GetParam().text();
     ASSERT_TRUE (text.isNotEmpty());
-    auto editor = openAt (285);
-    ASSERT_EQ (editor->getHeight(), 577);
-    ASSERT_NE (browser, nullptr);
-
-    browser->setStatus (text);   // the browser is closed: the help bar says it
-    ASSERT_EQ (editor->helpText, text);
-
-    // Its own words read whole. A name in it gives way, in the middle, only where the whole
-    // message would cover more than the lower half of the buttons above the bar.
-    const auto& shown = editor->helpTextShown;
-    const auto area = editor->helpTextArea;
-    if (shown != text)
+    for (const auto size : windowSizes)
     {
-        const auto marked = text.getName();
-        ASSERT_TRUE (marked.isNotEmpty()) << "only a name is shortened: " << shown;
-        EXPECT_TRUE (shown.startsWith (text.getText().upToFirstOccurrenceOf (marked, false, false))) << shown;
-        EXPECT_TRUE (shown.endsWith (text.getText().fromLastOccurrenceOf (marked, false, false))) << shown;
-        EXPECT_TRUE (shown.containsChar (StatusMessage::ellipsis)) << shown;
-        const auto wholeBarTop = editor->getHelpBarArea().getY() - (heightOf (text, editor->helpFont, area.getWidth()) - area.getHeight());
-        EXPECT_LT (wholeBarTop, buttonsMiddle (*editor)) << "whole, it would have covered the buttons";
-        EXPECT_GE (editor->getHelpBarArea().getY(), buttonsMiddle (*editor));
-    }
+        SCOPED_TRACE (size);
+        auto editor = openIn (size);
+        ASSERT_NE (browser, nullptr);
 
-    EXPECT_EQ (TextFitting::shortenTextToFit (shown, editor->helpFont, area, juce::Justification::topLeft), shown) << "no word cut";
-    const auto layout = TextFitting::layoutWrappedText (shown, editor->helpFont, area.getWidth(), juce::Colours::white,
-                                                        juce::Justification::topLeft);
-    EXPECT_LE (layout.getHeight(), area.getHeight() + 0.01f) << layout.getNumLines() << " lines";
-    EXPECT_LE (layout.getWidth(), area.getWidth() + 0.01f);
-    EXPECT_TRUE (editor->getHelpBarArea().contains (area)) << "the text sits on the bar";
-    EXPECT_GE (editor->getHelpBarArea().getY(), (float) bar->getBottom()) << "the bar stays below the preset bar";
-    EXPECT_GE (fontOf (layout).getHeight(), editor->helpFontHeight - 0.01f) << "at the help bar's own size";
+        browser->setStatus (text);   // the browser is closed: the help bar says it
+        ASSERT_EQ (editor->helpText, text);
+        EXPECT_EQ (editor->helpTextShown, text.getText()) << "whole: what the strip below the buttons cannot hold, the meter window can";
+        HelpBarChecks::expectInsideItsBoxAndOffTheControls (*editor);
+        EXPECT_GE (editor->getHelpBarArea().getY(), (float) bar->getBottom()) << "the bar stays below the preset bar";
+
+        // Below the buttons it may be set smaller to take a second line; over the meter it
+        // reads at the bar's own size.
+        if (editor->helpBarOverMeter)
+        {
+            EXPECT_EQ (editor->helpShownFont.getHeight(), editor->helpFont.getHeight());
+        }
+    }
 }
 
 TEST_P (BankMessagesFit, WholeInTheStripOfTheOpenBrowserAtTheSmallestWindow)
@@ -271,8 +308,6 @@ struct NamingMessage
 {
     const char* title;
     std::function<StatusMessage (const juce::String& name)> text;
-    /** Its own words fit above the row of buttons; a long fixed text may grow past it. */
-    bool wordsFitAboveTheButtons = true;
 
     friend void PrintTo (const NamingMessage& m, std::ostream* out) { *out << m.title; }
 };
@@ -306,24 +341,23 @@ namespace
             { "TagToggled", [] (const juce::String& n) { return TagsMenu::describeToggle ("analog warmth", true, n); } },
             { "RenamedContentsOld", [] (const juce::String& n) {
                   return "Renamed to " + StatusMessage::ofName (n) + ", but could not update the file's contents - its description "
-                         "and tags are still the old ones. Its star DID NOT FOLLOW: the favorites list could not be saved."; },
-              false },
+                         "and tags are still the old ones. Its star DID NOT FOLLOW: the favorites list could not be saved."; } },
         };
     }
 }
 
-class LongestNamesInMessages : public EditorWithBank, public ::testing::WithParamInterface<std::tuple<NamingMessage, LongName>>
+/** A message that marks a name, checked where it shows: its own words whole, the name whole
+    or shortened in the middle. */
+class NamedMessageFit : public EditorWithBank
 {
 protected:
-    /** The message, and its words before and after the name. */
-    void makeMessage()
+    /** The message, and its words before and after the name it marks. */
+    void setMessage (const StatusMessage& messageToUse)
     {
-        const auto& longest = std::get<1> (GetParam()).name;
-        ASSERT_EQ (storage::validatePresetName (longest), "") << "a name the rules allow";
-        message = std::get<0> (GetParam()).text (longest);
-        ASSERT_GT (message.getNameLength(), 0) << "the message marks the name";
-        before = message.getText().upToFirstOccurrenceOf (longest, false, false);
-        after = message.getText().fromLastOccurrenceOf (longest, false, false);
+        message = messageToUse;
+        ASSERT_GT (message.getNameLength(), 0) << "the message marks the name: " << message;
+        before = message.getText().upToFirstOccurrenceOf (message.getName(), false, false);
+        after = message.getText().fromLastOccurrenceOf (message.getName(), false, false);
     }
 
     /** The message's own words whole around the name, which is whole too or shortened. */
@@ -338,68 +372,189 @@ protected:
         }
     }
 
+    /** In the help bar of each window: inside its box, off the controls. */
+    void expectInTheHelpBarAtEverySize()
+    {
+        for (const auto size : windowSizes)
+        {
+            SCOPED_TRACE (size);
+            auto editor = openIn (size);
+            browser->setStatus (message);
+            EXPECT_EQ (editor->helpText, message) << "the message itself is kept whole";
+            expectWordsWhole (editor->helpTextShown);
+            HelpBarChecks::expectInsideItsBoxAndOffTheControls (*editor);
+            lastHelpTextShown.add (editor->helpTextShown);
+        }
+    }
+
+    /** In the strip of the open browser at the smallest window: inside it, never below 9 pixels. */
+    void expectInTheStripOfTheSmallestWindow()
+    {
+        auto editor = openAt (285);
+        bar->onOpenBrowser();
+        ASSERT_TRUE (browser->isVisible());
+        ASSERT_EQ (editor->getHeight(), 577);
+
+        browser->setStatus (message);
+        const auto scale = (float) browser->getWidth() / VXBankBrowser::designWidth;
+        const auto area = browser->getStripTextArea (browser->getLocalBounds(), scale).toFloat();
+        const auto fitted = VXBankBrowser::fitStripText (browser->getStripText(), area, scale);
+        EXPECT_GE (fitted.fontHeight, smallestReadablePx);
+        expectWordsWhole (fitted.text);
+
+        const auto layout = VXBankBrowser::layoutStripText (browser->getStripText(), area, scale, juce::Colours::white);
+        EXPECT_GE (fontOf (layout).getHeight(), smallestReadablePx);
+        EXPECT_LE (layout.getHeight(), area.getHeight() + 0.01f);
+        EXPECT_LE (layout.getWidth(), area.getWidth() + 0.01f) << "nothing runs past the strip: " << fitted.text;
+    }
+
     StatusMessage message;
     juce::String before, after;
+    juce::StringArray lastHelpTextShown; // as each window's help bar showed it
 };
 
-TEST_P (LongestNamesInMessages, AreShortenedInTheMiddleBeforeTheHelpBarCoversTheButtonsAboveIt)
+class LongestNamesInMessages : public NamedMessageFit, public ::testing::WithParamInterface<std::tuple<NamingMessage, LongName>>
+{
+protected:
+    void makeMessage()
+    {
+        const auto& longest = std::get<1> (GetParam()).name;
+        ASSERT_EQ (storage::validatePresetName (longest), "") << "a name the rules allow";
+        ASSERT_NO_FATAL_FAILURE (setMessage (std::get<0> (GetParam()).text (longest)));
+        ASSERT_EQ (message.getName(), longest);
+    }
+};
+
+TEST_P (LongestNamesInMessages, AreShortenedInTheMiddleOnlyWhereTheHelpBarHasNoRoomAndItCoversNoControl)
 {
     ASSERT_NO_FATAL_FAILURE (makeMessage());
-    for (const auto width : { 285, 570 })
+    expectInTheHelpBarAtEverySize();
+
+    // A name as long as the rules allow fits the meter window whole unless it is one word
+    // wider than the bar: only then is it shortened.
+    if (std::get<1> (GetParam()).name.containsChar (' '))
     {
-        SCOPED_TRACE (width);
-        auto editor = openAt (width);
-        browser->setStatus (message);
-        EXPECT_EQ (editor->helpText, message) << "the message itself is kept whole";
-
-        const auto& shown = editor->helpTextShown;
-        expectWordsWhole (shown);
-        const auto area = editor->helpTextArea;
-        const auto layout = TextFitting::layoutWrappedText (shown, editor->helpFont, area.getWidth(), juce::Colours::white,
-                                                            juce::Justification::topLeft);
-        EXPECT_LE (layout.getHeight(), area.getHeight() + 0.01f);
-        EXPECT_LE (layout.getWidth(), area.getWidth() + 0.01f) << "nothing runs past the bar";
-
-        ASSERT_GT (buttonsMiddle (*editor), 0.0f);
-        if (std::get<0> (GetParam()).wordsFitAboveTheButtons)
-        {
-            EXPECT_GE (editor->getHelpBarArea().getY(), buttonsMiddle (*editor)) << "the buttons above the bar show at least their upper half";
-        }
-        else
-        {
-            // Its own words reach past the buttons anyway: the name adds no more than a line.
-            const auto shortest = TextFitting::layoutWrappedText (message.withNameShortenedTo (TextFitting::shortestNameKept),
-                                                                  editor->helpFont, area.getWidth(), juce::Colours::white,
-                                                                  juce::Justification::topLeft);
-            EXPECT_LE (layout.getHeight(), shortest.getHeight() + editor->helpFont.getHeight() + 0.01f);
-        }
+        for (const auto& shown : lastHelpTextShown)
+            EXPECT_EQ (shown, message.getText());
     }
 }
 
 TEST_P (LongestNamesInMessages, AreShortenedInTheMiddleWhenTheyWouldNeedTheStripSetBelowNinePixels)
 {
     ASSERT_NO_FATAL_FAILURE (makeMessage());
-    auto editor = openAt (285);
-    bar->onOpenBrowser();
-    ASSERT_TRUE (browser->isVisible());
-    ASSERT_EQ (editor->getHeight(), 577);
-
-    browser->setStatus (message);
-    const auto scale = (float) browser->getWidth() / VXBankBrowser::designWidth;
-    const auto area = browser->getStripTextArea (browser->getLocalBounds(), scale).toFloat();
-    const auto fitted = VXBankBrowser::fitStripText (browser->getStripText(), area, scale);
-    EXPECT_GE (fitted.fontHeight, smallestReadablePx);
-    expectWordsWhole (fitted.text);
-
-    const auto layout = VXBankBrowser::layoutStripText (browser->getStripText(), area, scale, juce::Colours::white);
-    EXPECT_GE (fontOf (layout).getHeight(), smallestReadablePx);
-    EXPECT_LE (layout.getHeight(), area.getHeight() + 0.01f);
-    EXPECT_LE (layout.getWidth(), area.getWidth() + 0.01f) << "nothing runs past the strip";
+    expectInTheStripOfTheSmallestWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryNamingMessage, LongestNamesInMessages,
                           ::testing::Combine (::testing::ValuesIn (namingMessages()), ::testing::ValuesIn (longestNames())),
                           [] (const auto& pair) { return std::string (std::get<0> (pair.param).title) + std::get<1> (pair.param).title; });
+
+//==============================================================================
+struct NotUtf8Refusal
+{
+    const char* title;
+    std::function<StatusMessage (const juce::File& entry)> text;
+
+    friend void PrintTo (const NotUtf8Refusal& r, std::ostream* out) { *out << r.title; }
+};
+
+struct FolderNamedInBytes
+{
+    const char* title;
+    std::string bytes;
+
+    friend void PrintTo (const FolderNamedInBytes& f, std::ostream* out) { *out << f.title; }
+};
+
+namespace
+{
+    /** What the bank says where it will not act on an entry named in bytes that are not UTF-8. */
+    std::vector<NotUtf8Refusal> refusalsForNamesNotUtf8()
+    {
+        return {
+            { "Load", [] (const juce::File& f) { return VXBankBrowser::describeLoadFailure (f, "nothing loaded"); } },
+            { "Skipped", [] (const juce::File& f) { return StepRules::describeSkipped ({ f }); } },
+            { "NoneReadable", [] (const juce::File& f) { return StepRules::describeNoneReadable ({ f }, true); } },
+            { "Star", [] (const juce::File& f) { StatusMessage error; storage::toggleFavourite (f, error); return error; } },
+            { "Delete", [] (const juce::File& f) { return BankWrites::describeNamesNotUtf8 ({ f }, BankWrites::NotDone::deleted); } },
+        };
+    }
+
+    /** Folder names written by another system in Latin-1, without a blank: 42 bytes, wider than
+        the help bar at the smallest window, and 200, wider than the browser's strip. */
+    std::vector<FolderNamedInBytes> foldersNamedInBytes()
+    {
+        const std::string latin1 = "\xe9t\xe9";
+        return { { "Bytes42", "MixBusChainsForTheLeadVocals_Final2024" + latin1 + "_" },
+                 { "Bytes200", juce::String::repeatedString ("MixBusChains_", 16).substring (0, 196).toStdString() + latin1 + "_" } };
+    }
+}
+
+class NotUtf8Refusals : public NamedMessageFit, public ::testing::WithParamInterface<std::tuple<NotUtf8Refusal, FolderNamedInBytes>>
+{
+protected:
+    void makeMessage()
+    {
+        const auto& bytes = std::get<1> (GetParam()).bytes;
+        ASSERT_EQ (std::get<1> (GetParam()).title, "Bytes" + std::to_string (bytes.size()));
+        const auto folder = storage::getBankRoot().getChildFile (Platform::nameFromDisk (bytes.c_str()));
+        const auto refusal = std::get<0> (GetParam()).text (folder.getChildFile ("Good.HalvessaPreset"));
+        ASSERT_EQ (refusal.getName(), storage::getShownFolderName (folder)) << "the message marks the folder's name: " << refusal;
+        ASSERT_NO_FATAL_FAILURE (setMessage (refusal));
+    }
+};
+
+TEST_P (NotUtf8Refusals, MarkTheNameAndStayInsideTheHelpBarOffTheControls)
+{
+    ASSERT_NO_FATAL_FAILURE (makeMessage());
+    expectInTheHelpBarAtEverySize();
+}
+
+TEST_P (NotUtf8Refusals, MarkTheNameAndStayInsideTheStripAtNinePixelsOrMore)
+{
+    ASSERT_NO_FATAL_FAILURE (makeMessage());
+    expectInTheStripOfTheSmallestWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryRefusal, NotUtf8Refusals,
+                          ::testing::Combine (::testing::ValuesIn (refusalsForNamesNotUtf8()), ::testing::ValuesIn (foldersNamedInBytes())),
+                          [] (const auto& pair) { return std::string (std::get<0> (pair.param).title) + std::get<1> (pair.param).title; });
+
+//==============================================================================
+TEST_F (EditorWithBank, AMessageTooLongForTheStripBelowTheButtonsShowsOverTheMeterUntilTheBrowserCoversIt)
+{
+    auto editor = openAt (285);
+    const auto below = areaOf (*editor, ParameterIds::phaseFlip).getBottom();
+    const auto meter = areaOf (*editor, ChromeNames::meter);
+    ASSERT_FALSE (meter.isEmpty());
+
+    browser->setStatus ("The bank has no presets.");
+    EXPECT_GE (editor->getHelpBarArea().getY(), below) << "a short one stays below the buttons";
+
+    const auto notice = damagedSettingsNotice();
+    browser->setStatus (notice);
+    EXPECT_EQ (editor->helpTextShown, notice);
+    const auto overMeter = editor->getHelpBarArea();
+    EXPECT_GE (overMeter.getY(), meter.getY() - 1.0f);
+    EXPECT_LE (overMeter.getBottom(), meter.getBottom() + 1.0f);
+    EXPECT_NEAR (overMeter.getCentreY(), meter.getCentreY(), 1.0f) << "centred on the meter window";
+
+    // The browser opens over the meter window: the message still held moves below the
+    // buttons, shortened to the strip there, and comes back when the browser closes.
+    bar->onOpenBrowser();
+    tick (*editor, PluginEditor::stateTimerId);
+    ASSERT_TRUE (browser->isVisible());
+    EXPECT_GE (editor->getHelpBarArea().getY(), below);
+    EXPECT_FALSE (editor->getHelpBarArea().intersects (browser->getBounds().toFloat()));
+    EXPECT_TRUE (editor->helpTextShown.endsWith ("...")) << editor->helpTextShown;
+    HelpBarChecks::expectInsideItsBoxAndOffTheControls (*editor);
+
+    bar->onOpenBrowser();
+    tick (*editor, PluginEditor::stateTimerId);
+    ASSERT_FALSE (browser->isVisible());
+    EXPECT_EQ (editor->helpTextShown, notice);
+    EXPECT_EQ (editor->getHelpBarArea(), overMeter);
+}
 
 //==============================================================================
 struct MessageShot
@@ -429,15 +584,20 @@ TEST_P (BankMessageScreenshots, TheLongestMessagesInTheHelpBarAndTheStrip)
 
     const juce::String stepMessage = StepRules::describeNoneReadable (presetsNamed (3), true);
     browser->setStatus (stepMessage);
-    const auto stepBar = editor->getHelpBarArea();
+    EXPECT_FALSE (editor->helpBarOverMeter) << "two lines fit below the buttons";
+    HelpBarChecks::expectInsideItsBoxAndOffTheControls (*editor);
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "help-bar-step-message-" + suffix).existsAsFile());
 
-    const juce::String longest = "The folder that held " + q (name) + " was renamed, moved or deleted outside Halvessa. Halvessa does not "
-                                 "guess which folder it became. Nothing was renamed - close this, find the preset in the browser and rename it there.";
+    const StatusMessage longest = "The folder that held " + q (name) + " was renamed, moved or deleted outside Halvessa. Halvessa does not "
+                                  "guess which folder it became. Nothing was renamed - close this, find the preset in the browser and rename it there.";
     browser->setStatus (longest);
-    EXPECT_LT (editor->getHelpBarArea().getY(), stepBar.getY()) << "a longer message grows the bar upwards";
-    EXPECT_EQ (editor->getHelpBarArea().getBottom(), stepBar.getBottom()) << "from the same bottom edge";
+    EXPECT_TRUE (editor->helpBarOverMeter) << "six lines show over the meter window";
+    HelpBarChecks::expectInsideItsBoxAndOffTheControls (*editor);
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "help-bar-longest-message-" + suffix).existsAsFile());
+
+    browser->setStatus (damagedSettingsNotice());
+    HelpBarChecks::expectInsideItsBoxAndOffTheControls (*editor);
+    EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "help-bar-settings-notice-" + suffix).existsAsFile());
 
     // The longest names the rules allow: the name shortened in the middle, the words whole.
     const auto names = longestNames();

@@ -252,3 +252,48 @@ TEST (WrappedMessageFit, ShrinksTheFontNoFurtherThanItsFloorThenShortensTheName)
     EXPECT_LE (layout.getWidth(), strip.getWidth() + 0.01f);
     EXPECT_LE (layout.getHeight(), strip.getHeight() + 0.01f);
 }
+
+TEST (WrappedMessageFit, AWordWiderThanTheBoxEndsInsideItThoughNothingInTheMessageIsMarked)
+{
+    // The strip at the 9 pixel floor, and a folder name of 200 bytes without a blank, in a
+    // message that marks nothing: it used to lay out 899 pixels wide in the strip's 666.
+    const juce::Rectangle<float> strip { 0.0f, 0.0f, 666.0f, 29.0f };
+    const auto font = interAt (14.7f);
+    constexpr float floor = 9.0f;
+    const auto folder = juce::String::repeatedString ("MixBusChains_", 16).substring (0, 200);
+    const StatusMessage plain ("\"" + folder + "\": the name is not valid UTF-8: rename it in your file manager.");
+    ASSERT_EQ (plain.getNameLength(), 0);
+
+    const auto fitted = TextFitting::fitWrappedMessage (plain, font, strip, floor);
+    const auto layout = TextFitting::layoutWrappedText (fitted.text, font.withHeight (fitted.fontHeight), strip.getWidth(),
+                                                        juce::Colours::white, juce::Justification::topLeft);
+    EXPECT_LE (layout.getWidth(), strip.getWidth() + 0.01f) << fitted.text;
+    EXPECT_LE (layout.getHeight(), strip.getHeight() + 0.01f) << fitted.text;
+    EXPECT_TRUE (fitted.text.startsWith ("\"MixBusChains_MixBusChains_")) << "the word's start shows: " << fitted.text;
+    EXPECT_TRUE (fitted.text.contains (ellipsis)) << fitted.text;
+}
+
+TEST (WordCutting, CutsOnlyTheWordsWiderThanTheWidthAndKeepsTheirStart)
+{
+    const auto font = interAt (13.5f);
+    constexpr float width = 253.0f;
+    const auto ordinary = juce::String ("Skipped two presets that could not be read.");
+    EXPECT_EQ (TextFitting::cutWordsToWidth (ordinary, font, width), ordinary);
+
+    const auto longWord = juce::String::repeatedString ("LeadVocalBusGlue", 6);
+    const auto cut = TextFitting::cutWordsToWidth ("Saved " + longWord + " here.", font, width);
+    const auto words = juce::StringArray::fromTokens (cut, " ", "");
+    ASSERT_EQ (words.size(), 3) << cut;
+    EXPECT_EQ (words[0], "Saved");
+    EXPECT_TRUE (words[1].startsWith ("LeadVocalBusGlueLead")) << cut;
+    EXPECT_TRUE (words[1].endsWith (ellipsis)) << cut;
+    EXPECT_LE (widthOf (words[1], 13.5f), width + 0.01f);
+    const auto kept = words[1].length() - 1;
+    EXPECT_GT (widthOf (longWord.substring (0, kept + 1) + ellipsis, 13.5f), width) << "no more was cut than it takes";
+    EXPECT_EQ (words[2], "here.");
+
+    // A letter and its accent typed apart stay together at the cut.
+    const auto accented = juce::String::repeatedString (juce::String ("e") + juce::String::charToString (0x301), 80);
+    const auto cutAccents = TextFitting::cutWordsToWidth (accented, font, width);
+    EXPECT_TRUE (cutAccents.endsWith (juce::String::charToString (0x301) + ellipsis)) << "no accent torn from its letter";
+}

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "core/storage/GlobalSettings.h"
+#include "support/HelpBarChecks.h"
+#include "support/ScratchFolder.h"
 
 namespace
 {
@@ -110,3 +112,46 @@ TEST_P (LongestNameSaved, SaysSavedWithTheNameShortenedInTheMiddleAtASizeThatRea
 }
 
 INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, LongestNameSaved, everyThemeShot(), nameOfThemeShot);
+
+//==============================================================================
+namespace
+{
+    class NameNotUtf8InTheHelpBar : public BrowserWindowFixture, public ::testing::WithParamInterface<ThemeShot>
+    {
+    };
+}
+
+TEST_P (NameNotUtf8InTheHelpBar, TheBarsArrowPastItSaysWhyWithTheLongFolderNameShortenedAndCoversNoControl)
+{
+    // A folder named in Latin-1 by another system, 42 bytes without a blank: wider than the
+    // help bar. It sorts last, so the bar's left arrow from the Default steps past its preset.
+    const std::string folderBytes = "VocalChainsForTheLeadSinger_Final_2024\xe9t\xe9_";
+    ASSERT_EQ (folderBytes.size(), 42u);
+    const auto odd = TestHelpers::makeFolderNamedInBytes (storage::getBankRoot(), folderBytes);
+    TestHelpers::moveToNameInBytes (writeBrowserTestPreset ("incoming.HalvessaPreset", 6.0f), odd, "Good.HalvessaPreset");
+    const auto shot = GetParam();
+    ASSERT_NO_FATAL_FAILURE (openInTheme (shot.globalTheme, shot.width));
+    ASSERT_FALSE (browser->isVisible());
+
+    ASSERT_TRUE (input.click (*bar, bar->leftArrowArea.getCentre()));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return processor->getLoadedPresetName() == "Snare"; }));
+    const auto why = "Skipped \"Good\" is in \"" + storage::getShownFolderName (odd)
+                     + "\": the name is not valid UTF-8: rename it in your file manager.";
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return editor->helpText == why; })) << editor->helpText;
+
+    // As it is drawn: the fixed words whole, the folder's name shortened in the middle, and
+    // nothing past the bar nor the bar over a control.
+    const auto& shown = editor->helpTextShown;
+    EXPECT_TRUE (shown.startsWith ("Skipped \"Good\" is in \"VocalChains")) << shown;
+    EXPECT_TRUE (shown.endsWith ("_\": the name is not valid UTF-8: rename it in your file manager.")) << shown;
+    EXPECT_TRUE (shown.containsChar (StatusMessage::ellipsis)) << shown;
+    HelpBarChecks::expectInsideItsBoxAndOffTheControls (*editor);
+
+    GuiHarness::settle();
+    const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
+    EXPECT_GT (countPixelsNear (picture, editor->helpTextArea.getSmallestIntegerContainer(), juce::Colours::white), 100)
+        << "the message shows on screen";
+    EXPECT_TRUE (writeScreenshot ("help-bar-folder-name-not-utf8", shot).existsAsFile());
+}
+
+INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, NameNotUtf8InTheHelpBar, everyThemeShot(), nameOfThemeShot);

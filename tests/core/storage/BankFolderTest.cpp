@@ -171,6 +171,8 @@ TEST_F (BankFolderTest, ARootThatCannotBeCreatedIsExplainedWithItsPath)
     ASSERT_TRUE (root.deleteRecursively());
     ASSERT_TRUE (Platform::setFolderLocked (parent, true));
     EXPECT_EQ (describeBankRootProblem(), start + "no permission to create a folder in \"" + parent.getFullPathName() + "\"" + end);
+    EXPECT_EQ (describeBankRootProblem().getName(), root.getFullPathName())
+        << "the bank's path, one long word, is what a box too narrow for it shortens";
     Platform::setFolderLocked (parent, false);
     ASSERT_TRUE (createBankFolder (root).wasOk());
 }

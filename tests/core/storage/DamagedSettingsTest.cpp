@@ -120,7 +120,7 @@ TEST_F (DamagedSettingsFile, TheFirstStarKeepsEverySettingThatWasStillReadable)
 
     const auto preset = getBankRoot().getChildFile ("C/z.HalvessaPreset");
     writeBytes (preset, "x");
-    juce::String error;
+    StatusMessage error;
     ASSERT_TRUE (toggleFavourite (preset, error)) << error;
 
     EXPECT_TRUE (openGlobalSettings()->isValidFile()) << "rewritten whole";
@@ -170,7 +170,7 @@ TEST_F (DamagedSettingsFile, WithoutAKeptCopyNothingIsSavedOverIt)
 
     const auto preset = getBankRoot().getChildFile ("C/z.HalvessaPreset");
     writeBytes (preset, "x");
-    juce::String error;
+    StatusMessage error;
     EXPECT_FALSE (toggleFavourite (preset, error));
     EXPECT_EQ (error, getFavouritesSaveErrorText());
     EXPECT_EQ (readBytes (file), damaged);
@@ -251,7 +251,7 @@ TEST_F (DamagedSettingsFile, ANamedPipeInPlaceOfTheSettingsFileIsNotWaitedOnAndS
 
     const auto preset = getBankRoot().getChildFile ("C/z.HalvessaPreset");
     writeBytes (preset, "x");
-    juce::String error;
+    StatusMessage error;
     bool starred = true;
     ASSERT_TRUE (answersWithoutAWriter (file, [&] { starred = toggleFavourite (preset, error); }));
     EXPECT_FALSE (starred);

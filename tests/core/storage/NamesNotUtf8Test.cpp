@@ -59,7 +59,7 @@ TEST_F (NamesNotUtf8, SuchAPresetIsNotStarredAndTheStarsSayWhy)
     const auto good = presetNamedInBytes (folder, "Good.HalvessaPreset", 5.0f);
     const auto bad = presetNamedInBytes (root(), "bad\xff\xfe.HalvessaPreset", 6.0f);
 
-    juce::String error;
+    StatusMessage error;
     EXPECT_FALSE (storage::toggleFavourite (bad, error));
     EXPECT_EQ (error, "\"bad" + replacement + replacement + "\": the name is not valid UTF-8: rename it in your file manager. "
                       "It was not starred.");
@@ -117,6 +117,9 @@ struct DescribeCase
     const char* what;
     const char* relativeBytes;
     juce::String expected;
+    /** The name marked as the part a message too long for its box may shorten: the longer
+        of the two a message names. */
+    juce::String marked;
 };
 
 class DescribeNameNotUtf8 : public ::testing::TestWithParam<DescribeCase> {};
@@ -125,16 +128,19 @@ TEST_P (DescribeNameNotUtf8, NamesTheEntryAndTheNameToRename)
 {
     const auto& c = GetParam();
     const auto entry = juce::File ("/bank").getChildFile (Platform::nameFromDisk (c.relativeBytes));
-    EXPECT_EQ (storage::describeNameNotUtf8 (entry), c.expected) << c.what;
+    const auto message = storage::describeNameNotUtf8 (entry);
+    EXPECT_EQ (message, c.expected) << c.what;
+    EXPECT_EQ (message.getName(), c.marked) << c.what;
 }
 
 const juce::String notUtf8 { ": the name is not valid UTF-8: rename it in your file manager." };
 
 INSTANTIATE_TEST_SUITE_P (Paths, DescribeNameNotUtf8, ::testing::Values (
-    DescribeCase { "a preset", "bad\xff.HalvessaPreset", "\"bad" + replacement + "\"" + notUtf8 },
-    DescribeCase { "a folder", "Fold\xff" "er", "\"Fold" + replacement + "er\"" + notUtf8 },
+    DescribeCase { "a preset", "bad\xff.HalvessaPreset", "\"bad" + replacement + "\"" + notUtf8, "bad" + replacement },
+    DescribeCase { "a folder", "Fold\xff" "er", "\"Fold" + replacement + "er\"" + notUtf8, "Fold" + replacement + "er" },
     DescribeCase { "a preset in such a folder", "Fold\xff" "er/Good.HalvessaPreset",
-                   "\"Good\" is in \"Fold" + replacement + "er\"" + notUtf8 },
-    DescribeCase { "the nearest such folder", "A\xff/Mid/B\xfe/Good.HalvessaPreset", "\"Good\" is in \"B" + replacement + "\"" + notUtf8 },
-    DescribeCase { "a UTF-8 path", "Caf\xc3\xa9/Good.HalvessaPreset", "" }));
+                   "\"Good\" is in \"Fold" + replacement + "er\"" + notUtf8, "Fold" + replacement + "er" },
+    DescribeCase { "the nearest such folder", "A\xff/Mid/B\xfe/Good.HalvessaPreset", "\"Good\" is in \"B" + replacement + "\"" + notUtf8,
+                   "Good" },
+    DescribeCase { "a UTF-8 path", "Caf\xc3\xa9/Good.HalvessaPreset", "", "" }));
 }
