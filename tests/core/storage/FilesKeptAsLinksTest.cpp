@@ -76,7 +76,7 @@ TEST_F (FilesKeptAsLinks, AStarIsSavedInTheFileTheSettingsLinkLeadsToAndTheLinkS
     const auto target = real.getRelativePathFrom (settings.getParentDirectory()).toStdString();
     ASSERT_NO_FATAL_FAILURE (makeLink (settings, target));
 
-    juce::String error;
+    StatusMessage error;
     ASSERT_TRUE (toggleFavourite (starC(), error)) << error;
 
     EXPECT_TRUE (isLink (settings)) << "still a link";
@@ -94,7 +94,7 @@ TEST_F (FilesKeptAsLinks, ASettingsLinkToAFileNotWrittenYetIsSavedThrough)
     const auto real = dotfiles / "Globals.settings";
     ASSERT_NO_FATAL_FAILURE (makeLink (settings, real.getFullPathName().toStdString()));
 
-    juce::String error;
+    StatusMessage error;
     ASSERT_TRUE (toggleFavourite (starC(), error)) << error;
 
     EXPECT_TRUE (isLink (settings));
@@ -127,7 +127,7 @@ TEST_F (FilesKeptAsLinks, ASettingsLinkThatLoopsIsToldAndNothingIsSavedInItsPlac
     ASSERT_NO_FATAL_FAILURE (makeLink (settings, other.getFileName().toStdString()));
     ASSERT_NO_FATAL_FAILURE (makeLink (other, settings.getFileName().toStdString()));
 
-    juce::String error;
+    StatusMessage error;
     EXPECT_FALSE (toggleFavourite (starC(), error));
     EXPECT_EQ (error, getFavouritesSaveErrorText());
     EXPECT_TRUE (isLink (settings) && isLink (other)) << "both links are left as they are";

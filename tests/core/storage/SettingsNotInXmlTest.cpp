@@ -72,7 +72,7 @@ TEST_P (SettingsNotInXml, IsKeptAndToldAndTheNextStarSavesNothingJuceMadeOfIt)
 
     const auto preset = getBankRoot().getChildFile ("C/z.HalvessaPreset");
     writeBytes (preset, "x");
-    juce::String error;
+    StatusMessage error;
     ASSERT_TRUE (toggleFavourite (preset, error)) << error;
 
     EXPECT_NE (juce::parseXML (file), nullptr) << "saved as XML";
