@@ -13,7 +13,7 @@
 
 namespace
 {
-    constexpr const char* pluginUri = "https://corvath.audio/plugins/halvessa";
+    using LilvSupport::pluginUri;
     constexpr const char* presetClassUri = "http://lv2plug.in/ns/ext/presets#Preset";
     constexpr const char* compressorClassUri = LILV_NS_LV2 "CompressorPlugin";
     /** Where Debian's lv2-dev puts LV2's own class tree, which hosts load with the plug-ins. */
