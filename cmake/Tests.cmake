@@ -227,11 +227,11 @@ if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR
         # the keyboard focus: never while a GUI test is typing.
         gtest_discover_tests(halvessa_host_tests
             DISCOVERY_MODE PRE_TEST
-            TEST_FILTER "-HostEditor*:*/HostEditor.*"
+            TEST_FILTER "-HostEditor*:*/HostEditor*"
             PROPERTIES LABELS "host" TIMEOUT 600)
         gtest_discover_tests(halvessa_host_tests
             DISCOVERY_MODE PRE_TEST
-            TEST_FILTER "HostEditor*:*/HostEditor.*"
+            TEST_FILTER "HostEditor*:*/HostEditor*"
             PROPERTIES LABELS "host" TIMEOUT 600 RESOURCE_LOCK x11_pointer)
     endif()
 endif()

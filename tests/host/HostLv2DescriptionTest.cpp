@@ -13,7 +13,7 @@
 
 namespace
 {
-    constexpr const char* pluginUri = "https://corvath.audio/plugins/halvessa";
+    using LilvSupport::pluginUri;
     constexpr const char* presetClassUri = "http://lv2plug.in/ns/ext/presets#Preset";
     constexpr const char* compressorClassUri = LILV_NS_LV2 "CompressorPlugin";
     /** Where Debian's lv2-dev puts LV2's own class tree, which hosts load with the plug-ins. */
@@ -217,6 +217,17 @@ TEST_P (BuiltLv2Parameters, AreDescribedAsTheyAreWithTheirStoredSymbolsAndRanges
     EXPECT_EQ (number (LILV_NS_LV2 "minimum"), c.minimum);
     EXPECT_EQ (number (LILV_NS_LV2 "maximum"), c.maximum);
     EXPECT_EQ (number (LILV_NS_LV2 "default"), c.defaultValue);
+
+    // Lint tools read each number against the range: a decimal ("0.0") for atom:Float, a whole
+    // number for atom:Int. A switch's default stays the 0 or 1 every host reads.
+    if (juce::String (c.range) != "Bool")
+        for (auto* predicate : { LILV_NS_LV2 "minimum", LILV_NS_LV2 "maximum", LILV_NS_LV2 "default" })
+        {
+            const auto node = get (parameter.get(), predicate);
+            ASSERT_NE (node, nullptr) << predicate;
+            EXPECT_TRUE (juce::String (c.range) == "Float" ? lilv_node_is_float (node.get()) : lilv_node_is_int (node.get()))
+                << predicate << " is written " << text (node.get());
+        }
 
     juce::StringArray properties;
     const auto propertyNodes = find (parameter.get(), LILV_NS_LV2 "portProperty");

@@ -13,11 +13,10 @@
 
 namespace
 {
-    constexpr const char* pluginUri = "https://corvath.audio/plugins/halvessa";
-    constexpr const char* stateChangedUri = "http://lv2plug.in/ns/ext/state#StateChanged";
-    constexpr const char* patchSetUri = "http://lv2plug.in/ns/ext/patch#Set";
-
-    juce::String propertyUri (const juce::String& id) { return juce::String (pluginUri) + ":" + id; }
+    using LilvSupport::pluginUri;
+    const auto propertyUri = LilvSupport::parameterUri;
+    constexpr const char* stateChangedUri = LilvHost::stateChangedType;
+    constexpr const char* patchSetUri = LilvHost::patchSetType;
 
     struct ValueCase
     {
@@ -186,6 +185,19 @@ TEST_F (Lv2HostLearnsValues, EveryRestoreOfAStoredSessionSendsEveryValue)
         auto* entry = xml->getChildByAttribute ("id", c.id);
         ASSERT_NE (entry, nullptr) << c.id;
         EXPECT_NEAR (entry->getDoubleAttribute ("value"), c.value, 1e-5) << c.id;
+    }
+}
+
+TEST_F (Lv2HostLearnsValues, TheHostsEnabledPortIsNoneOfItsParametersNorAChangeOfTheUsers)
+{
+    host->runBlock();
+    // The port has a bypass of its own in the plug-in: the product's Bypass keeps what the user
+    // set, and the host's session is not marked modified by its own switch.
+    for (const auto enabled : { false, true })
+    {
+        host->setEnabled (enabled);
+        EXPECT_TRUE (host->runBlock().empty()) << "enabled " << (int) enabled;
+        EXPECT_TRUE (host->runBlock().empty()) << "enabled " << (int) enabled;
     }
 }
 

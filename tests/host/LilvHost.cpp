@@ -1,8 +1,6 @@
 #include "host/LilvHost.h"
 
 #include <lv2/buf-size/buf-size.h>
-#include <lv2/patch/patch.h>
-#include <lv2/state/state.h>
 
 #include <cstring>
 

@@ -11,6 +11,8 @@
 #include <lv2/atom/util.h>
 #pragma GCC diagnostic pop
 #include <lv2/options/options.h>
+#include <lv2/patch/patch.h>
+#include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
 #include <functional>
@@ -22,6 +24,12 @@
 
 namespace LilvSupport
 {
+    /** The plug-in's URI, as its bundle describes it. */
+    constexpr const char* pluginUri = "https://corvath.audio/plugins/halvessa";
+
+    /** A parameter's property URI, as hosts store and send it: the plug-in's URI and its ID. */
+    inline juce::String parameterUri (const juce::String& id) { return juce::String (pluginUri) + ":" + id; }
+
     /** A node lilv hands over to the caller, freed with it. */
     struct NodeDeleter { void operator() (LilvNode* n) const { lilv_node_free (n); } };
     using Node = std::unique_ptr<LilvNode, NodeDeleter>;
@@ -70,6 +78,19 @@ public:
     /** The host's side of a session load or a preset load: the plug-in's own state interface. */
     bool restoreState (const State& state);
 
+    /** The host's "enabled" control port: off bypasses the plug-in from the next block. */
+    void setEnabled (bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled ? 1.0f : 0.0f; }
+
+    /** What a host hands the plug-in's own window (LilvEditor): the loaded description, the
+        instance (for instance access) and the URI map. */
+    const LilvPlugin* getPlugin() const noexcept { return plugin; }
+    LV2_Handle getInstanceHandle() const noexcept { return instance != nullptr ? lilv_instance_get_handle (instance) : nullptr; }
+    LV2_URID_Map* getMapFeature() noexcept { return &mapFeatureData; }
+    LV2_URID_Unmap* getUnmapFeature() noexcept { return &unmapFeatureData; }
+
+    static constexpr const char* patchSetType = LV2_PATCH__Set;
+    /** Tells the host the plug-in's state changed: Ardour marks its session modified. */
+    static constexpr const char* stateChangedType = LV2_STATE__StateChanged;
     static constexpr const char* floatType = LV2_ATOM__Float;
     static constexpr const char* intType = LV2_ATOM__Int;
     static constexpr const char* boolType = LV2_ATOM__Bool;
