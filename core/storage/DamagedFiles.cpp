@@ -5,6 +5,7 @@
 #include "core/storage/StorageNotices.h"
 #include "core/storage/TextRules.h"
 #include "platform/FileIdentity.h"
+#include "platform/PathJoin.h"
 
 #include <string_view>
 
@@ -52,7 +53,7 @@ namespace
         const auto stamp = juce::Time::getCurrentTime().formatted ("%Y-%m-%d_%H-%M-%S");
         for (int n = 1; n <= maxCopiesPerSecond; ++n)
         {
-            const auto copy = folder.getChildFile (prefix + stamp + (n == 1 ? juce::String() : "-" + juce::String (n)));
+            const auto copy = Platform::joinName (folder, prefix + stamp + (n == 1 ? juce::String() : "-" + juce::String (n)));
             if (copy.exists())
                 continue;
             if (writeNewFileAtomically (copy, bytes.getData(), bytes.getSize()))

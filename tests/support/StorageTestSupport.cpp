@@ -5,6 +5,8 @@
 #include "core/storage/PresetFile.h"
 #include "core/storage/StorageNotices.h"
 
+#include <cstdlib>
+
 namespace StorageTest
 {
 std::string makeContainer (const std::string& xmlText)
@@ -33,6 +35,30 @@ void writePresetText (const juce::File& file, const std::string& xmlText)
 juce::Array<juce::File> keptCopiesOf (const juce::File& file)
 {
     return file.getParentDirectory().findChildFiles (juce::File::findFiles, false, file.getFileName() + ".damaged-*");
+}
+
+std::string describeHomeOutsideTheBank()
+{
+    const auto fromEnvironment = [] (const char* name) { return juce::File (juce::CharPointer_UTF8 (std::getenv (name))); };
+    // The desktop libraries keep caches of their own (GIO's dconf) in the cache folder.
+    const juce::Array<juce::File> places { storage::getBankRoot(), storage::getGlobalSettingsFile().getParentDirectory(),
+                                           TestHelpers::below (fromEnvironment ("XDG_DATA_HOME"), "Trash"),
+                                           fromEnvironment ("XDG_CACHE_HOME") };
+    // Made first, so that the folders holding them are there before and after.
+    for (const auto& place : places)
+        place.createDirectory();
+    return TestHelpers::describeTreeBytes (juce::File::getSpecialLocation (juce::File::userHomeDirectory), places);
+}
+
+ScratchWorkingFolder::ScratchWorkingFolder()
+    : previous (juce::File::getCurrentWorkingDirectory())
+{
+    folder.get().setAsCurrentWorkingDirectory();
+}
+
+ScratchWorkingFolder::~ScratchWorkingFolder()
+{
+    previous.setAsCurrentWorkingDirectory();
 }
 
 namespace
