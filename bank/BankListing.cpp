@@ -5,6 +5,7 @@
 #include "core/PluginProcessor.h"
 #include "core/storage/SearchText.h"
 #include "core/storage/TextRules.h"
+#include "platform/PathJoin.h"
 
 namespace
 {
@@ -68,6 +69,6 @@ juce::Array<juce::File> BankListing::getPresets (const juce::File& folder) const
 
     presets.ensureStorageAllocated ((int) found->second.size());
     for (const auto& name : found->second)
-        presets.add (folder.getChildFile (name));
+        presets.add (Platform::joinName (folder, name));
     return presets;
 }

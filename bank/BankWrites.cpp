@@ -6,6 +6,7 @@
 #include "core/storage/Favourites.h"
 #include "core/storage/SavePlanning.h"
 #include "core/storage/TextRules.h"
+#include "platform/PathJoin.h"
 #include "platform/Trash.h"
 
 namespace BankWrites
@@ -134,7 +135,7 @@ juce::File followIntoMovedFolder (const juce::File& loadedPath, const juce::File
 {
     if (loadedPath == juce::File() || ! loadedPath.isAChildOf (oldFolder))
         return {};
-    return newFolder.getChildFile (loadedPath.getRelativePathFrom (oldFolder));
+    return Platform::joinRelativePath (newFolder, loadedPath.getRelativePathFrom (oldFolder));
 }
 }
 }

@@ -3,6 +3,7 @@
 #include "bank/BankEntryCheck.h"
 #include "core/storage/BankFolder.h"
 #include "core/storage/Favourites.h"
+#include "platform/PathJoin.h"
 
 namespace BankWrites
 {
@@ -39,7 +40,7 @@ namespace
     Outcome moveWithStars (const juce::File& source, const juce::File& destination, const StatusMessage& taken,
                            const StatusMessage& failed, int& starsMoved, juce::String& starError)
     {
-        const auto target = destination.getChildFile (source.getFileName());
+        const auto target = Platform::joinName (destination, source.getFileName());
         if (const auto problem = renameUnlessTaken (source, target, taken, failed); problem.isNotEmpty())
             return refused (problem);
 

@@ -9,6 +9,7 @@
 #include "core/storage/SavePlanning.h"
 #include "core/storage/TextRules.h"
 #include "platform/FileTimes.h"
+#include "platform/PathJoin.h"
 
 namespace BankWrites
 {
@@ -72,7 +73,7 @@ Outcome renamePreset (const RenameRecord& record, const juce::String& newNameTex
     if (const auto problem = storage::capitaliseFirst (storage::validatePresetName (snapshot.name)); problem.isNotEmpty())
         return refused (problem);
 
-    const auto target = file.getParentDirectory().getChildFile (snapshot.name + ProductInfo::presetExtension);
+    const auto target = Platform::joinName (file.getParentDirectory(), snapshot.name + ProductInfo::presetExtension);
     if (const auto problem = renameUnlessTaken (file, target, quoted (snapshot.name) + " already exists there. Nothing was renamed.",
                                                 "Could not rename that file to " + quoted (snapshot.name) + ". Something took "
                                                 "that name just now, or the folder refused the write. Nothing was renamed.");
@@ -119,7 +120,7 @@ Outcome renameFolder (const juce::File& folder, const juce::String& nameText, co
         return unchanged;
     }
 
-    const auto target = folder.getParentDirectory().getChildFile (name);
+    const auto target = Platform::joinName (folder.getParentDirectory(), name);
     const auto taken = quoted (name) + " already exists.";
     if (! BankEntryCheck::isSameEntry (target, folder) && BankEntryCheck::entryExists (target))
         return refused (taken);
@@ -161,7 +162,7 @@ Outcome createFolder (const juce::File& parent, const juce::String& nameText)
         return refused (problem);
 
     const auto root = storage::getBankRoot();
-    const auto target = parent.getChildFile (name);
+    const auto target = Platform::joinName (parent, name);
     const auto parentKind = BankEntryCheck::getKind (parent);
     const bool parentUsable = parent != juce::File()
                            && (parent == root

@@ -10,6 +10,7 @@
 #include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 #include "platform/FolderEntries.h"
+#include "platform/PathJoin.h"
 
 namespace
 {
@@ -75,7 +76,7 @@ void VXBankBrowser::rescan()
 
     folderPaths.add (root);
     for (const auto& r : relative)
-        folderPaths.add (root.getChildFile (r));
+        folderPaths.add (Platform::joinRelativePath (root, r));
 
     selectedFolderIndex = juce::jmax (0, StepRules::lastIndexOfPath (folderPaths, rememberedFolder));
 
@@ -134,7 +135,7 @@ juce::Array<juce::File> VXBankBrowser::collectFolderPresets (const juce::File& f
 
     presets.ensureStorageAllocated ((int) names.size());
     for (const auto& name : names)
-        presets.add (folder.getChildFile (name));
+        presets.add (Platform::joinName (folder, name));
     return presets;
 }
 

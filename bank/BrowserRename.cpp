@@ -2,6 +2,7 @@
 
 #include "bank/BankWrites.h"
 #include "core/storage/AtomicFileWriter.h"
+#include "platform/PathJoin.h"
 
 namespace
 {
@@ -157,7 +158,7 @@ void VXBankBrowser::applyFolderPanel()
     showFolder (outcome.entry);
 
     if (renaming && selectedPreset.isNotEmpty() && juce::File (selectedPreset).isAChildOf (oldFolder))
-        selectPresetFile (outcome.entry.getChildFile (juce::File (selectedPreset).getRelativePathFrom (oldFolder)));
+        selectPresetFile (Platform::joinRelativePath (outcome.entry, juce::File (selectedPreset).getRelativePathFrom (oldFolder)));
     setStatus (outcome.status);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/FileIdentity.h"
 
 #include "platform/DiskNames.h"
+#include "platform/PathJoin.h"
 
 #include <climits>
 #include <cstdlib>
@@ -127,6 +128,6 @@ juce::File resolveLinks (const juce::File& file)
     const auto parent = file.getParentDirectory();
     if (parent == file)
         return file;
-    return resolveLinks (parent).getChildFile (file.getFileName());
+    return joinName (resolveLinks (parent), file.getFileName());
 }
 }

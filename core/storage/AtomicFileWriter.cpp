@@ -6,6 +6,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/FileTimes.h"
 #include "platform/NoReplaceRename.h"
+#include "platform/PathJoin.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -33,7 +34,7 @@ namespace
             for (int attempt = 0; attempt < maxNameAttempts && fd < 0; ++attempt)
             {
                 const auto number = (juce::uint32) juce::Random::getSystemRandom().nextInt();
-                file = folder.getChildFile (juce::String (hidden ? "." : "") + makeTemporarySaveName (getPresetNameFromFile (target), number) + ext);
+                file = Platform::joinName (folder, juce::String (hidden ? "." : "") + makeTemporarySaveName (getPresetNameFromFile (target), number) + ext);
                 // Presets live in the user's Documents: other users may read them, never
                 // change them, whatever the umask allows. Narrowed further by the umask.
                 constexpr mode_t newFileMode = 0644;

@@ -6,6 +6,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/FolderEntries.h"
 #include "platform/Folders.h"
+#include "platform/PathJoin.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -91,13 +92,13 @@ juce::File getBankFileFromRelativePath (const juce::String& rel)
 {
     const auto root = getBankRoot();
     if (rel.isEmpty() || root == juce::File()
-        || rel.startsWithChar ('/') || rel.startsWithChar ('~') || hasDrivePrefix (rel)
+        || rel.startsWithChar ('/') || hasDrivePrefix (rel)
         || hasParentStep (rel) || rel.containsChar ('\\') || containsControlCharacter (rel) || Platform::hasNonUtf8Bytes (rel)
         || ! rel.endsWith (ProductInfo::presetExtension))
         return {};
 
-    const auto file = root.getChildFile (rel);
-    if (! file.isAChildOf (root))
+    const auto file = Platform::joinRelativePath (root, rel);
+    if (file == juce::File() || ! file.isAChildOf (root))
         return {};
 
     // A link inside the bank may lead anywhere: what the path resolves to must be in the bank.

@@ -30,10 +30,11 @@ namespace storage
         text could name that entry again). Two dots inside a name ("Verse..Chorus") are fine. */
     juce::String getBankRelativePath (const juce::File& file);
 
-    /** The preset file a relative path names: empty for an empty path, an absolute one, "~", a ".." part,
+    /** The preset file a relative path names: empty for an empty path, an absolute one, a ".." part,
         a backslash, a control character or a byte that is not UTF-8, a name without the preset
         extension, or anything that resolves outside the bank. Relative paths come from outside (a restored session, the
-        settings file), so nothing they say may reach beyond the bank. */
+        settings file), so nothing they say may reach beyond the bank. Each part is a name
+        (Platform::joinRelativePath): "~Warm.HalvessaPreset" and "~/x.HalvessaPreset" are presets in the bank. */
     juce::File getBankFileFromRelativePath (const juce::String& rel);
 
     /** Empty while the bank root is a folder. Otherwise, for the user, why the bank cannot be

@@ -8,6 +8,7 @@
 #include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileLinks.h"
+#include "platform/PathJoin.h"
 
 #include <cstring>
 #include <optional>
@@ -62,7 +63,7 @@ namespace
         const auto stamp = juce::Time::getCurrentTime().formatted ("%Y-%m-%d_%H-%M-%S");
         for (int n = 1; n <= maxCopiesPerSecond; ++n)
         {
-            const auto copy = folder.getChildFile (prefix + stamp + (n == 1 ? juce::String() : "-" + juce::String (n)));
+            const auto copy = Platform::joinName (folder, prefix + stamp + (n == 1 ? juce::String() : "-" + juce::String (n)));
             if (copy.exists())
                 continue;
             if (writeNewFileAtomically (copy, bytes.getData(), bytes.getSize()))

@@ -8,6 +8,7 @@
 #include "platform/FileTimes.h"
 #include "platform/FolderEntries.h"
 #include "platform/NoReplaceRename.h"
+#include "platform/PathJoin.h"
 
 #include <cstdio>
 
@@ -39,7 +40,7 @@ PresetSavePlan planPresetSave (const juce::File& loadedPath, juce::int64 loadedF
 
     if (saveAs)
     {
-        const auto target = folder.getChildFile (fileName);
+        const auto target = Platform::joinName (folder, fileName);
         if (! nothingLoaded && isSameFile (loadedPath, target))
             return refuse ("That IS the loaded preset. Use SAVE.");
         if (target.existsAsFile())
@@ -54,7 +55,7 @@ PresetSavePlan planPresetSave (const juce::File& loadedPath, juce::int64 loadedF
     if (hasChangedOnDisk (loadedPath, loadedFileTime))
         return refuse ("Changed on disk since you loaded it (another instance, or the file manager). Reload it, or use SAVE AS.");
 
-    const auto target = loadedPath.getParentDirectory().getChildFile (fileName);
+    const auto target = Platform::joinName (loadedPath.getParentDirectory(), fileName);
     if (target == loadedPath)
         return { target, {}, {} };
 

@@ -19,7 +19,7 @@ juce::File root()
 
 juce::File makeFolder (const juce::String& relativePath)
 {
-    const auto folder = root().getChildFile (relativePath);
+    const auto folder = TestHelpers::below (root(), relativePath);
     if (folder.createDirectory().failed())
         ADD_FAILURE() << "could not create " << relativePath;
     return folder;
@@ -76,7 +76,7 @@ juce::StringArray trashedNames()
 
 juce::String restorePathOf (const juce::String& trashedName)
 {
-    const auto info = trash().getChildFile ("info").getChildFile (trashedName + ".trashinfo");
+    const auto info = TestHelpers::below (trash(), "info/" + trashedName + ".trashinfo");
     for (const auto& line : juce::StringArray::fromLines (info.loadFileAsString()))
         if (line.startsWith ("Path="))
             return juce::URL::removeEscapeChars (line.fromFirstOccurrenceOf ("Path=", false, false));

@@ -33,12 +33,12 @@ juce::File writePreset (const juce::String& relativePath, float ratio, const juc
     snapshot.description = description;
     snapshot.tags = tags;
     snapshot.values[ParameterIds::ratio] = ratio;
-    return StorageTest::writePreset (bankRoot().getChildFile (relativePath), snapshot);
+    return StorageTest::writePreset (TestHelpers::below (bankRoot(), relativePath), snapshot);
 }
 
 juce::File writeFile (const juce::String& relativePath, const juce::String& text)
 {
-    return BankTest::writeText (bankRoot().getChildFile (relativePath), text);
+    return BankTest::writeText (TestHelpers::below (bankRoot(), relativePath), text);
 }
 
 juce::StringArray relativePaths (const juce::Array<juce::File>& files)

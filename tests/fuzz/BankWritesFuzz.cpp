@@ -1,7 +1,9 @@
 // libFuzzer target for the bank's writing operations: random names, relative paths and drop
 // descriptions go to the name rules, the bank path resolver and the save, rename, new folder,
 // move, delete and details operations, on a small bank that holds case variants, links to places
-// outside it, a dangling link, and a folder and a preset named in bytes that are not UTF-8.
+// outside it, a dangling link, a folder and a preset named in bytes that are not UTF-8, and
+// names that begin with '~' ("~" alone and "~root" among them, which a home-folder reading of
+// the name would take for a home).
 // After every operation it checks what the bank promises: nothing outside the bank is created,
 // changed, renamed or trashed; no file of the bank is lost (it is still in the bank or in the
 // Trash, with restore information pointing into the bank); every preset file still reads; no
@@ -26,6 +28,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/FileTimes.h"
 #include "platform/FolderEntries.h"
+#include "platform/PathJoin.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -36,6 +39,7 @@
 #include <fstream>
 #include <set>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,13 +62,28 @@ namespace
     juce::File outside() { return home().getChildFile ("Outside"); }
     juce::File trash() { return juce::File (juce::CharPointer_UTF8 (std::getenv ("XDG_DATA_HOME"))).getChildFile ("Trash"); }
     juce::File root() { return storage::getBankRoot(); }
+    juce::File working() { return home().getChildFile ("Working"); }
+
+    /** While it lives, the working folder is one in the temporary home, so that a path read
+        against it lands where describeOutside sees it. Only around the bank's operations:
+        libFuzzer reads the corpus folders it was given, relative ones too, against the
+        folder it was started in. */
+    class InWorkingFolder
+    {
+    public:
+        InWorkingFolder() { working().setAsCurrentWorkingDirectory(); }
+        ~InWorkingFolder() { started.setAsCurrentWorkingDirectory(); }
+
+    private:
+        const juce::File started { juce::File::getCurrentWorkingDirectory() };
+    };
 
     void writePreset (const juce::String& relative, const juce::String& description = {})
     {
         PresetSnapshot snapshot;
         snapshot.description = description;
         snapshot.values[ParameterIds::ratio] = 4.0f;
-        check (storage::writePresetFile (root().getChildFile (relative), snapshot, nullptr), "fixture written", relative);
+        check (storage::writePresetFile (Platform::joinRelativePath (root(), relative), snapshot, nullptr), "fixture written", relative);
     }
 
     void link (const juce::File& target, const juce::String& relative)
@@ -157,7 +176,8 @@ namespace
         emptyFolder (root());
         emptyFolder (trash().getChildFile ("files"));
         emptyFolder (trash().getChildFile ("info"));
-        for (auto* name : { "Default", "Warm", "warm", "Keys/Lead", "Keys/Deep/Pad", "DrumsAB/Kick", "Odd\\Name/Tone" })
+        for (auto* name : { "Default", "Warm", "warm", "Keys/Lead", "Keys/Deep/Pad", "DrumsAB/Kick", "Odd\\Name/Tone",
+                            "~Warm", "~Drums/Kick", "~/Tone", "~root/Tone", "Keys/~root" })
             writePreset (juce::String (name) + ProductInfo::presetExtension, "fixture");
         root().getChildFile ("Drums").createDirectory();
         root().getChildFile ("notes.txt").replaceWithText ("not a preset");
@@ -265,7 +285,7 @@ namespace
                 continue;
             for (const auto& entry : listing)
             {
-                all.add (folder.getChildFile (entry.name));
+                all.add (Platform::joinName (folder, entry.name));
                 if (entry.isFolder)
                     pending.push_back (all.getLast());
             }
@@ -300,7 +320,7 @@ namespace
     {
         const auto named = text (in);
         juce::File f;
-        switch (in.ConsumeIntegralInRange (0, 3))
+        switch (in.ConsumeIntegralInRange (0, 4))
         {
             case 0:
             {
@@ -310,6 +330,7 @@ namespace
             }
             case 1: f = root().getChildFile (named); break;
             case 2: f = home().getChildFile (named); break;
+            case 3: f = Platform::joinRelativePath (root(), named); break; // as the lists and stored paths name it
             default: f = BankEntryCheck::isRootedPath (named) ? juce::File (named) : juce::File(); break;
         }
 
@@ -333,6 +354,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     trash().getChildFile ("files").createDirectory();
     trash().getChildFile ("info").createDirectory();
     root().createDirectory();
+    working().createDirectory();
     return 0;
 }
 
@@ -348,6 +370,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     {
         const auto filesBefore = countFiles();
         BankWrites::Outcome outcome;
+        std::optional<InWorkingFolder> inWorkingFolder (std::in_place);
 
         switch (in.ConsumeIntegralInRange (0, 9))
         {
@@ -411,6 +434,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
                 break;
             }
         }
+        inWorkingFolder.reset();
 
         if (outcome.loadedNowAt != juce::File())
             loaded = outcome.loadedNowAt;

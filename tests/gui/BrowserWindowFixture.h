@@ -15,6 +15,7 @@
 #include "editor/InlineMenu.h"
 #include "support/EditorTestSupport.h"
 #include "support/GuiHarness.h"
+#include "support/ScratchFolder.h"
 #include "support/TestHelpers.h"
 
 #include <memory>
@@ -22,14 +23,14 @@
 /** A file in the bank, by its path from the bank's root. */
 inline juce::File bankFile (const juce::String& relative)
 {
-    return storage::getBankRoot().getChildFile (relative);
+    return TestHelpers::below (storage::getBankRoot(), relative);
 }
 
 inline juce::File writeBrowserTestPreset (const juce::String& relativePath, float ratio)
 {
     PresetSnapshot snapshot;
     snapshot.values[ParameterIds::ratio] = ratio;
-    const auto file = storage::getBankRoot().getChildFile (relativePath);
+    const auto file = bankFile (relativePath);
     storage::writePresetFile (file, snapshot, nullptr);
     return file;
 }

@@ -83,6 +83,9 @@ TEST (FileIdentity, ResolveLinksFollowsEveryComponent)
     const auto resolvedFolder = Platform::resolveLinks (folder.get());
     EXPECT_EQ (Platform::resolveLinks (folder / "link/inner"), resolvedFolder.getChildFile ("real/inner"));
     EXPECT_EQ (Platform::resolveLinks (folder / "link/not/yet"), resolvedFolder.getChildFile ("real/not/yet"));
+    for (const juce::String name : { "~Cold", "~", "~root" })
+        EXPECT_EQ (Platform::resolveLinks (folder / ("link/" + name)), below (resolvedFolder, "real/" + name))
+            << name << ": a name that is not there yet stays a name in the resolved folder";
 }
 
 TEST (NoReplaceRename, RenamesFilesAndFoldersButNeverReplaces)

@@ -29,6 +29,11 @@ ScratchFolder::~ScratchFolder()
     std::filesystem::remove (Platform::pathForDisk (folder), ignored);
 }
 
+juce::File ScratchFolder::operator/ (const juce::String& relative) const
+{
+    return TestHelpers::below (folder, relative);
+}
+
 void ScratchFolder::emptyFolder (const juce::File& folder)
 {
     namespace fs = std::filesystem;
@@ -56,6 +61,11 @@ void ScratchFolder::makeWritableRecursively (const juce::File& folder)
 
 namespace TestHelpers
 {
+juce::File below (const juce::File& folder, const juce::String& relativePath)
+{
+    return juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + relativePath);
+}
+
 juce::File writeBytes (const juce::File& file, const std::string& bytes)
 {
     file.getParentDirectory().createDirectory();
@@ -86,14 +96,23 @@ juce::File moveToNameInBytes (const juce::File& file, const juce::File& folder, 
     return folder.getChildFile (Platform::nameFromDisk (nameBytes.c_str()));
 }
 
-std::string describeTreeBytes (const juce::File& folder)
+std::string describeTreeBytes (const juce::File& folder, const juce::Array<juce::File>& leftOut)
 {
     namespace fs = std::filesystem;
     std::error_code ignored;
     const fs::path root (Platform::pathForDisk (folder));
+    std::set<fs::path> skipped;
+    for (const auto& f : leftOut)
+        skipped.insert (fs::path (Platform::pathForDisk (f)));
+
     std::set<std::string> lines;
     for (auto it = fs::recursive_directory_iterator (root, ignored); it != fs::recursive_directory_iterator(); it.increment (ignored))
     {
+        if (skipped.count (it->path()) > 0)
+        {
+            it.disable_recursion_pending();
+            continue;
+        }
         auto line = fs::relative (it->path(), root, ignored).string();
         if (it->is_symlink (ignored))
             line += " link " + fs::read_symlink (it->path(), ignored).string();

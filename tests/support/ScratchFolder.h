@@ -13,7 +13,7 @@ public:
     ScratchFolder();
     ~ScratchFolder();
     const juce::File& get() const noexcept { return folder; }
-    juce::File operator/ (const juce::String& relative) const { return folder.getChildFile (relative); }
+    juce::File operator/ (const juce::String& relative) const;
 
     /** Gives the owner write access to everything below folder (links left alone): locked
         files and folders without write bits would survive deleteRecursively. */
@@ -31,6 +31,11 @@ private:
 
 namespace TestHelpers
 {
+    /** The entry a '/'-separated path names below folder, every part taken as the name it is.
+        Tests build their own paths with it, not with juce::File::getChildFile, which reads a
+        leading '~' as a home folder ("~" and "~root" name homes, "~Cold" the working folder). */
+    juce::File below (const juce::File& folder, const juce::String& relativePath);
+
     /** Writes the bytes as they stand, creating missing folders; returns the file. */
     juce::File writeBytes (const juce::File& file, const std::string& bytes);
 
@@ -44,6 +49,7 @@ namespace TestHelpers
     juce::File moveToNameInBytes (const juce::File& file, const juce::File& folder, const std::string& nameBytes);
 
     /** Every entry below folder as raw bytes: its relative path, kind, size and contents, one
-        line each, sorted. Two equal results: nothing below was created, removed or changed. */
-    std::string describeTreeBytes (const juce::File& folder);
+        line each, sorted. Two equal results: nothing below was created, removed or changed.
+        The folders leftOut are left out with everything in them. */
+    std::string describeTreeBytes (const juce::File& folder, const juce::Array<juce::File>& leftOut = {});
 }

@@ -5,6 +5,8 @@
 #include "core/storage/PresetFile.h"
 #include "core/storage/StorageNotices.h"
 
+#include <cstdlib>
+
 namespace StorageTest
 {
 std::string makeContainer (const std::string& xmlText)
@@ -39,6 +41,30 @@ juce::String endingOf (const juce::File& copy, const juce::File& damaged)
 {
     EXPECT_TRUE (copy.getFileName().startsWith (damaged.getFileName() + ".damaged-")) << copy.getFileName();
     return copy.getFileName().substring (damaged.getFileName().length());
+}
+
+std::string describeHomeOutsideTheBank()
+{
+    const auto fromEnvironment = [] (const char* name) { return juce::File (juce::CharPointer_UTF8 (std::getenv (name))); };
+    // The desktop libraries keep caches of their own (GIO's dconf) in the cache folder.
+    const juce::Array<juce::File> places { storage::getBankRoot(), storage::getGlobalSettingsFile().getParentDirectory(),
+                                           TestHelpers::below (fromEnvironment ("XDG_DATA_HOME"), "Trash"),
+                                           fromEnvironment ("XDG_CACHE_HOME") };
+    // Made first, so that the folders holding them are there before and after.
+    for (const auto& place : places)
+        place.createDirectory();
+    return TestHelpers::describeTreeBytes (juce::File::getSpecialLocation (juce::File::userHomeDirectory), places);
+}
+
+ScratchWorkingFolder::ScratchWorkingFolder()
+    : previous (juce::File::getCurrentWorkingDirectory())
+{
+    folder.get().setAsCurrentWorkingDirectory();
+}
+
+ScratchWorkingFolder::~ScratchWorkingFolder()
+{
+    previous.setAsCurrentWorkingDirectory();
 }
 
 namespace

@@ -35,6 +35,27 @@ namespace StorageTest
         when the copy is not named after the file). */
     juce::String endingOf (const juce::File& copy, const juce::File& damaged);
 
+    /** What lies under the test process's HOME outside the places the bank's operations may
+        write (the bank, the global settings' folder, the Trash) and the desktop libraries' cache
+        folder, as describeTreeBytes gives it.
+        Two equal results: nothing out there was created, removed or changed. */
+    std::string describeHomeOutsideTheBank();
+
+    /** Makes a fresh scratch folder (under the temporary HOME) the process's working folder
+        while it lives, so that a path read relative to the working folder lands where
+        describeHomeOutsideTheBank sees it. */
+    class ScratchWorkingFolder
+    {
+    public:
+        ScratchWorkingFolder();
+        ~ScratchWorkingFolder();
+
+    private:
+        ScratchFolder folder;
+        juce::File previous;
+        JUCE_DECLARE_NON_COPYABLE (ScratchWorkingFolder)
+    };
+
     /** Every test starts and ends with an empty bank, no global settings file (nor a kept copy
         of a damaged one), no cached theme and no storage notice. */
     class CleanStorage : public ::testing::Test

@@ -95,6 +95,41 @@ TEST (AtomicWrite, ASuccessfulSaveReplacesTheFileWholeAndLeavesItWritable)
     EXPECT_TRUE (listTemporaryFiles (scratch.get()).isEmpty());
 }
 
+/** While it lives, the process's working folder is one that no longer exists, as a host's may
+    be: nothing can be created at a path read relative to it. */
+class RemovedWorkingFolder
+{
+public:
+    RemovedWorkingFolder() : previous (juce::File::getCurrentWorkingDirectory())
+    {
+        folder.get().setAsCurrentWorkingDirectory();
+        ::rmdir (folder.get().getFullPathName().toRawUTF8());
+    }
+
+    ~RemovedWorkingFolder() { previous.setAsCurrentWorkingDirectory(); }
+
+private:
+    ScratchFolder folder;
+    juce::File previous;
+};
+
+class TildeNameWrite : public ::testing::TestWithParam<const char*> {};
+
+TEST_P (TildeNameWrite, GoesThroughATemporaryBesideTheTarget)
+{
+    ScratchFolder scratch;
+    const RemovedWorkingFolder working;
+    const auto target = scratch / (juce::String (GetParam()) + ".HalvessaPreset");
+    const auto document = makeDocument ("new");
+    ASSERT_TRUE (writePresetXmlAtomically (target, *document)) << "its temporary file was made elsewhere";
+
+    const auto block = encodePresetContainer (*document);
+    EXPECT_EQ (readBytes (target), std::string ((const char*) block.getData(), block.getSize()));
+    EXPECT_TRUE (listTemporaryFiles (scratch.get()).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, TildeNameWrite, ::testing::Values ("~Warm", "~", "~root"));
+
 TEST (AtomicWrite, EverySaveChangesTheFileTimeTheChangeCheckReads)
 {
     // File times advance in ticks of a few milliseconds: saves that follow each other at once

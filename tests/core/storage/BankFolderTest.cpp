@@ -47,25 +47,31 @@ TEST_P (RefusedRelativePath, NeverLeavesTheBank)
 }
 
 INSTANTIATE_TEST_SUITE_P (Paths, RefusedRelativePath, ::testing::Values (
-    "", "../x.HalvessaPreset", "A/../../x.HalvessaPreset", "/etc/x.HalvessaPreset", "~/x.HalvessaPreset",
-    "~root/x.HalvessaPreset", "C:/x.HalvessaPreset", "c:x.HalvessaPreset", "A\\b.HalvessaPreset",
+    "", "../x.HalvessaPreset", "A/../../x.HalvessaPreset", "/etc/x.HalvessaPreset", "/~root/x.HalvessaPreset",
+    "C:/x.HalvessaPreset", "c:x.HalvessaPreset", "A\\b.HalvessaPreset",
     "A/b\n.HalvessaPreset", "A/b.txt", "A", "A/b.HalvessaPreset/", "Best..Of/../../x.HalvessaPreset",
     "A/../x.HalvessaPreset"));
 
-// Two dots inside a name are part of the name: only a part that is exactly ".." climbs.
-class DotsInsideNames : public BankFolderTest, public ::testing::WithParamInterface<const char*> {};
+// Two dots inside a name are part of the name: only a part that is exactly ".." climbs. A '~'
+// at the start of a name is part of it too, whether or not a user of that name exists ("~root")
+// and when it stands alone: no name is read as a home folder.
+class OrdinaryNames : public BankFolderTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P (DotsInsideNames, AreOrdinaryBankPaths)
+TEST_P (OrdinaryNames, AreBankPathsInsideTheBank)
 {
     const juce::String rel (GetParam());
-    const auto file = getBankRoot().getChildFile (rel);
+    const auto file = TestHelpers::below (getBankRoot(), rel);
     EXPECT_EQ (getBankRelativePath (file), rel);
     EXPECT_EQ (getBankFileFromRelativePath (rel), file);
 }
 
-INSTANTIATE_TEST_SUITE_P (Names, DotsInsideNames, ::testing::Values (
+INSTANTIATE_TEST_SUITE_P (DotsInside, OrdinaryNames, ::testing::Values (
     "Best..Of/x.HalvessaPreset", "Verse..Chorus.HalvessaPreset", "Live..Set/Verse..Chorus.HalvessaPreset",
     "A/Wait...HalvessaPreset", "Deep/Live..Set/Up..Down/x.HalvessaPreset"));
+
+INSTANTIATE_TEST_SUITE_P (TildeFirst, OrdinaryNames, ::testing::Values (
+    "~Warm.HalvessaPreset", "~Drums/x.HalvessaPreset", "~/x.HalvessaPreset", "~.HalvessaPreset",
+    "~root/x.HalvessaPreset", "~root.HalvessaPreset", "A/~/~Cold.HalvessaPreset"));
 
 TEST_F (BankFolderTest, ALinkLeadingOutOfTheBankIsRefused)
 {

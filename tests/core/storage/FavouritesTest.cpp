@@ -28,7 +28,7 @@ protected:
 
     static juce::File preset (const juce::String& relative, bool create = true)
     {
-        const auto file = getBankRoot().getChildFile (relative);
+        const auto file = TestHelpers::below (getBankRoot(), relative);
         if (create)
             writeBytes (file, "x");
         return file;
@@ -141,6 +141,25 @@ TEST_F (FavouritesTest, TwoDotsInsideANameAreJustPartOfIt)
     EXPECT_EQ (loadFavourites(), juce::StringArray ("Best..Of/Verse..Chorus.HalvessaPreset"));
     EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("Best..Of"), error), 1);
     EXPECT_TRUE (loadFavourites().isEmpty());
+}
+
+TEST_F (FavouritesTest, NamesBeginningWithATildeKeepTheirStars)
+{
+    star ({ "a.HalvessaPreset", "b.HalvessaPreset", "c.HalvessaPreset", "d.HalvessaPreset",
+            "~Warm.HalvessaPreset", "~/x.HalvessaPreset", "~root/y.HalvessaPreset" });
+    EXPECT_EQ (pruneMissingFavourites (true), 0) << "every one of them is there";
+    EXPECT_EQ (loadFavourites().size(), 7);
+
+    const auto root = getBankRoot().getFullPathName();
+    juce::StringArray expected;
+    for (auto* rel : { "/~/x.HalvessaPreset", "/~root/y.HalvessaPreset", "/~Warm.HalvessaPreset", "/a.HalvessaPreset",
+                       "/b.HalvessaPreset", "/c.HalvessaPreset", "/d.HalvessaPreset" })
+        expected.add (root + rel);
+    EXPECT_EQ (getFavouritePresetFiles(), expected) << "in natural order, where a '~' comes before letters";
+
+    juce::String error;
+    EXPECT_EQ (moveFavourites (preset ("~", false), preset ("~Drums", false), error), 1);
+    EXPECT_TRUE (loadFavourites().contains ("~Drums/x.HalvessaPreset"));
 }
 
 TEST_F (FavouritesTest, MovingOutOfTheBankKeepsTheStarAndSaysHowManyWouldMove)

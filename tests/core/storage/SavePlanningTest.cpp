@@ -39,6 +39,31 @@ TEST_F (SavePlanningTest, SaveAsIntoAFreeNameIsPlanned)
     EXPECT_EQ (plan.error, "");
 }
 
+// A '~' at the start of a typed name is part of the name, never a home folder.
+class TildeNamePlanning : public SavePlanningTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P (TildeNamePlanning, SaveAsAndRenameStayInTheFolder)
+{
+    const juce::String name (GetParam());
+    const auto folder = getBankRoot().getChildFile ("Keys");
+    const auto inFolder = TestHelpers::below (folder, name + ".HalvessaPreset");
+    auto plan = planPresetSave ({}, 0, folder, true, name);
+    EXPECT_EQ (plan.error, "");
+    EXPECT_EQ (plan.target, inFolder);
+
+    const auto loaded = makePreset ("Keys/Lead.HalvessaPreset");
+    plan = planPresetSave (loaded, 0, folder, false, name);
+    EXPECT_EQ (plan.error, "");
+    EXPECT_EQ (plan.target, inFolder);
+    EXPECT_EQ (plan.renameFrom, loaded);
+
+    writeBytes (inFolder, "preset");
+    EXPECT_EQ (planPresetSave (loaded, 0, folder, true, name).error,
+               "\"" + name + "\" is taken here. Pick another name, or rename the other one first.");
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, TildeNamePlanning, ::testing::Values ("~Warm", "~", "~root"));
+
 TEST_F (SavePlanningTest, SaveAsOntoAnotherPresetIsRefusedButOntoAFolderIsLeftToTheWriter)
 {
     const auto loaded = makePreset ("Lead.HalvessaPreset");
