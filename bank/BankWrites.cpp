@@ -78,7 +78,7 @@ Outcome trashEntry (const juce::File& entry, const StatusMessage& failed, const 
     if (! Platform::moveToTrash (entry))
         return refused (failed);
 
-    juce::String starError;
+    StatusMessage starError;
     storage::removeFavouritesUnder (entry, starError);
 
     Outcome outcome;
@@ -100,10 +100,15 @@ Outcome bankBusy()
     return refused (storage::getBankBusyText());
 }
 
-Outcome writeFailed (const juce::String& status)
+Outcome writeFailed (const StatusMessage& status)
 {
     const auto bankProblem = storage::describeBankRootProblem();
     return refused (bankProblem.isNotEmpty() ? bankProblem : status);
+}
+
+StatusMessage describeWriteFailure (const juce::String& name, const juce::Result& written)
+{
+    return "Could not write " + StatusMessage::ofQuotedName (name) + ": " + written.getErrorMessage() + ".";
 }
 
 Outcome notInBank (const juce::String& name)

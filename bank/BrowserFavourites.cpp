@@ -40,7 +40,7 @@ void VXBankBrowser::handleFolderListDrop (const juce::String& description, int r
 
 bool VXBankBrowser::setStar (const juce::File& preset, bool starred)
 {
-    juce::String error;
+    StatusMessage error;
     storage::setFavourite (preset, starred, error);
     if (error.isNotEmpty())
     {

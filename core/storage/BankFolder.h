@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/storage/StatusMessage.h"
+
 #include <juce_core/juce_core.h>
 
 namespace storage
@@ -38,7 +40,7 @@ namespace storage
         where it belongs: its path and what stands in the way (a file where a folder of the path
         should be, a folder this user may not write in, a read-only disk). Every write into a
         missing bank fails for that reason, so it is what such a write says. */
-    juce::String describeBankRootProblem();
+    StatusMessage describeBankRootProblem();
 
     /** Creates the folder with any missing parents; an existing folder is success. A path
         holding a name that is not UTF-8 fails: juce::File would create another name. */

@@ -17,7 +17,7 @@ TEST_F (BrowserFavourites, UnstarringInFavoritesRemovesTheRowOnceTheClickIsDone)
 {
     const auto warm = writePreset ("Bus/Warm.HalvessaPreset");
     const auto cold = writePreset ("Cold.HalvessaPreset");
-    juce::String error;
+    StatusMessage error;
     storage::toggleFavourite (warm, error);
     storage::toggleFavourite (cold, error);
 
@@ -94,7 +94,7 @@ protected:
         Fixture::SetUp();
         warm = writePreset ("Bus/Warm.HalvessaPreset");
         starred = writePreset ("Starred.HalvessaPreset");
-        juce::String error;
+        StatusMessage error;
         storage::toggleFavourite (starred, error);
     }
 

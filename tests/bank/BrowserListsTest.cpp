@@ -65,7 +65,7 @@ TEST_F (BrowserLists, TheViewRowsCountStarsAndMatches)
 {
     const auto warm = writePreset ("Warm.HalvessaPreset");
     const auto gone = writePreset ("Gone.HalvessaPreset");
-    juce::String error;
+    StatusMessage error;
     storage::toggleFavourite (warm, error);
     storage::toggleFavourite (gone, error);
     gone.deleteFile();
@@ -168,7 +168,7 @@ TEST_F (BrowserLists, OnlyOneRealPresetOrMovableFolderCanBeDragged)
 TEST_F (BrowserLists, ClicksOnFolderRowsSwitchTheView)
 {
     writePreset ("Drums/Kick.HalvessaPreset");
-    juce::String error;
+    StatusMessage error;
     storage::toggleFavourite (BrowserTest::bankRoot().getChildFile ("Drums/Kick.HalvessaPreset"), error);
     auto& b = makeBrowser();
     b.setBounds (0, 0, 720, 577);

@@ -29,7 +29,7 @@ namespace
 
     void star (const juce::File& preset)
     {
-        juce::String error;
+        StatusMessage error;
         storage::toggleFavourite (preset, error);
     }
 }

@@ -187,7 +187,7 @@ TEST_F (BrowserPolling, AStarAddedInAnotherInstanceShowsInFavoritesWithTheSelect
 {
     const auto warm = BrowserTest::writePreset ("Warm.HalvessaPreset");
     const auto cold = BrowserTest::writePreset ("Cold.HalvessaPreset");
-    juce::String error;
+    StatusMessage error;
     storage::toggleFavourite (warm, error);
 
     auto& b = shownBrowser();
@@ -287,7 +287,7 @@ TEST_F (BrowserPolling, AnEmptyStarStarsAPresetAnotherInstanceStarredMeanwhile)
     const auto row = b.presetPaths.indexOf (spaced);
     ASSERT_FALSE (b.isStarredAtRow (row));
 
-    juce::String error;
+    StatusMessage error;
     storage::toggleFavourite (spaced, error);   // another instance, before this one re-read
     b.toggleStarAtRow (row);
 

@@ -107,7 +107,7 @@ TEST_F (BrowserSearch, TheStarNarrowsToFavoritesAndTheLineSaysSo)
     const auto warm = writePreset ("Warm.HalvessaPreset");
     writePreset ("Warmer.HalvessaPreset");
     auto& b = makeShownBrowser();
-    juce::String error;
+    StatusMessage error;
     storage::toggleFavourite (warm, error);
     b.reloadFavourites();
 

@@ -58,7 +58,7 @@ TEST_P (StepOverUnreadable, PassesThemOnceAndLoadsTheNextPresetThatReads)
 
     if (c.favourites)
     {
-        juce::String error;
+        StatusMessage error;
         for (const auto& list : { c.readable, c.broken })
             for (auto* path : list)
                 ASSERT_TRUE (storage::toggleFavourite (BrowserTest::bankRoot().getChildFile (path), error)) << error;

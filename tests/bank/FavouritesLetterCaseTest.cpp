@@ -49,7 +49,7 @@ juce::File at (const char* relativePath) { return root().getChildFile (relativeP
 
 void toggle (const char* relativePath)
 {
-    juce::String error;
+    StatusMessage error;
     storage::toggleFavourite (at (relativePath), error);
     EXPECT_EQ (error, "");
 }

@@ -15,8 +15,11 @@
 #include "core/storage/GlobalSettings.h"
 #include "core/storage/PresetFile.h"
 #include "core/storage/SavePlanning.h"
+#include "core/storage/StoreLock.h"
 #include "core/ParameterIds.h"
 #include "core/storage/TextRules.h"
+#include "core/storage/WriteFailures.h"
+#include "core/storage/AtomicFileWriter.h"
 #include "editor/TextFitting.h"
 #include "platform/DiskNames.h"
 #include "support/ComponentSearch.h"
@@ -52,6 +55,12 @@ namespace
     {
         const auto folderBytes = folder.toStdString() + "\xe9\xe9";
         return storage::getBankRoot().getChildFile (Platform::nameFromDisk (folderBytes.c_str())).getChildFile (name + ".HalvessaPreset");
+    }
+
+    /** A path as long as a user's settings file's: /home/<a long user name>/.config/... */
+    juce::File longPath()
+    {
+        return juce::File ("/home/margarethe-vandenberghe/.config/Corvath/Halvessa/Settings/Halvessa_Globals.settings");
     }
 
     /** The longest description a preset may carry, of wide letters: what a load shows. */
@@ -96,12 +105,12 @@ namespace
             // Stars
             { "Starred", [] { return q (name) + " starred."; } },
             { "CannotBeStarred", [] {
-                  juce::String error;
+                  StatusMessage error;
                   storage::toggleFavourite (juce::File ("/tmp").getChildFile (name + ".HalvessaPreset"), error);
                   return error; } },
-            { "FavouritesNotSaved", [] { return storage::getFavouritesSaveErrorText(); } },
+            { "FavouritesNotSaved", [] { return storage::getFavouritesSaveErrorText ("the disk is full"); } },
             { "StarNameNotUtf8", [] {
-                  juce::String error;
+                  StatusMessage error;
                   storage::toggleFavourite (presetInFolderNotUtf8(), error);
                   return error; } },
             { "FolderCannotBeFavourite", [] { return juce::String (FavouritesTexts::folderCannotBeFavourite); } },
@@ -112,7 +121,7 @@ namespace
             // Tags
             { "TagToggled", [] { return TagsMenu::describeToggle ("analog warmth", true, name); } },
             { "TagsSelectFirst", [] { return juce::String (TagsMenu::selectPresetFirstText); } },
-            { "TagsNotWritten", [] { return juce::String (TagsMenu::writeFailedText); } },
+            { "TagsNotWritten", [] { return TagsMenu::describeWriteFailure (name, "the disk is full"); } },
             { "TagWithHash", [] { return storage::capitaliseFirst (storage::validateTag ("#warm")); } },
             { "TagTooMany", [] { return storage::capitaliseFirst (storage::validateTagList ("a,b,c,d,e,f,g,h,i,j,k,l,m")); } },
             { "DescriptionTooLong", [] { return storage::capitaliseFirst (storage::describeDescriptionOverflow (longestDescription() + longestDescription())); } },
@@ -146,6 +155,17 @@ namespace
             { "MovedStarLost", [] { return "Moved " + q (name) + " to " + q (folder) + ". ITS STAR DID NOT FOLLOW: that folder's name holds a character the favorites list cannot store. Rename the folder and star it again."; } },
             { "WriteNameNotUtf8", [] { return BankWrites::describeNamesNotUtf8 ({ presetInFolderNotUtf8() }, BankWrites::NotDone::deleted); } },
             { "MoveTaken", [] { return q (folder) + " already has a folder called " + q (other) + ". Rename one of them first; nothing was moved."; } },
+            // Writes the disk refused, with the longest reasons
+            { "WriteFailed", [] { return "Could not write " + q (name) + ": " + storage::WriteFailureTexts::lockedFolder + ". Nothing was changed."; } },
+            { "DetailsNotWritten", [] { return "Could not update the description and tags of " + q (name) + ": " + storage::WriteFailureTexts::lockedFolder + "."; } },
+            { "StartupDefaultNotWritten", [] { return "Could not write the startup default: " + juce::String (storage::WriteFailureTexts::folderInPlace) + "."; } },
+            { "FolderNotCreated", [] { return "Could not create folder " + q (name) + ": " + storage::WriteFailureTexts::lockedFolder + "."; } },
+            { "StarNotSaved", [] { return storage::getFavouritesSaveErrorText (storage::describeStoreBusy (storage::StoreLock::Store::settings)); } },
+            // The editor's own: the Default at start-up and the switches of its menu
+            { "DefaultNotWritten", [] { return storage::describeDefaultWriteProblem (longPath(), storage::describeStoreBusy (storage::StoreLock::Store::bank)); } },
+            { "DefaultUnreadable", [] { return "Could not read the Default preset " + q (longPath().getFullPathName()) + ": it is damaged or not a preset."; } },
+            { "SwitchNotSaved", [] { return storage::describeNotSaved ("Show Tooltips: OFF", longPath(), storage::describeStoreBusy (storage::StoreLock::Store::settings)); } },
+            { "LabelsNotSaved", [] { return storage::describeNotSaved ("Show Labels: OFF", longPath(), storage::WriteFailureTexts::lockedFolder); } },
         };
     }
 

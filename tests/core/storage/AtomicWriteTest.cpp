@@ -132,13 +132,16 @@ TEST (AtomicWrite, DefaultProblemTexts)
     ScratchFolder scratch;
     const auto folder = scratch / "Default.HalvessaPreset";
     folder.createDirectory();
-    EXPECT_EQ (describeDefaultWriteProblem (folder), "The Default is a folder. Remove it.");
+    const juce::String reason ("the disk is full");
+    EXPECT_EQ (describeDefaultWriteProblem (folder, reason), "The Default is a folder. Remove it.");
 
     const auto locked = scratch / "Locked.HalvessaPreset";
     writeBytes (locked, "x");
     Platform::setLocked (locked, true);
-    EXPECT_EQ (describeDefaultWriteProblem (locked), "The Default is locked. Unlock it.");
-    EXPECT_EQ (describeDefaultWriteProblem (scratch / "missing/Default.HalvessaPreset"), "Cannot write the Default to the bank.");
+    EXPECT_EQ (describeDefaultWriteProblem (locked, reason), "The Default is locked. Unlock it.");
+    const auto missing = scratch / "missing/Default.HalvessaPreset";
+    EXPECT_EQ (describeDefaultWriteProblem (missing, reason),
+               "Could not write the Default preset \"" + missing.getFullPathName() + "\": the disk is full.");
 }
 
 TEST (AtomicWrite, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporary)

@@ -39,7 +39,7 @@ protected:
     {
         for (auto* rel : relatives)
         {
-            juce::String error;
+            StatusMessage error;
             ASSERT_TRUE (toggleFavourite (preset (rel), error)) << rel << error;
         }
     }
@@ -55,7 +55,7 @@ TEST_F (FavouritesTest, LoadDropsEmptyLinesAndDuplicatesButKeepsCaseVariants)
 TEST_F (FavouritesTest, ToggleStarsAndUnstarsExactlyThatPath)
 {
     const auto file = preset ("A/x.HalvessaPreset");
-    juce::String error;
+    StatusMessage error;
     EXPECT_TRUE (toggleFavourite (file, error));
     EXPECT_EQ (error, "");
     EXPECT_TRUE (isFavourite (file));
@@ -72,7 +72,7 @@ TEST_F (FavouritesTest, ToggleStarsAndUnstarsExactlyThatPath)
 TEST_F (FavouritesTest, PresetsOutsideTheBankCannotBeStarred)
 {
     ScratchFolder outside;
-    juce::String error;
+    StatusMessage error;
     EXPECT_FALSE (toggleFavourite (outside / "x.HalvessaPreset", error));
     EXPECT_EQ (error, "That preset cannot be starred: its name or its folder's name holds a character the favorites list "
                       "cannot store (a line break or a backslash), or it is not inside the preset bank. Rename it to star it.");
@@ -86,14 +86,14 @@ TEST_F (FavouritesTest, AFailedSaveChangesNothingNowOrLater)
     const auto before = readBytes (getGlobalSettingsFile());
     ASSERT_TRUE (Platform::setLocked (getGlobalSettingsFile(), true));
 
-    juce::String error;
+    StatusMessage error;
     EXPECT_TRUE (toggleFavourite (preset ("A/x.HalvessaPreset"), error)) << "the state before the call";
-    EXPECT_EQ (error, getFavouritesSaveErrorText());
+    EXPECT_EQ (error, getFavouritesSaveErrorText ("it is locked (read-only)"));
     EXPECT_FALSE (toggleFavourite (preset ("B/y.HalvessaPreset"), error));
-    EXPECT_EQ (error, getFavouritesSaveErrorText());
+    EXPECT_EQ (error, getFavouritesSaveErrorText ("it is locked (read-only)"));
 
     EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("A"), error), 1);
-    EXPECT_EQ (error, getFavouritesSaveErrorText());
+    EXPECT_EQ (error, getFavouritesSaveErrorText ("it is locked (read-only)"));
 
     Platform::setLocked (getGlobalSettingsFile(), false);
     EXPECT_EQ (readBytes (getGlobalSettingsFile()), before) << "closing the settings file did not save it after all";
@@ -103,7 +103,7 @@ TEST_F (FavouritesTest, AFailedSaveChangesNothingNowOrLater)
 TEST_F (FavouritesTest, RemovingAFolderDropsEverythingInsideIt)
 {
     star ({ "A/x.HalvessaPreset", "A/sub/y.HalvessaPreset", "AB/z.HalvessaPreset", "B/w.HalvessaPreset" });
-    juce::String error;
+    StatusMessage error;
     EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("a"), error), 0) << "folder 'a' is not folder 'A'";
     EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("A"), error), 2);
     EXPECT_EQ (loadFavourites(), juce::StringArray ({ "AB/z.HalvessaPreset", "B/w.HalvessaPreset" }));
@@ -114,7 +114,7 @@ TEST_F (FavouritesTest, RemovingAFolderDropsEverythingInsideIt)
 TEST_F (FavouritesTest, RenamingAFolderMovesItsStars)
 {
     star ({ "A/x.HalvessaPreset", "AB/y.HalvessaPreset" });
-    juce::String error;
+    StatusMessage error;
     EXPECT_EQ (moveFavourites (getBankRoot().getChildFile ("A"), getBankRoot().getChildFile ("C"), error), 1);
     EXPECT_EQ (loadFavourites(), juce::StringArray ({ "C/x.HalvessaPreset", "AB/y.HalvessaPreset" }));
     EXPECT_EQ (moveFavourites (getBankRoot().getChildFile ("C"), getBankRoot().getChildFile ("C"), error), 0);
@@ -124,7 +124,7 @@ TEST_F (FavouritesTest, TwoDotsInsideANameAreJustPartOfIt)
 {
     // An older list may already hold such entries (written by hand): they stay readable.
     const auto verse = preset ("Verse..Chorus.HalvessaPreset");
-    juce::String error;
+    StatusMessage error;
     EXPECT_TRUE (toggleFavourite (verse, error)) << error;
     EXPECT_EQ (error, "");
     EXPECT_TRUE (isFavourite (verse));
@@ -145,7 +145,7 @@ TEST_F (FavouritesTest, MovingOutOfTheBankKeepsTheStarAndSaysHowManyWouldMove)
 {
     star ({ "A/x.HalvessaPreset" });
     ScratchFolder outside;
-    juce::String error;
+    StatusMessage error;
     EXPECT_EQ (moveFavourites (getBankRoot().getChildFile ("A/x.HalvessaPreset"), outside / "x.HalvessaPreset", error), -1);
     EXPECT_EQ (loadFavourites(), juce::StringArray ({ "A/x.HalvessaPreset" }));
     EXPECT_EQ (moveFavourites (outside / "x.HalvessaPreset", getBankRoot().getChildFile ("y.HalvessaPreset"), error), 0);
@@ -154,7 +154,7 @@ TEST_F (FavouritesTest, MovingOutOfTheBankKeepsTheStarAndSaysHowManyWouldMove)
 TEST_F (FavouritesTest, MovingOntoAStarredNameMergesTheDuplicates)
 {
     star ({ "A/x.HalvessaPreset", "B/x.HalvessaPreset" });
-    juce::String error;
+    StatusMessage error;
     EXPECT_EQ (moveFavourites (getBankRoot().getChildFile ("A"), getBankRoot().getChildFile ("B"), error), 1);
     EXPECT_EQ (loadFavourites(), juce::StringArray ({ "B/x.HalvessaPreset" }));
 }
@@ -218,7 +218,7 @@ TEST_F (FavouritesTest, StarsSetInTwoInstancesAtTheSameMomentAreBothKept)
     {
         const auto a = "A/x" + juce::String (round) + ".HalvessaPreset", b = "B/y" + juce::String (round) + ".HalvessaPreset";
         const auto fileA = preset (a), fileB = preset (b);
-        juce::String errorA, errorB;
+        StatusMessage errorA, errorB;
         bool starredA = false, starredB = false;
         RunTogether::onTwoThreads ([&] { starredA = toggleFavourite (fileA, errorA); },
                                    [&] { starredB = toggleFavourite (fileB, errorB); });
@@ -238,7 +238,7 @@ TEST_F (FavouritesTest, AChangeToAnotherSettingAtTheSameMomentKeepsTheStar)
     for (int round = 0; round < rounds; ++round)
     {
         const auto file = preset ("A/x" + juce::String (round) + ".HalvessaPreset");
-        juce::String error;
+        StatusMessage error;
         RunTogether::onTwoThreads ([&] { toggleFavourite (file, error); },
                                    [&] { editGlobalSettings ([&] (juce::PropertiesFile& s) { s.setValue ("labels_on", round % 2); }); });
         ASSERT_TRUE (isFavourite (file)) << "round " << round;

@@ -59,7 +59,7 @@ TEST_F (NamesNotUtf8, SuchAPresetIsNotStarredAndTheStarsSayWhy)
     const auto good = presetNamedInBytes (folder, "Good.HalvessaPreset", 5.0f);
     const auto bad = presetNamedInBytes (root(), "bad\xff\xfe.HalvessaPreset", 6.0f);
 
-    juce::String error;
+    StatusMessage error;
     EXPECT_FALSE (storage::toggleFavourite (bad, error));
     EXPECT_EQ (error, "\"bad" + replacement + replacement + "\": the name is not valid UTF-8: rename it in your file manager. "
                       "It was not starred.");
