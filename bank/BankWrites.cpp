@@ -12,7 +12,7 @@ namespace BankWrites
 {
 juce::String checkDescriptionAndTags (const juce::String& description, const juce::String& tagsText)
 {
-    if (const auto problem = storage::describeDescriptionOverflow (description); problem.isNotEmpty())
+    if (const auto problem = storage::validateDescription (description); problem.isNotEmpty())
         return storage::capitaliseFirst (problem);
     if (const auto problem = storage::validateTagList (tagsText); problem.isNotEmpty())
         return storage::capitaliseFirst (problem);
