@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@ public:
         child = ::fork();
         if (child == 0)
         {
+            ::prctl (PR_SET_PDEATHSIG, SIGKILL); // never outlives a test process that crashed
             const int fd = ::open (path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             const char state = (fd >= 0 && ::flock (fd, LOCK_EX) == 0) ? 'h' : 'x';
             [[maybe_unused]] const auto written = ::write (ready[1], &state, 1);
