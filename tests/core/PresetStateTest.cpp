@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P (DefaultPreset, DefaultNotWritten, ::testing::Values (
                          "another Halvessa held the bank" },
     DefaultRefusalCase { "BankOnAFullDisk", [] { return bankOnASmallDisk (false); }, "the disk is full" },
     DefaultRefusalCase { "BankOnAReadOnlyDisk", [] { return bankOnASmallDisk (true); }, "the disk is read-only" }),
-    [] (const auto& info) { return std::string (info.param.title); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.title); });
 
 struct UnreadableDefaultCase
 {
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P (DefaultPreset, UnreadableDefault, ::testing::Values (
     UnreadableDefaultCase { "ReadProtected",
                             [] (const juce::File& f) { TestHelpers::writeBytes (f, "x"); Platform::setReadProtected (f, true); },
                             "no permission to read it" }),
-    [] (const auto& info) { return std::string (info.param.title); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.title); });
 
 //==============================================================================
 TEST (ProcessorConstruction, OnlyTheFirstInstanceOfAProcessReadsTheTooltipMode)

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P (EditorMenu, SettingNotSaved, ::testing::Values (
                  [] (const juce::File& f) { return notSaved ("The theme", f); } },
     SwitchCase { "DefaultSize", EditorMenu::defaultSize, storage::tooltipsOn, [] { return storage::getDefaultPresetFile(); },
                  [] (const juce::File& f) { return notSaved ("The default size", f); } }),
-    [] (const auto& info) { return std::string (info.param.title); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.title); });
 
 using SwitchesNotSaved = EditorTest::EditorFixture;
 

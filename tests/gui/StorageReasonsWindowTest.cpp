@@ -53,7 +53,7 @@ TEST_P (SettingNotSavedInWindow, TheTooltipSwitchSaysInTheHelpBarWhereAndWhyAndT
     EXPECT_EQ (storage::getTooltipMode(), storage::tooltipsOff) << "help is off in this process, as clicked";
     EXPECT_EQ (TestHelpers::readBytes (settings), before);
 
-    const auto bar = editor->getHelpBarArea().getSmallestIntegerContainer().reduced (4);
+    const auto barArea = editor->getHelpBarArea().getSmallestIntegerContainer().reduced (4);
     const auto withBar = juce::ImageFileFormat::loadFrom (writeScreenshot ("editor-setting-not-saved", GetParam()));
 
     // Held like any status message; then help is off, as the user asked, and the bar goes.
@@ -61,7 +61,7 @@ TEST_P (SettingNotSavedInWindow, TheTooltipSwitchSaysInTheHelpBarWhereAndWhyAndT
     EXPECT_FALSE (editor->isHelpBarShown());
     GuiHarness::pump (100);
     const auto withoutBar = editor->createComponentSnapshot (editor->getLocalBounds());
-    EXPECT_GT (countDarkened (withBar, withoutBar, bar), bar.getWidth() * bar.getHeight() / 2) << "the bar was drawn while help was off";
+    EXPECT_GT (countDarkened (withBar, withoutBar, barArea), barArea.getWidth() * barArea.getHeight() / 2) << "the bar was drawn while help was off";
 }
 
 INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, SettingNotSavedInWindow, everyThemeShot(), nameOfThemeShot);

@@ -230,5 +230,5 @@ INSTANTIATE_TEST_SUITE_P (TypedText, BrokenCharacters, ::testing::Values (
     TypedTextCase { "wholeCharacters", validatePresetName, typedWith ("W\xc3\xa4rme \xf0\x9f\x94\x8a"), "" },
     TypedTextCase { "descriptionOverflowStillCounts", validateDescription, repeat ("a", 201),
                     "description is 1 character over; the strip shows 200." }),
-    [] (const auto& info) { return std::string (info.param.label); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.label); });
 }
