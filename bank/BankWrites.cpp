@@ -13,7 +13,7 @@ namespace BankWrites
 {
 juce::String checkDescriptionAndTags (const juce::String& description, const juce::String& tagsText)
 {
-    if (const auto problem = storage::describeDescriptionOverflow (description); problem.isNotEmpty())
+    if (const auto problem = storage::validateDescription (description); problem.isNotEmpty())
         return storage::capitaliseFirst (problem);
     if (const auto problem = storage::validateTagList (tagsText); problem.isNotEmpty())
         return storage::capitaliseFirst (problem);
@@ -79,7 +79,7 @@ Outcome trashEntry (const juce::File& entry, const StatusMessage& failed, const 
     if (! Platform::moveToTrash (entry))
         return refused (failed);
 
-    juce::String starError;
+    StatusMessage starError;
     storage::removeFavouritesUnder (entry, starError);
 
     Outcome outcome;
@@ -101,10 +101,15 @@ Outcome bankBusy()
     return refused (storage::getBankBusyText());
 }
 
-Outcome writeFailed (const juce::String& status)
+Outcome writeFailed (const StatusMessage& status)
 {
     const auto bankProblem = storage::describeBankRootProblem();
     return refused (bankProblem.isNotEmpty() ? bankProblem : StatusMessage (status));
+}
+
+StatusMessage describeWriteFailure (const juce::String& name, const juce::Result& written)
+{
+    return "Could not write " + StatusMessage::ofQuotedName (name) + ": " + written.getErrorMessage() + ".";
 }
 
 Outcome notInBank (const juce::String& name)

@@ -28,8 +28,9 @@ Outcome applyDetails (const juce::File& preset, const juce::String& description,
     if (! BankEntryCheck::isPresetFileInBank (preset, storage::getBankRoot()))
         return notInBank (name);
 
-    if (! storage::updatePresetNoteAndTags (preset, description, storage::splitTags (tagsText)))
-        return refused ("Could not update that preset's description and tags.");
+    if (const auto written = storage::updatePresetNoteAndTags (preset, description, storage::splitTags (tagsText)); written.failed())
+        return refused ("Could not update the description and tags of " + StatusMessage::ofQuotedName (name) + ": "
+                        + written.getErrorMessage() + ".");
 
     Outcome outcome;
     outcome.done = true;
@@ -57,11 +58,10 @@ Outcome saveStartupDefault (PresetSnapshot snapshot, const ParameterRangeLookup*
             snapshot.description = present.description;
     }
 
-    const auto failed = writeFailed ("Could not write the startup default.");
     if (! isWritablePresetPlace (defaultFile))
-        return failed;
-    if (! storage::writePresetFile (defaultFile, snapshot, ranges))
-        return failed;
+        return writeFailed ("Could not write the startup default.");
+    if (const auto written = storage::writePresetFile (defaultFile, snapshot, ranges); written.failed())
+        return writeFailed ("Could not write the startup default: " + written.getErrorMessage() + ".");
 
     Outcome outcome;
     outcome.done = true;

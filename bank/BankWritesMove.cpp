@@ -38,7 +38,7 @@ namespace
     /** Moves source into destination under its own name, never over anything, and its stars
         along; starsMoved and starError say how the stars fared. */
     Outcome moveWithStars (const juce::File& source, const juce::File& destination, const StatusMessage& taken,
-                           const StatusMessage& failed, int& starsMoved, juce::String& starError)
+                           const StatusMessage& failed, int& starsMoved, StatusMessage& starError)
     {
         const auto target = Platform::joinName (destination, source.getFileName());
         if (const auto problem = renameUnlessTaken (source, target, taken, failed); problem.isNotEmpty())
@@ -83,7 +83,7 @@ Outcome movePreset (const juce::File& source, const juce::File& destination, con
         return refused (quoted (name) + " is already in " + place + ".");
 
     int starsMoved = 0;
-    juce::String starError;
+    StatusMessage starError;
     auto outcome = moveWithStars (source, destination,
                                   place + " already has a " + quoted (name) + ". Rename one of them first; nothing was moved.",
                                   "Could not move " + quoted (name) + " to " + place + ". Something took that name just now, "
@@ -141,7 +141,7 @@ Outcome moveFolder (const juce::File& source, const juce::File& destination, con
         return refused (quoted (name) + " is already in " + place + ".");
 
     int starsMoved = 0;
-    juce::String starError;
+    StatusMessage starError;
     auto outcome = moveWithStars (source, destination,
                                   place + " already has a folder called " + quoted (name) + ". Rename one of them first; nothing was moved.",
                                   "Could not move folder " + quoted (name) + " to " + place + ". Something took that name just "

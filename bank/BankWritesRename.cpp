@@ -8,6 +8,7 @@
 #include "core/storage/PresetFile.h"
 #include "core/storage/SavePlanning.h"
 #include "core/storage/TextRules.h"
+#include "core/storage/WriteFailures.h"
 #include "platform/FileTimes.h"
 #include "platform/PathJoin.h"
 
@@ -80,7 +81,7 @@ Outcome renamePreset (const RenameRecord& record, const juce::String& newNameTex
         problem.isNotEmpty())
         return refused (problem);
 
-    juce::String starError;
+    StatusMessage starError;
     storage::moveFavourites (file, target, starError);
     const bool written = storage::writePresetFile (target, snapshot, nullptr);
 
@@ -135,7 +136,7 @@ Outcome renameFolder (const juce::File& folder, const juce::String& nameText, co
     if (const auto problem = renameUnlessTaken (folder, target, taken, failed); problem.isNotEmpty())
         return refused (problem);
 
-    juce::String starError;
+    StatusMessage starError;
     storage::moveFavourites (folder, target, starError);
 
     Outcome outcome;
@@ -174,7 +175,8 @@ Outcome createFolder (const juce::File& parent, const juce::String& nameText)
     if (target.isDirectory())
         return refused ("Folder " + quoted (name) + " already exists.");
     if (storage::createBankFolder (target).failed())
-        return writeFailed ("Could not create that folder (permissions?)");
+        return writeFailed ("Could not create folder " + StatusMessage::ofQuotedName (name) + ": "
+                            + (target.exists() ? juce::String ("a file has that name there") : storage::describeWhyNotWritten (target, 0)) + ".");
 
     Outcome outcome;
     outcome.done = true;

@@ -67,15 +67,15 @@ Outcome savePreset (const SaveRequest& request)
                         && plan.renameFrom.getFullPathName() != plan.target.getFullPathName();
     if (! renameDue)
     {
-        if (! storage::writePresetFile (plan.target, snapshot, nullptr))
-            return writeFailed ("Could not write that file.");
+        if (const auto written = storage::writePresetFile (plan.target, snapshot, nullptr); written.failed())
+            return writeFailed (describeWriteFailure (snapshot.name, written));
         return saved (request, plan, false);
     }
 
     // The content goes into the file the user loaded, under its old name, before the name
     // changes: a failed rename then still leaves the new sound saved.
-    if (! storage::writePresetFile (plan.renameFrom, snapshot, nullptr))
-        return writeFailed ("Could not write that file. Nothing was changed.");
+    if (const auto written = storage::writePresetFile (plan.renameFrom, snapshot, nullptr); written.failed())
+        return writeFailed (describeWriteFailure (nameOf (plan.renameFrom), written) + " Nothing was changed.");
 
     const auto notRenamed = "Saved, but could not rename the file to " + quoted (snapshot.name)
                           + " (something took that name, or permissions). The name will follow on the next save.";
@@ -89,7 +89,7 @@ Outcome savePreset (const SaveRequest& request)
         return outcome;
     }
 
-    juce::String starError;
+    StatusMessage starError;
     storage::moveFavourites (plan.renameFrom, plan.target, starError);
     auto outcome = saved (request, plan, starError.isNotEmpty());
     outcome.removedFile = plan.renameFrom;

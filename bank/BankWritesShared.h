@@ -34,7 +34,10 @@ namespace BankWrites::Shared
 
     /** The refusal of a write that failed: when the bank folder itself cannot be created,
         which fails every write alike, that and why; else the operation's own text. */
-    Outcome writeFailed (const juce::String& status);
+    Outcome writeFailed (const StatusMessage& status);
+
+    /** "Could not write" the named preset, and why the writer failed. */
+    StatusMessage describeWriteFailure (const juce::String& name, const juce::Result& written);
 
     /** The place a preset can be written to: below the root, reached without links, and
         nothing there but a preset file (a folder there is left to the writer, which refuses). */

@@ -36,9 +36,9 @@ void VXBankBrowser::toggleTag (const juce::File& preset, const juce::String& tag
         return;
     }
 
-    if (! storage::updatePresetNoteAndTags (preset, snapshot.description, change.tags))
+    if (const auto written = storage::updatePresetNoteAndTags (preset, snapshot.description, change.tags); written.failed())
     {
-        setStatus (TagsMenu::writeFailedText);
+        setStatus (TagsMenu::describeWriteFailure (storage::getShownPresetName (preset), written.getErrorMessage()));
         return;
     }
 

@@ -116,4 +116,9 @@ StatusMessage describeToggle (const juce::String& tag, bool added, const juce::S
 {
     return StatusMessage::ofQuotedName (tag) + (added ? " added to " : " removed from ") + StatusMessage::ofQuotedName (presetName) + ".";
 }
+
+StatusMessage describeWriteFailure (const juce::String& presetName, const juce::String& reason)
+{
+    return "Could not update the tags of " + StatusMessage::ofQuotedName (presetName) + ": " + reason + ".";
+}
 }

@@ -50,7 +50,9 @@ namespace TagsMenu
     /** "\"warm\" added to \"Bass\"." or "... removed from ...". */
     StatusMessage describeToggle (const juce::String& tag, bool added, const juce::String& presetName);
 
+    /** The tags could not be written to the preset, for the reason given (WriteFailures.h). */
+    StatusMessage describeWriteFailure (const juce::String& presetName, const juce::String& reason);
+
     constexpr const char* selectPresetFirstText = "Select a preset first; TAGS edits the tags of one preset.";
     constexpr const char* unreadablePresetText = "Could not read that preset.";
-    constexpr const char* writeFailedText = "Could not update that preset's tags.";
 }

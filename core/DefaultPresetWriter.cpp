@@ -33,11 +33,20 @@ void PluginProcessor::writeDefaultPresetIfMissing()
             value = range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, param->getValue())));
         }
 
-    const ProcessorRangeLookup ranges (*this);
-    if (! turn.isBusy() && storage::writePresetFile (file, snapshot, &ranges))
-        return;
+    // A bank that cannot be created says where it belongs and what stands in the way.
+    auto problem = storage::describeBankRootProblem();
+    if (problem.isEmpty() && turn.isBusy())
+        problem = storage::describeDefaultWriteProblem (file, storage::describeStoreBusy (storage::StoreLock::Store::bank));
 
-    const auto problem = storage::describeDefaultWriteProblem (file);
+    if (problem.isEmpty())
+    {
+        const ProcessorRangeLookup ranges (*this);
+        const auto written = storage::writePresetFile (file, snapshot, &ranges);
+        if (written.wasOk())
+            return;
+        problem = storage::describeDefaultWriteProblem (file, written.getErrorMessage());
+    }
+
     const juce::ScopedLock sl (stateLock);
     pendingMessage = problem;
 }

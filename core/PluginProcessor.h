@@ -7,6 +7,7 @@
 #include "core/HostMeterPublisher.h"
 #include "core/OsModeState.h"
 #include "core/storage/PresetSnapshot.h"
+#include "core/storage/StatusMessage.h"
 #include "core/SlotBank.h"
 #include "core/ZIVGainReductionExtension.h"
 #include "dsp/BiquadPair.h"
@@ -137,7 +138,8 @@ public:
     /** Parameters the snapshot lacks return to their defaults (Bypass excepted); then the A/B
         slots are seeded under name. Message thread. */
     void applyPreset (const PresetSnapshot& snapshot, const juce::String& name);
-    /** Loads the Default preset once per instance; a missing or empty Default changes nothing. */
+    /** Loads the Default preset once per instance; a missing or empty Default changes nothing,
+        and one that cannot be read leaves the initial settings and a storage notice. */
     void applyDefaultPresetOnce();
     /** Construction: writes the live values as the Default when no Default file exists; a
         failed write leaves a message for the editor in pendingMessage. */
@@ -292,7 +294,8 @@ public:
     juce::String operatingSystemName;
     int sidechainChannelCount = 0;
     bool defaultApplied = false;
-    juce::String pendingMessage;
+    /** For the first editor to show once: why the Default could not be written. */
+    StatusMessage pendingMessage;
     bool browserInFavouritesView = false;
 
     // Parameter tree, built from createParameterLayout after the members above.

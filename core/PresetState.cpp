@@ -4,6 +4,7 @@
 #include "core/storage/ModeTexts.h"
 #include "core/ParameterIds.h"
 #include "core/storage/PresetFile.h"
+#include "core/storage/StorageNotices.h"
 #include "platform/FileTimes.h"
 
 #include <cmath>
@@ -166,8 +167,20 @@ void PluginProcessor::applyDefaultPresetOnce()
         defaultApplied = true;
     }
 
+    const auto file = storage::getDefaultPresetFile();
     PresetSnapshot snapshot;
-    if (! storage::readPresetFile (storage::getDefaultPresetFile(), snapshot) || snapshot.values.empty())
+    if (! storage::readPresetFile (file, snapshot))
+    {
+        // A missing Default was told of when it could not be written. A damaged one is left
+        // as it is for the user to look at; every instance starts from the initial values,
+        // and the first editor that can show it says so once.
+        if (file.existsAsFile())
+            storage::Notices::post ("unreadable Default " + file.getFullPathName(),
+                                    "Could not read the Default preset " + StatusMessage::ofQuotedName (file.getFullPathName()) + ": "
+                                        + storage::describePresetReadProblem (file) + ".");
+        return;
+    }
+    if (snapshot.values.empty())
         return;
 
     // Loading the Default never switches Bypass.

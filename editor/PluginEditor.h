@@ -99,6 +99,11 @@ public:
     juce::String getComponentNameAt (juce::Point<int> position);
     /** Shows a message in the help bar and holds it against hover help for 4 s. */
     void showStatusMessage (const StatusMessage& text);
+    /** A switch of the menu or the help strip whose setting could not be saved says so as a
+        status message, shown for its 4 s also while help is off: it answers the click. */
+    void showSettingNotSaved (const StatusMessage& text);
+    /** The bar is drawn: help is on, or a setting's failure is being held in it. */
+    bool isHelpBarShown();
 
     //==============================================================================
     // The preset bar, the A/B slots and the modified mark (PluginEditorBank.cpp).
@@ -182,6 +187,7 @@ public:
     UserGuides::Paths userGuidePaths;
     bool browserExpanded = false;
     MillisecondWindow statusHold { statusHoldMs };
+    bool settingNoticeHeld = false; // the held status message is showSettingNotSaved's
     bool labelsOnCache = true;
     bool labelsCacheValid = false;
     juce::ComponentBoundsConstrainer cornerConstrainer; // the corner's limits, in the layout's shape

@@ -233,7 +233,7 @@ void PluginEditor::switchABSlot (int slot)
 
 void PluginEditor::showPendingMessage()
 {
-    juce::String message;
+    StatusMessage message;
     {
         const juce::ScopedLock sl (pluginProcessor.stateLock);
         message = pluginProcessor.pendingMessage;

@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/PluginProcessor.h"
 #include "core/storage/GlobalSettings.h"
+#include "core/storage/WriteFailures.h"
 #include "editor/HelpBarPlacement.h"
 #include "editor/HelpTexts.h"
 #include "editor/PanelLayout.h"
@@ -103,7 +104,7 @@ juce::Rectangle<float> PluginEditor::getHelpBarArea() const
 
 void PluginEditor::paintHelpBar (juce::Graphics& g)
 {
-    if (storage::getTooltipMode() != storage::tooltipsOn || helpText.isEmpty())
+    if (! isHelpBarShown() || helpText.isEmpty())
         return;
 
     const auto s = (float) EditorSizing::panelWidthForHeight (getLayoutHeight()) / (float) EditorSizing::normalWidthUnits;
@@ -112,9 +113,16 @@ void PluginEditor::paintHelpBar (juce::Graphics& g)
     TextFitting::drawTextShortenedToFit (g, helpTextShown, helpShownFont, helpTextArea, textColour, juce::Justification::topLeft);
 }
 
+bool PluginEditor::isHelpBarShown()
+{
+    if (settingNoticeHeld && ! statusHold.contains (Clock::getMillisecondCounter()))
+        settingNoticeHeld = false;
+    return storage::getTooltipMode() == storage::tooltipsOn || settingNoticeHeld;
+}
+
 void PluginEditor::setHelpText (const StatusMessage& text)
 {
-    const auto shown = storage::getTooltipMode() == storage::tooltipsOn ? text : StatusMessage();
+    const auto shown = isHelpBarShown() ? text : StatusMessage();
     if (shown == helpText)
         return;
     const auto before = getHelpBarArea();
@@ -132,6 +140,14 @@ void PluginEditor::showHoverHelp (const juce::String& text)
 void PluginEditor::showStatusMessage (const StatusMessage& text)
 {
     statusHold.open (Clock::getMillisecondCounter());
+    settingNoticeHeld = false;
+    setHelpText (text);
+}
+
+void PluginEditor::showSettingNotSaved (const StatusMessage& text)
+{
+    statusHold.open (Clock::getMillisecondCounter());
+    settingNoticeHeld = true;
     setHelpText (text);
 }
 
@@ -149,6 +165,7 @@ void PluginEditor::releaseStatusMessage()
     if (! statusHold.contains (Clock::getMillisecondCounter()))
         return;
     statusHold.close();
+    settingNoticeHeld = false;
     setHelpText (getHoverHelpText());
 }
 
@@ -187,7 +204,7 @@ void PluginEditor::toggleTooltips()
     const auto mode = wasOn ? storage::tooltipsOff : storage::tooltipsOn;
     storage::setTooltipMode (mode);
 
-    storage::editGlobalSettings ([mode] (juce::PropertiesFile& settings)
+    const auto saved = storage::editGlobalSettings ([mode] (juce::PropertiesFile& settings)
     {
         settings.setValue (storage::GlobalSettingsKeys::tooltipOn, mode);
     });
@@ -197,7 +214,13 @@ void PluginEditor::toggleTooltips()
     {
         helpText.clear();
         statusHold.close();
+        settingNoticeHeld = false;
         placeHelpBar();
     }
     repaint (before.getUnion (getHelpBarArea()).getSmallestIntegerContainer());
+
+    // The switch holds in this process whether saved or not; the next one starts as the file says.
+    if (saved.failed())
+        showSettingNotSaved (storage::describeNotSaved (juce::String ("Show Tooltips: ") + (wasOn ? "OFF" : "ON"),
+                                                        storage::getGlobalSettingsFile(), saved.getErrorMessage()));
 }

@@ -10,6 +10,7 @@
 #include "core/storage/BankFolder.h"
 #include "core/storage/PresetFile.h"
 #include "core/storage/GlobalSettings.h"
+#include "core/storage/WriteFailures.h"
 #include "editor/EditorMenu.h"
 #include "editor/PaletteApplication.h"
 #include "editor/ThemePalette.h"
@@ -67,7 +68,8 @@ void PluginEditor::handleMenuResult (int id)
     }
     else if (id == defaultSize)
     {
-        storage::storeEditorWidthInDefault (EditorSizing::panelWidthForHeight (getLayoutHeight()));
+        if (const auto stored = storage::storeEditorWidthInDefault (EditorSizing::panelWidthForHeight (getLayoutHeight())); stored.failed())
+            showSettingNotSaved (storage::describeNotSaved ("The default size", storage::getDefaultPresetFile(), stored.getErrorMessage()));
         {
             const juce::ScopedLock sl (pluginProcessor.stateLock);
             pluginProcessor.setStateValue (juce::String (panel.getWidth()), StateKeys::width, StateKeys::extraChild);
@@ -76,21 +78,28 @@ void PluginEditor::handleMenuResult (int id)
     }
     else if (id == themeSandDune || id == themeBlackSand || id == themePreset)
     {
-        storage::setGlobalTheme (id == themeSandDune ? 1 : (id == themeBlackSand ? 0 : 2));
+        const auto saved = storage::setGlobalTheme (id == themeSandDune ? 1 : (id == themeBlackSand ? 0 : 2));
         applyTheme();
         pluginProcessor.infoDumpRequest = 1;
+        // Like the tooltips, the theme holds in this process either way.
+        if (saved.failed())
+            showSettingNotSaved (storage::describeNotSaved ("The theme", storage::getThemeSettingsFile(), saved.getErrorMessage()));
     }
     else if (id == labels)
     {
         const bool labelsOn = ! areLabelsOn();
-        storage::editGlobalSettings ([labelsOn] (juce::PropertiesFile& settings)
+        const auto saved = storage::editGlobalSettings ([labelsOn] (juce::PropertiesFile& settings)
         {
             settings.setValue (storage::GlobalSettingsKeys::labelsOn, labelsOn ? 1 : 0);
         });
 
+        // The labels show what the file holds, so a switch that could not be saved changes nothing.
         labelsCacheValid = false;
         updateLabelsVisibility();
         repaint();
+        if (saved.failed())
+            showSettingNotSaved (storage::describeNotSaved (juce::String ("Show Labels: ") + (labelsOn ? "ON" : "OFF"),
+                                                            storage::getGlobalSettingsFile(), saved.getErrorMessage()));
     }
 }
 

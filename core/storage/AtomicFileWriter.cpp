@@ -3,6 +3,7 @@
 #include "core/storage/BankFolder.h"
 #include "core/storage/TextRules.h"
 #include "platform/DiskNames.h"
+#include "core/storage/WriteFailures.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileTimes.h"
 #include "platform/NoReplaceRename.h"
@@ -23,7 +24,8 @@ namespace
     // How far ahead of the clock a replaced file's time may be and still be followed (below).
     constexpr juce::int64 maxFollowedLeadMs = 1000;
 
-    /** Owns a temporary file's descriptor and name; removes the file unless released. */
+    /** Owns a temporary file's descriptor and name; removes the file unless released. A step
+        that fails keeps the system's error for the user's message (getError). */
     class TemporaryBeside
     {
     public:
@@ -39,6 +41,8 @@ namespace
                 // change them, whatever the umask allows. Narrowed further by the umask.
                 constexpr mode_t newFileMode = 0644;
                 fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
+                if (fd < 0)
+                    error = errno;
                 if (fd < 0 && errno != EEXIST)
                     break;
             }
@@ -52,6 +56,9 @@ namespace
         }
 
         bool isOpen() const noexcept { return fd >= 0; }
+
+        /** The error of the step that failed last (errno), 0 when none did. */
+        int getError() const noexcept { return error; }
 
         /** A file that replaces another keeps who may read it, and only its owner may write. */
         void takeModeOf (const juce::File& replaced)
@@ -70,11 +77,15 @@ namespace
                 if (written < 0 && errno == EINTR)
                     continue;
                 if (written <= 0)
+                {
+                    // A write that takes nothing without an error has met the end of the disk.
+                    error = written < 0 ? errno : ENOSPC;
                     return false;
+                }
                 bytes += written;
                 numBytes -= (size_t) written;
             }
-            return ::fsync (fd) == 0;
+            return succeeded (::fsync (fd) == 0);
         }
 
         /** A save must change the last-write time the changed-on-disk check compares, also
@@ -105,7 +116,7 @@ namespace
         {
             if (fd < 0)
                 return true;
-            const auto ok = ::close (fd) == 0;
+            const auto ok = succeeded (::close (fd) == 0);
             fd = -1;
             return ok;
         }
@@ -122,7 +133,7 @@ namespace
         {
             const auto moved = replace ? ::rename (file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0
                                        : Platform::renameNoReplace (file, target);
-            if (! moved)
+            if (! succeeded (moved))
                 return false;
             released = true;
             syncFolder (target.getParentDirectory());
@@ -130,6 +141,13 @@ namespace
         }
 
     private:
+        bool succeeded (bool ok)
+        {
+            if (! ok)
+                error = errno;
+            return ok;
+        }
+
         static void syncFolder (const juce::File& folder)
         {
             const auto dirFd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -142,6 +160,7 @@ namespace
 
         juce::File file;
         int fd = -1;
+        int error = 0;
         bool released = false;
     };
 }
@@ -153,32 +172,13 @@ juce::String getPresetNameFromFile (const juce::File& file)
     return dot > 0 ? name.substring (0, dot) : name;
 }
 
-juce::String describePresetWriteProblem (const juce::File& target)
-{
-    // Everything here names the target with JUCE's bytes, which are other bytes for a name
-    // that is not UTF-8, and JUCE's steps through a path (its folder) go wrong on bytes that
-    // are not UTF-8 in a root it took from the environment. Read as the disk holds it, the
-    // path shows both as names that are not UTF-8, refused as the bank refuses them.
-    const juce::File asOnDisk { Platform::nameFromDisk (Platform::pathForDisk (target).c_str()) };
-    if (const auto notUtf8 = describeNameNotUtf8 (asOnDisk); notUtf8.isNotEmpty())
-        return notUtf8;
-
-    if (target.isDirectory())
-        return "\"" + target.getFileName() + "\" is a folder on disk, not a preset. Move it or remove it, then try again.";
-
-    if (target.getFullPathName().isNotEmpty() && target.existsAsFile() && Platform::isLocked (target))
-        return "\"" + getPresetNameFromFile (target) + "\" is locked (read-only). Unlock it, then save again.";
-
-    return {};
-}
-
-juce::String describeDefaultWriteProblem (const juce::File& defaultFile)
+StatusMessage describeDefaultWriteProblem (const juce::File& defaultFile, const juce::String& reason)
 {
     if (defaultFile.isDirectory())
         return "The Default is a folder. Remove it.";
     if (defaultFile.existsAsFile() && Platform::isLocked (defaultFile))
         return "The Default is locked. Unlock it.";
-    return "Cannot write the Default to the bank.";
+    return "Could not write the Default preset " + StatusMessage::ofQuotedName (defaultFile.getFullPathName()) + ": " + reason + ".";
 }
 
 juce::MemoryBlock encodePresetContainer (const juce::XmlElement& document)
@@ -199,48 +199,69 @@ juce::MemoryBlock encodePresetContainer (const juce::XmlElement& document)
 
 namespace
 {
-    bool writeThroughTemporary (const juce::File& target, const void* data, size_t numBytes, bool hiddenTemporary, bool replace)
+    /** Why nothing may be written at the target before anything is tried; empty when nothing
+        stands in the way. */
+    juce::String describeBlockedTarget (const juce::File& target)
     {
-        if (target.getFullPathName().isEmpty() || describePresetWriteProblem (target).isNotEmpty())
-            return false;
+        if (target.getFullPathName().isEmpty())
+            return WriteFailureTexts::noPlace;
+        // Every call below names the target with JUCE's bytes, which are other bytes for a name
+        // that is not UTF-8, and JUCE's steps through a path (its folder) go wrong on bytes that
+        // are not UTF-8 in a root it took from the environment. Read as the disk holds it, the
+        // path shows both as names that are not UTF-8.
+        const juce::File asOnDisk { Platform::nameFromDisk (Platform::pathForDisk (target).c_str()) };
+        if (describeNameNotUtf8 (asOnDisk).isNotEmpty())
+            return WriteFailureTexts::pathNotUtf8;
+        if (target.isDirectory())
+            return WriteFailureTexts::folderInPlace;
+        if (target.existsAsFile() && Platform::isLocked (target))
+            return WriteFailureTexts::lockedFile;
 
         // The kernel lets root create files in a folder nobody may write to; the folder's lock
         // holds for root as well, as a locked file's does.
         if (Platform::isLockedFolder (target.getParentDirectory()))
-            return false;
+            return WriteFailureTexts::lockedFolder;
+        return {};
+    }
+
+    juce::Result writeThroughTemporary (const juce::File& target, const void* data, size_t numBytes, bool hiddenTemporary, bool replace)
+    {
+        if (const auto blocked = describeBlockedTarget (target); blocked.isNotEmpty())
+            return juce::Result::fail (blocked);
 
         TemporaryBeside temporary (target, hiddenTemporary);
+        const auto failed = [&temporary] { return juce::Result::fail (describeWriteError (temporary.getError())); };
         if (! temporary.isOpen())
-            return false;
+            return failed();
         temporary.takeModeOf (target);
 
         if (! temporary.writeAll (data, numBytes))
-            return false;
+            return failed();
         temporary.dateAfter (target);
         if (! temporary.closeFile())
-            return false;
+            return failed();
 
         if (temporary.getSizeOnDisk() != (juce::int64) numBytes)
-            return false;
+            return juce::Result::fail ("the disk kept only part of it");
 
-        return temporary.moveOnto (target, replace);
+        return temporary.moveOnto (target, replace) ? juce::Result::ok() : failed();
     }
 }
 
-bool writeFileAtomically (const juce::File& target, const void* data, size_t numBytes, bool hiddenTemporary)
+juce::Result writeFileAtomically (const juce::File& target, const void* data, size_t numBytes, bool hiddenTemporary)
 {
     return writeThroughTemporary (target, data, numBytes, hiddenTemporary, true);
 }
 
-bool writeNewFileAtomically (const juce::File& target, const void* data, size_t numBytes)
+juce::Result writeNewFileAtomically (const juce::File& target, const void* data, size_t numBytes)
 {
     return writeThroughTemporary (target, data, numBytes, true, false);
 }
 
-bool writePresetXmlAtomically (const juce::File& target, const juce::XmlElement& document)
+juce::Result writePresetXmlAtomically (const juce::File& target, const juce::XmlElement& document)
 {
-    if (describePresetWriteProblem (target).isNotEmpty())
-        return false;
+    if (const auto blocked = describeBlockedTarget (target); blocked.isNotEmpty())
+        return juce::Result::fail (blocked);
 
     const auto block = encodePresetContainer (document);
     return writeFileAtomically (target, block.getData(), block.getSize());

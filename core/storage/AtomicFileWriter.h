@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/storage/StatusMessage.h"
+
 #include <juce_core/juce_core.h>
 
 namespace storage
@@ -9,13 +11,9 @@ namespace storage
         target, flushed to disk, checked for size and then renamed over the target in one step.
         A writer killed at any moment leaves the old file or the new one, whole. */
 
-    /** Empty when nothing stands in the way of writing the target; else why not (a name on its
-        path that is not UTF-8, as the bank says it: describeNameNotUtf8; a folder in its place;
-        or a locked file: one without write bits). */
-    juce::String describePresetWriteProblem (const juce::File& target);
-
-    /** The start-up message for a Default preset that could not be written. */
-    juce::String describeDefaultWriteProblem (const juce::File& defaultFile);
+    /** The start-up message for a Default preset that could not be written, given why the write
+        failed (a writer's reason, WriteFailures.h). */
+    StatusMessage describeDefaultWriteProblem (const juce::File& defaultFile, const juce::String& reason);
 
     /** The binary container of a preset file and a session state: magic "VC2!", little-endian
         length of the text, the XML text as XmlElement writes it by default (declaration, CR LF
@@ -23,21 +21,23 @@ namespace storage
     juce::MemoryBlock encodePresetContainer (const juce::XmlElement& document);
 
     /** Writes the document to the target through a temporary file named after the target with
-        "_temp" and a hexadecimal number, which an interrupted save may leave behind. True on
-        success; on failure the target is as it was and no temporary file remains. A folder
+        "_temp" and a hexadecimal number, which an interrupted save may leave behind. On failure
+        the target is as it was, no temporary file remains, and the result's error message says
+        why, as WriteFailures.h words it (a locked file or folder, a full or read-only disk, a
+        path that is not UTF-8, which nothing here could name by its own bytes). A folder
         without write bits (Platform::isLockedFolder) takes nothing, also when root asks. The
         new file's last-write time always differs from the replaced one's, however soon after
         it comes, so a change check by file time sees every save. */
-    bool writePresetXmlAtomically (const juce::File& target, const juce::XmlElement& document);
+    juce::Result writePresetXmlAtomically (const juce::File& target, const juce::XmlElement& document);
 
     /** The same for raw bytes: the routine behind the preset writer and the theme file. A hidden
         temporary file (a leading dot) keeps an interrupted write out of the file manager's view. */
-    bool writeFileAtomically (const juce::File& target, const void* data, size_t numBytes, bool hiddenTemporary = false);
+    juce::Result writeFileAtomically (const juce::File& target, const void* data, size_t numBytes, bool hiddenTemporary = false);
 
-    /** The same for a file that must not exist yet: false, touching nothing, when anything has
+    /** The same for a file that must not exist yet: a failure, touching nothing, when anything has
         the target's name (also when it appears while the bytes are written). The temporary file
         is hidden. */
-    bool writeNewFileAtomically (const juce::File& target, const void* data, size_t numBytes);
+    juce::Result writeNewFileAtomically (const juce::File& target, const void* data, size_t numBytes);
 
     /** The preset name of a file: its name up to the last '.', when that '.' is not the first
         character; else the whole name. */

@@ -2,14 +2,12 @@
 
 #include "core/ParameterIds.h"
 #include "core/storage/TextRules.h"
+#include "core/storage/WriteFailures.h"
 #include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 #include "platform/FolderEntries.h"
 #include "platform/Folders.h"
 #include "platform/PathJoin.h"
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace storage
 {
@@ -23,29 +21,6 @@ namespace
         auto root = documents.getChildFile (ProductInfo::companyName).getChildFile (ProductInfo::productName).getChildFile ("Presets");
         createBankFolder (root);
         return root;
-    }
-
-    /** What keeps a missing folder from being made: the nearest part of its path that exists
-        is a file, or a folder that takes no new folder. */
-    StatusMessage describeWhatBlocks (const juce::File& missing)
-    {
-        auto existing = missing;
-        while (! existing.exists() && existing.getParentDirectory() != existing)
-            existing = existing.getParentDirectory();
-
-        const auto where = StatusMessage::ofQuotedName (existing.getFullPathName());
-        if (! existing.isDirectory())
-            return where + " is a file, not a folder";
-
-        // Making a folder needs write and search permission in its parent. Root passes the
-        // kernel's test everywhere but on a read-only disk; a folder without write bits stays
-        // locked for it too, as it does for every writer here.
-        const auto refused = ::access (Platform::pathForDisk (existing).c_str(), W_OK | X_OK) != 0;
-        if (refused && errno == EROFS)
-            return "the disk that holds " + where + " is read-only";
-        if (refused || Platform::isLockedFolder (existing))
-            return "no permission to create a folder in " + where;
-        return "the folder could not be made";
     }
 
     bool hasDrivePrefix (const juce::String& rel)
@@ -114,8 +89,8 @@ StatusMessage describeBankRootProblem()
         return "The preset bank has no place: no home folder is known, so there is no Documents folder. Nothing can be saved.";
     if (root.isDirectory())
         return {};
-    return "The preset bank cannot be created at " + StatusMessage::ofQuotedName (root.getFullPathName()) + ": " + describeWhatBlocks (root)
-         + ". Nothing can be saved until that is fixed.";
+    return "The preset bank cannot be created at " + StatusMessage::ofQuotedName (root.getFullPathName()) + ": "
+         + describeWhatBlocksFolder (root) + ". Nothing can be saved until that is fixed.";
 }
 
 juce::Result createBankFolder (const juce::File& folder)

@@ -4,6 +4,7 @@
 #include "core/storage/GlobalSettings.h"
 #include "core/storage/SearchText.h"
 #include "core/storage/StoreLock.h"
+#include "core/storage/WriteFailures.h"
 #include "platform/FileIdentity.h"
 
 #include <algorithm>
@@ -30,10 +31,9 @@ namespace
     }
 }
 
-juce::String getFavouritesSaveErrorText()
+StatusMessage getFavouritesSaveErrorText (const juce::String& reason)
 {
-    return "The favorites list could not be saved (the settings file is not writable, or the disk is full). "
-           "Nothing was changed; the stars are as they were.";
+    return describeNotSaved ("The favorites list", getGlobalSettingsFile(), reason);
 }
 
 juce::StringArray loadFavourites()
@@ -46,7 +46,7 @@ juce::StringArray loadFavourites()
     return lines;
 }
 
-bool saveFavourites (const juce::StringArray& favourites)
+juce::Result saveFavourites (const juce::StringArray& favourites)
 {
     return editGlobalSettings ([&] (juce::PropertiesFile& settings)
     {
@@ -96,9 +96,9 @@ bool toggleFavourite (const juce::File& preset, StatusMessage& error)
     else
         list.add (rel);
 
-    if (! saveFavourites (list))
+    if (const auto saved = saveFavourites (list); saved.failed())
     {
-        error = getFavouritesSaveErrorText();
+        error = getFavouritesSaveErrorText (saved.getErrorMessage());
         return starredBefore;
     }
     return ! starredBefore;
@@ -114,7 +114,7 @@ bool setFavourite (const juce::File& preset, bool starred, StatusMessage& error)
     return toggleFavourite (preset, error);
 }
 
-int removeFavouritesUnder (const juce::File& fileOrFolder, juce::String& error)
+int removeFavouritesUnder (const juce::File& fileOrFolder, StatusMessage& error)
 {
     error.clear();
     const auto r = getBankRelativePath (fileOrFolder);
@@ -131,12 +131,13 @@ int removeFavouritesUnder (const juce::File& fileOrFolder, juce::String& error)
             ++removed;
         }
 
-    if (removed > 0 && ! saveFavourites (list))
-        error = getFavouritesSaveErrorText();
+    if (removed > 0)
+        if (const auto saved = saveFavourites (list); saved.failed())
+            error = getFavouritesSaveErrorText (saved.getErrorMessage());
     return removed;
 }
 
-int moveFavourites (const juce::File& from, const juce::File& to, juce::String& error)
+int moveFavourites (const juce::File& from, const juce::File& to, StatusMessage& error)
 {
     error.clear();
     const auto rf = getBankRelativePath (from);
@@ -162,8 +163,8 @@ int moveFavourites (const juce::File& from, const juce::File& to, juce::String& 
     if (changed > 0)
     {
         dedupeFavourites (list);
-        if (! saveFavourites (list))
-            error = getFavouritesSaveErrorText();
+        if (const auto saved = saveFavourites (list); saved.failed())
+            error = getFavouritesSaveErrorText (saved.getErrorMessage());
     }
     return changed;
 }

@@ -16,8 +16,9 @@ namespace storage
     /** The stored list: lines, empty ones dropped, duplicates removed. */
     juce::StringArray loadFavourites();
 
-    /** Stores the list; true when saved or when nothing changed. */
-    bool saveFavourites (const juce::StringArray& favourites);
+    /** Stores the list; a success when saved or when nothing changed, else a failure that says
+        why (editGlobalSettings). */
+    juce::Result saveFavourites (const juce::StringArray& favourites);
 
     /** Removes every entry equal to an earlier one (exactly: case makes two entries). */
     void dedupeFavourites (juce::StringArray& favourites);
@@ -38,11 +39,11 @@ namespace storage
 
     /** Drops the stars of a deleted preset or of everything inside a deleted folder; returns how
         many went from the list (also when the save then failed, which sets error). */
-    int removeFavouritesUnder (const juce::File& fileOrFolder, juce::String& error);
+    int removeFavouritesUnder (const juce::File& fileOrFolder, StatusMessage& error);
 
     /** Moves the stars of a renamed or moved preset or folder. Returns the number changed, or minus
         the number that would move when the new place cannot be stored (nothing changes then). */
-    int moveFavourites (const juce::File& from, const juce::File& to, juce::String& error);
+    int moveFavourites (const juce::File& from, const juce::File& to, StatusMessage& error);
 
     /** Removes stars whose files are gone, unless two or more are gone and they are at least half
         of all stars (then the bank is more likely unreachable than emptied). Decided in the
@@ -54,5 +55,6 @@ namespace storage
     /** Full paths of the starred presets that exist, in the bank's natural order. */
     juce::StringArray getFavouritePresetFiles();
 
-    juce::String getFavouritesSaveErrorText();
+    /** What a failed save of the stars says, given why it failed: where the list is kept. */
+    StatusMessage getFavouritesSaveErrorText (const juce::String& reason);
 }

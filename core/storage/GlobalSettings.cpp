@@ -4,6 +4,7 @@
 #include "core/storage/AtomicFileWriter.h"
 #include "core/storage/DamagedFiles.h"
 #include "core/storage/StoreLock.h"
+#include "core/storage/WriteFailures.h"
 #include "core/ParameterIds.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileLinks.h"
@@ -35,16 +36,25 @@ namespace
 
     /** Saves now. After a failure the pending change is dropped, because the file object would
         otherwise try again when it is destroyed and store what the caller was told was not
-        stored. A settings file without write bits counts as unwritable. */
-    bool saveNow (juce::PropertiesFile& settings)
+        stored. A settings file or folder without write bits counts as unwritable, also when
+        root asks, as the preset writer has it. JUCE's writer does not say why it failed; the
+        disk is asked afterwards. */
+    juce::Result saveNow (juce::PropertiesFile& settings)
     {
         if (! settings.needsToBeSaved())
-            return true;
+            return juce::Result::ok();
 
-        const bool saved = ! Platform::isLocked (settings.getFile()) && settings.save();
-        if (! saved)
-            settings.setNeedsToBeSaved (false);
-        return saved;
+        const auto file = settings.getFile();
+        const bool saved = ! Platform::isLocked (file) && ! Platform::isLockedFolder (file.getParentDirectory()) && settings.save();
+        if (saved)
+            return juce::Result::ok();
+
+        settings.setNeedsToBeSaved (false);
+        // A settings file kept as a link that leads nowhere is opened not to save at all.
+        if (! Platform::findFileBehindLinks (getGlobalSettingsFile()).has_value())
+            return juce::Result::fail (WriteFailureTexts::linkLeadsNowhere);
+        const auto document = settings.createXml ("PROPERTIES");
+        return juce::Result::fail (describeWhyNotWritten (getGlobalSettingsFile(), (juce::int64) document->toString().getNumBytesAsUTF8()));
     }
 }
 
@@ -86,11 +96,11 @@ std::unique_ptr<juce::PropertiesFile> openGlobalSettings()
     return openSettingsRecovering (file, options);
 }
 
-bool editGlobalSettings (const std::function<void (juce::PropertiesFile&)>& change)
+juce::Result editGlobalSettings (const std::function<void (juce::PropertiesFile&)>& change)
 {
     const StoreLock turn (StoreLock::Store::settings);
     if (turn.isBusy())
-        return false;
+        return juce::Result::fail (describeStoreBusy (StoreLock::Store::settings));
 
     const auto settings = openGlobalSettings();
     change (*settings);
@@ -131,16 +141,18 @@ int readThemeFile (const juce::File& file)
     return (stored >= 0 && stored <= maxTheme) ? stored : 0;
 }
 
-bool writeThemeFile (const juce::File& file, int theme)
+juce::Result writeThemeFile (const juce::File& file, int theme)
 {
     // Without a Documents folder the path has no folder part: writing it would land in the
     // current directory of the host.
-    if (file == juce::File() || ! file.getParentDirectory().createDirectory())
-        return false;
+    if (file == juce::File())
+        return juce::Result::fail ("no home folder is known, so there is no Documents folder");
+    if (! file.getParentDirectory().createDirectory())
+        return juce::Result::fail (describeWhatBlocksFolder (file.getParentDirectory()));
     // A theme file kept as a link is replaced where the link leads, so the link stays a link.
     const auto target = Platform::findFileBehindLinks (file);
     if (! target.has_value())
-        return false;
+        return juce::Result::fail (WriteFailureTexts::linkLeadsNowhere);
     const auto text = juce::String (theme);
     return writeFileAtomically (*target, text.toRawUTF8(), text.getNumBytesAsUTF8(), true);
 }
@@ -158,7 +170,7 @@ int getGlobalTheme()
     return theme;
 }
 
-void setGlobalTheme (int t)
+juce::Result setGlobalTheme (int t)
 {
     // A damaged theme file is kept when it is first read: before this choice replaces it.
     if (themeCache.load() == notReadYet)
@@ -166,7 +178,7 @@ void setGlobalTheme (int t)
 
     t = juce::jlimit (0, maxTheme, t);
     themeCache.store (t);
-    writeThemeFile (getThemeSettingsFile(), t);
+    return writeThemeFile (getThemeSettingsFile(), t);
 }
 
 void resetGlobalThemeCacheForTests() noexcept

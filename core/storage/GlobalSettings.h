@@ -36,9 +36,10 @@ namespace storage
 
     /** Opens the settings file afresh, lets change set its values and saves it at once, all in
         the settings file's turn (StoreLock), so a change another instance makes at the same
-        moment is not saved over with what this one read before it. True when saved or when
-        nothing changed; after a failure nothing is saved later either. */
-    bool editGlobalSettings (const std::function<void (juce::PropertiesFile&)>& change);
+        moment is not saved over with what this one read before it. A success when saved or when
+        nothing changed; a failure says why (WriteFailures.h, or another writer that held the
+        file's turn too long), and nothing is saved later either. */
+    juce::Result editGlobalSettings (const std::function<void (juce::PropertiesFile&)>& change);
 
     /** The tooltip modes, as the settings file stores them. */
     inline constexpr int tooltipsOn = 1, tooltipsOff = 2;
@@ -60,15 +61,16 @@ namespace storage
     int getGlobalTheme();
 
     /** Limits t to 0..2, caches it at once and writes it to the theme file through a temporary
-        file. A failed write is not reported: this process uses the new theme, others the old. */
-    void setGlobalTheme (int t);
+        file. When the write fails, this process uses the new theme and others the old, and the
+        result says why. */
+    juce::Result setGlobalTheme (int t);
 
     /** The theme stored in a theme file (0 for a missing file, a folder, an empty path or anything
         but 0, 1 or 2), and the write behind setGlobalTheme (nothing for an empty path; a file
         kept as a link is replaced where its links lead, nothing when they lead nowhere a save
         could replace). */
     int readThemeFile (const juce::File& file);
-    bool writeThemeFile (const juce::File& file, int theme);
+    juce::Result writeThemeFile (const juce::File& file, int theme);
 
     /** Forgets the cached theme so the next getGlobalTheme reads the file again. Tests only. */
     void resetGlobalThemeCacheForTests() noexcept;

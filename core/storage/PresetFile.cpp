@@ -9,6 +9,7 @@
 #include "core/storage/PresetValueText.h"
 #include "core/storage/StoreLock.h"
 #include "core/storage/TextRules.h"
+#include "core/storage/WriteFailures.h"
 #include "core/storage/XmlNestingDepth.h"
 #include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
@@ -97,11 +98,11 @@ std::unique_ptr<juce::XmlElement> makePresetDocument (const PresetSnapshot& snap
     return root;
 }
 
-bool writePresetFile (const juce::File& target, const PresetSnapshot& snapshot, const ParameterRangeLookup* ranges)
+juce::Result writePresetFile (const juce::File& target, const PresetSnapshot& snapshot, const ParameterRangeLookup* ranges)
 {
     // juce::File would write such a name as other bytes: another file than the one meant.
     if (Platform::hasNonUtf8Bytes (target.getFullPathName()))
-        return false;
+        return juce::Result::fail ("its path is not valid UTF-8");
 
     // On a case-sensitive file system only the exact path is the Default.
     const auto keepsWidth = target == getDefaultPresetFile() && target != juce::File();
@@ -109,38 +110,69 @@ bool writePresetFile (const juce::File& target, const PresetSnapshot& snapshot, 
 
     const auto folder = target.getParentDirectory();
     if (! folder.isDirectory() && createBankFolder (folder).failed())
-        return false;
+        return juce::Result::fail (describeWhatBlocksFolder (folder));
 
     return writePresetXmlAtomically (target, *document);
 }
 
+namespace
+{
+    /** readPresetXml, with why it gives nothing in problem. */
+    std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, juce::String& problem)
+    {
+        // Root could open a file nobody may read; it stays unread for root too. A name that is
+        // not UTF-8 would be opened by juce::File as other bytes, perhaps another file.
+        if (file.getFullPathName().isEmpty())
+            problem = WriteFailureTexts::noPlace;
+        else if (Platform::hasNonUtf8Bytes (file.getFullPathName()))
+            problem = "its path is not valid UTF-8";
+        else if (! file.existsAsFile())
+            problem = file.isDirectory() ? "it is a folder" : "it is gone";
+        else if (Platform::isReadProtected (file))
+            problem = "no permission to read it";
+        if (problem.isNotEmpty())
+            return {};
+
+        const auto size = file.getSize();
+        if (size <= 0 || size > PresetFileLimits::maxFileBytes)
+        {
+            problem = size <= 0 ? "it is empty" : "it is far too large for a preset";
+            return {};
+        }
+
+        juce::MemoryBlock bytes;
+        {
+            juce::FileInputStream in (file);
+            // One byte beyond the size seen: a file that grew meanwhile is refused, not cut.
+            if (! in.openedOk() || (juce::int64) in.readIntoMemoryBlock (bytes, (ssize_t) size + 1) != size)
+            {
+                problem = in.openedOk() ? "it changed while it was read" : "it could not be opened";
+                return {};
+            }
+        }
+
+        std::unique_ptr<juce::XmlElement> xml;
+        if (getMaxXmlNestingDepth (bytes.getData(), bytes.getSize()) <= XmlNesting::maxDepth)
+            xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+        if (xml == nullptr)
+            problem = "it is damaged or not a preset";
+        return xml;
+    }
+}
+
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 {
-    // Root could open a file nobody may read; it stays unread for root too. A name that is not
-    // UTF-8 would be opened by juce::File as other bytes, perhaps another file.
-    if (file.getFullPathName().isEmpty() || Platform::hasNonUtf8Bytes (file.getFullPathName()) || ! file.existsAsFile()
-        || Platform::isReadProtected (file))
-        return {};
+    juce::String ignored;
+    return readDocument (file, ignored);
+}
 
-    const auto size = file.getSize();
-    if (size <= 0 || size > PresetFileLimits::maxFileBytes)
-        return {};
-
-    juce::MemoryBlock bytes;
-    {
-        juce::FileInputStream in (file);
-        if (! in.openedOk())
-            return {};
-        // One byte beyond the size seen: a file that grew meanwhile is refused, not cut.
-        const auto read = in.readIntoMemoryBlock (bytes, (ssize_t) size + 1);
-        if ((juce::int64) read != size)
-            return {};
-    }
-
-    if (getMaxXmlNestingDepth (bytes.getData(), bytes.getSize()) > XmlNesting::maxDepth)
-        return {};
-
-    return juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+juce::String describePresetReadProblem (const juce::File& file)
+{
+    juce::String problem;
+    const auto xml = readDocument (file, problem);
+    if (xml != nullptr && xml->getTagName() != StateKeys::stateType)
+        return "it is not a " + ProductInfo::productName + " preset";
+    return problem;
 }
 
 bool readPresetFile (const juce::File& file, PresetSnapshot& out)
@@ -181,11 +213,11 @@ bool readPresetFile (const juce::File& file, PresetSnapshot& out)
     return true;
 }
 
-bool updatePresetNoteAndTags (const juce::File& file, const juce::String& description, const juce::StringArray& tags)
+juce::Result updatePresetNoteAndTags (const juce::File& file, const juce::String& description, const juce::StringArray& tags)
 {
     auto xml = readStateDocument (file);
     if (xml == nullptr)
-        return false;
+        return juce::Result::fail (describePresetReadProblem (file));
 
     setExtraValue (*xml, PresetKeys::note, applyModeSentence (description, false, 0));
     setExtraValue (*xml, PresetKeys::tags, joinTags (tags));
@@ -243,13 +275,13 @@ int readDefaultEditorWidth()
     return 0;
 }
 
-bool storeEditorWidthInDefault (int width)
+juce::Result storeEditorWidthInDefault (int width)
 {
     // Read, changed and written in the bank's turn, so a startup sound saved from another
     // instance meanwhile is not written back over with the old values.
     const StoreLock turn (StoreLock::Store::bank);
     if (turn.isBusy())
-        return false;
+        return juce::Result::fail (describeStoreBusy (StoreLock::Store::bank));
 
     const auto file = getDefaultPresetFile();
     std::unique_ptr<juce::XmlElement> xml;
@@ -266,13 +298,15 @@ bool storeEditorWidthInDefault (int width)
     {
         xml = readStateDocument (file);
         if (xml == nullptr)
-            return false;
+            return juce::Result::fail (describePresetReadProblem (file));
     }
 
     setExtraIntValue (*xml, StateKeys::width, width);
 
-    if (file == juce::File() || (! file.getParentDirectory().isDirectory() && createBankFolder (file.getParentDirectory()).failed()))
-        return false;
+    if (file == juce::File())
+        return juce::Result::fail (WriteFailureTexts::noPlace);
+    if (! file.getParentDirectory().isDirectory() && createBankFolder (file.getParentDirectory()).failed())
+        return juce::Result::fail (describeWhatBlocksFolder (file.getParentDirectory()));
     return writePresetXmlAtomically (file, *xml);
 }
 }

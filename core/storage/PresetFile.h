@@ -37,8 +37,9 @@ namespace storage
     /** Writes the snapshot to the target atomically, creating its folder when missing. Ranges
         given (the processor's) write each value with its parameter's decimals. Writing the
         Default keeps the editor width it stores. The target's name is not checked here, but a
-        path holding a name that is not UTF-8 (Platform::hasNonUtf8Bytes) is never written. */
-    bool writePresetFile (const juce::File& target, const PresetSnapshot& snapshot, const ParameterRangeLookup* ranges);
+        path holding a name that is not UTF-8 (Platform::hasNonUtf8Bytes) is never written. A
+        failure says why (WriteFailures.h). */
+    juce::Result writePresetFile (const juce::File& target, const PresetSnapshot& snapshot, const ParameterRangeLookup* ranges);
 
     /** The document of a preset file, or nullptr: missing, a folder, unreadable (also a file
         nobody may read, when root asks), a path holding a name that is not UTF-8, empty, larger
@@ -54,8 +55,13 @@ namespace storage
         No ID has been renamed yet, so the table is empty; session restore uses it too. */
     juce::String resolveParameterAlias (const juce::String& id);
 
-    /** Rewrites only the description and tags of a preset file, keeping everything else. */
-    bool updatePresetNoteAndTags (const juce::File& file, const juce::String& description, const juce::StringArray& tags);
+    /** Why a preset file gives no document (readPresetXml), as the clause that follows "could
+        not read <the file>:"; empty when it reads. */
+    juce::String describePresetReadProblem (const juce::File& file);
+
+    /** Rewrites only the description and tags of a preset file, keeping everything else; a
+        failure says why. */
+    juce::Result updatePresetNoteAndTags (const juce::File& file, const juce::String& description, const juce::StringArray& tags);
 
     /** Sets the value of the first EXTRA child with this id (removing later duplicates), or
         appends one. */
@@ -66,8 +72,9 @@ namespace storage
         outside BankLimits). */
     int readDefaultEditorWidth();
 
-    /** Stores the width in the Default, creating a width-only Default when there is none. */
-    bool storeEditorWidthInDefault (int width);
+    /** Stores the width in the Default, creating a width-only Default when there is none; a
+        failure says why. */
+    juce::Result storeEditorWidthInDefault (int width);
 
     /** The Default's description when it holds only a width. */
     extern const juce::String widthOnlyDefaultNote;

@@ -10,7 +10,7 @@ namespace
     {
         juce::CriticalSection lock;
         juce::StringArray keysSeen;
-        juce::StringArray waiting;
+        juce::Array<StatusMessage> waiting;
         std::atomic<int> waitingCount { 0 };
     };
 
@@ -21,7 +21,7 @@ namespace
     }
 }
 
-void post (const juce::String& key, const juce::String& text)
+void post (const juce::String& key, const StatusMessage& text)
 {
     auto& queue = getQueue();
     const juce::ScopedLock sl (queue.lock);
@@ -37,13 +37,13 @@ bool isPending() noexcept
     return getQueue().waitingCount.load() > 0;
 }
 
-juce::String take()
+StatusMessage take()
 {
     auto& queue = getQueue();
     const juce::ScopedLock sl (queue.lock);
     if (queue.waiting.isEmpty())
         return {};
-    const auto text = queue.waiting[0];
+    const auto text = queue.waiting.getReference (0);
     queue.waiting.remove (0);
     queue.waitingCount = queue.waiting.size();
     return text;

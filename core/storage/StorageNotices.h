@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/storage/StatusMessage.h"
+
 #include <juce_core/juce_core.h>
 
 namespace storage
@@ -11,12 +13,12 @@ namespace storage
     namespace Notices
     {
         /** Queues the text, unless a notice with this key was queued before in this process. */
-        void post (const juce::String& key, const juce::String& text);
+        void post (const juce::String& key, const StatusMessage& text);
 
         bool isPending() noexcept;
 
         /** The oldest notice not taken yet, which no one is given again; empty when none. */
-        juce::String take();
+        StatusMessage take();
 
         /** Forgets every notice, taken or not, and every key. Tests only. */
         void resetForTests();

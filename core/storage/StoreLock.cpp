@@ -51,6 +51,12 @@ StoreLock::~StoreLock()
     --turns[(size_t) store].depth;
 }
 
+juce::String describeStoreBusy (StoreLock::Store store)
+{
+    // The settings folder is an ordinary folder of the user's: any program may lock it.
+    return store == StoreLock::Store::settings ? "another program holds it locked" : "another Halvessa held the bank";
+}
+
 juce::String getBankBusyText()
 {
     return "Another Halvessa kept the preset bank busy for " + juce::String (StoreLock::waitMs / 1000)

@@ -45,4 +45,8 @@ namespace storage
 
     /** What a bank operation says when another writer kept the bank for the whole wait. */
     juce::String getBankBusyText();
+
+    /** Why a write did not happen when another writer kept the store for the whole wait, as the
+        clause after "could not write <a file of the store>:". */
+    juce::String describeStoreBusy (StoreLock::Store store);
 }

@@ -50,6 +50,15 @@ bool containsControlCharacter (const juce::String& text)
     return false;
 }
 
+bool containsBrokenCharacter (const juce::String& text)
+{
+    constexpr juce::juce_wchar firstSurrogate = 0xd800, lastSurrogate = 0xdfff;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p >= firstSurrogate && *p <= lastSurrogate)
+            return true;
+    return false;
+}
+
 int getUtf8ByteLength (const juce::String& text)
 {
     return (int) text.getNumBytesAsUTF8();
@@ -71,6 +80,9 @@ juce::String validateFolderName (const juce::String& name)
 
     if (containsControlCharacter (t))
         return "names cannot contain control characters.";
+    if (containsBrokenCharacter (t))
+        return "the name holds a broken character (a faulty copy and paste can leave one) that no file name can store. "
+               "Type the name again.";
     if (t.startsWithChar ('.'))
         return "a leading dot makes a hidden file the browser cannot show.";
     if (t.endsWithChar ('.'))
@@ -109,6 +121,8 @@ juce::String validateTag (const juce::String& tag)
         return "a tag cannot contain a comma - the comma is what separates one tag from the next.";
     if (containsControlCharacter (t))
         return "a tag cannot contain control characters.";
+    if (containsBrokenCharacter (t))
+        return "a tag cannot hold a broken character (a faulty copy and paste can leave one). Type the tag again.";
     if (t.startsWithChar ('#'))
         return "a tag cannot start with # - typing #warm in the search box means \"the tag warm\", "
                "so a tag that started with one could never be searched for.";
@@ -146,6 +160,14 @@ juce::String describeDescriptionOverflow (const juce::String& description)
         return {};
     return "description is " + juce::String (over) + " character" + plural (over)
          + " over; the strip shows " + juce::String (TextLimits::maxDescriptionCharacters) + ".";
+}
+
+juce::String validateDescription (const juce::String& description)
+{
+    if (containsBrokenCharacter (description))
+        return "the description holds a broken character (a faulty copy and paste can leave one) that cannot be stored. "
+               "Type that part again.";
+    return describeDescriptionOverflow (description);
 }
 
 juce::StringArray splitTags (const juce::String& text)

@@ -31,6 +31,9 @@ namespace storage
     juce::String validateTagList (const juce::String& text);
     /** Empty up to 200 characters (trimmed), else how far over the description is. */
     juce::String describeDescriptionOverflow (const juce::String& description);
+    /** Empty when the description can be stored, else why not: a broken character, or the
+        overflow. */
+    juce::String validateDescription (const juce::String& description);
 
     /** Splits at every comma; parts trimmed, empty parts dropped. */
     juce::StringArray splitTags (const juce::String& text);
@@ -62,6 +65,12 @@ namespace storage
 
     /** True when the text holds a code point below U+0020. */
     bool containsControlCharacter (const juce::String& text);
+
+    /** True when the text holds a code point U+D800 ... U+DFFF: half of a UTF-16 pair, no
+        character at all. JUCE takes any bytes for UTF-8, so a typed or pasted text can bring
+        one. Names listed from the disk carry their bytes that are not UTF-8 in such code points
+        (Platform::nameFromDisk), so only text the user typed is refused for it. */
+    bool containsBrokenCharacter (const juce::String& text);
 
     /** UTF-8 length of a text in bytes. */
     int getUtf8ByteLength (const juce::String& text);

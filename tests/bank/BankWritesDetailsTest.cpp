@@ -67,7 +67,8 @@ TEST_F (CleanBank, TheStartupDefaultKeepsTheUsersOwnDescriptionTagsAndWidth)
 TEST_F (CleanBank, AStartupDefaultThatCannotBeWrittenSaysSo)
 {
     storage::getDefaultPresetFile().createDirectory();
-    EXPECT_EQ (BankWrites::saveStartupDefault (makeSnapshot ("Default", 2.0f), nullptr, {}).status, "Could not write the startup default.");
+    EXPECT_EQ (BankWrites::saveStartupDefault (makeSnapshot ("Default", 2.0f), nullptr, {}).status,
+               "Could not write the startup default: a folder has its name.");
     EXPECT_TRUE (storage::getDefaultPresetFile().isDirectory());
 }
 }

@@ -200,7 +200,7 @@ TEST_F (CleanBank, NewFoldersGoInsideTheirParentAndNeverOverAnything)
 
     EXPECT_EQ (BankWrites::createFolder (drums, " Deep ").status, "Folder \"Deep\" ready; Save will put presets in it.");
     EXPECT_EQ (BankWrites::createFolder (drums, "Deep").status, "Folder \"Deep\" already exists.");
-    EXPECT_EQ (BankWrites::createFolder (drums, "notes").status, "Could not create that folder (permissions?)");
+    EXPECT_EQ (BankWrites::createFolder (drums, "notes").status, "Could not create folder \"notes\": a file has that name there.");
     // A save never leaves a folder behind: the lists show a folder of any name.
     EXPECT_EQ (BankWrites::createFolder (root(), "Keys_temp9f").status, "Folder \"Keys_temp9f\" ready; Save will put presets in it.");
     EXPECT_EQ (bankContents(), juce::StringArray ({ "Drums", "Drums/Deep", "Drums/notes", "Keys_temp9f" }));

@@ -86,10 +86,11 @@ INSTANTIATE_TEST_SUITE_P (BankWrites, SaveOutcomes, ::testing::Values (
                "Renaming to \"warm\" would overwrite an existing preset. Rename or delete it first.", { "Warm.HalvessaPreset", "warm.HalvessaPreset" } },
     SaveCase { "SaveOfALockedPreset",
                [] { const auto f = writePreset ("Warm.HalvessaPreset"); Platform::setLocked (f, true); return save (f, "Warm", 2); },
-               "Could not write that file.", { "Warm.HalvessaPreset" } },
+               "Could not write \"Warm\": it is locked (read-only).", { "Warm.HalvessaPreset" } },
     SaveCase { "SaveUnderANewNameOfALockedPreset",
                [] { const auto f = writePreset ("Lead old.HalvessaPreset"); Platform::setLocked (f, true); return save (f, "Lead", 2); },
-               "Could not write that file. Nothing was changed.", { "Lead old.HalvessaPreset" } },
+               "Could not write \"Lead old\": it is locked (read-only). Nothing was changed.",
+               { "Lead old.HalvessaPreset" } },
     SaveCase { "SaveThroughALinkInTheBank",
                [] { const auto f = writePreset ("Drums/Punch.HalvessaPreset"); BankTest::makeLink (f, root().getChildFile ("Punch.HalvessaPreset"));
                     return save (root().getChildFile ("Punch.HalvessaPreset"), "Punch", 2); },

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P (WritingPanels, PanelFailures, ::testing::Values (
             b.openSavePanel (true);
             return typeAll (b, { "Punch", "Tight.", "drums, tight" });
         },
-        "Could not write that file." },
+        "Could not write \"Punch\": its folder is locked (read-only)." },
     PanelFailureCase { "SaveOverALockedPreset", [] (PanelFailures& t)
         {
             const auto warm = writePreset ("Warm.HalvessaPreset", 4.0f, "Old words.");
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P (WritingPanels, PanelFailures, ::testing::Values (
             b.openSavePanel (false);
             return typeAll (b, { {}, "New words.", "warm" });
         },
-        "Could not write that file." },
+        "Could not write \"Warm\": it is locked (read-only)." },
     PanelFailureCase { "RenameToANameTakenJustBeforeTheRename", [] (PanelFailures& t)
         {
             const auto warm = writePreset ("Warm.HalvessaPreset");
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P (WritingPanels, PanelFailures, ::testing::Values (
             b.openNewFolderPanel();
             return typeAll (b, { "Drums", {}, {} });
         },
-        "Could not create that folder (permissions?)" },
+        "Could not create folder \"Drums\": a file has that name there." },
     PanelFailureCase { "DescriptionAndTagsOfALockedPreset", [] (PanelFailures& t)
         {
             const auto warm = writePreset ("Warm.HalvessaPreset", 4.0f, "Old words.");
@@ -155,5 +155,5 @@ INSTANTIATE_TEST_SUITE_P (WritingPanels, PanelFailures, ::testing::Values (
             b.openEditDetailsPanel();
             return typeAll (b, { {}, "New words.", "warm" });
         },
-        "Could not update that preset's description and tags." }),
+        "Could not update the description and tags of \"Warm\": it is locked (read-only)." }),
     [] (const ::testing::TestParamInfo<PanelFailureCase>& info) { return info.param.title; });

@@ -131,6 +131,6 @@ INSTANTIATE_TEST_SUITE_P (BrowserTags, TagRefusals, ::testing::Values (
                       ::chmod (file.getFullPathName().toRawUTF8(), 0444);
                       return file;
                   },
-                  "warm", "Could not update that preset's tags." }),
+                  "warm", "Could not update the tags of \"Locked\": it is locked (read-only)." }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 }

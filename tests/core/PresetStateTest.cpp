@@ -6,7 +6,12 @@
 #include "core/PluginProcessor.h"
 #include "core/storage/ParameterRangeLookup.h"
 #include "core/storage/PresetFile.h"
+#include "core/storage/StorageNotices.h"
+#include "platform/FileIdentity.h"
 #include "support/BlockedBank.h"
+#include "support/LockHeldElsewhere.h"
+#include "support/SmallDisk.h"
+#include "support/StorageTestSupport.h"
 #include "support/TestHelpers.h"
 
 using WrapperType = juce::AudioProcessor::WrapperType;
@@ -222,11 +227,96 @@ TEST (DefaultPreset, ABankThatCannotBeCreatedLeavesTheMessageAndAWorkingInstance
 {
     const BlockedBank blocked;
     auto p = TestHelpers::makeProcessor (WrapperType::wrapperType_LV2);
-    EXPECT_EQ (p->pendingMessage, "Cannot write the Default to the bank.");
+    EXPECT_EQ (p->pendingMessage, BlockedBank::expectedProblem()) << "where the bank belongs and what is in the way";
     EXPECT_FALSE (storage::getDefaultPresetFile().exists());
     EXPECT_TRUE (blocked.getBlocker().existsAsFile()) << "nothing was written in its place";
     EXPECT_EQ (plain (*p, ParameterIds::ratio), defaultOf (*p, ParameterIds::ratio)) << "the instance starts from its defaults";
 }
+
+struct DefaultRefusalCase
+{
+    const char* title;
+    /** Makes the bank refuse the Default; what it returns keeps the refusal up, nullptr when
+        this machine cannot make it (mounting a disk needs root). */
+    std::function<std::shared_ptr<void>()> refuse;
+    const char* reason;
+};
+
+std::shared_ptr<void> bankOnASmallDisk (bool readOnly)
+{
+    auto disk = std::make_shared<SmallDisk> (storage::getBankRoot());
+    if (! disk->isMounted() || (readOnly ? ! disk->makeReadOnly() : (disk->fill(), false)))
+        return nullptr;
+    return disk;
+}
+
+class DefaultNotWritten : public ::testing::TestWithParam<DefaultRefusalCase> {};
+
+TEST_P (DefaultNotWritten, TheFirstMessageSaysWhereAndWhyAndTheInstanceWorks)
+{
+    DefaultSwap swap ([] (const juce::File&) {});
+    const auto refusal = GetParam().refuse();
+    if (refusal == nullptr)
+        GTEST_SKIP() << "this machine cannot make that refusal";
+
+    auto p = TestHelpers::makeProcessor (WrapperType::wrapperType_LV2);
+    const auto file = storage::getDefaultPresetFile();
+    EXPECT_EQ (p->pendingMessage, "Could not write the Default preset \"" + file.getFullPathName() + "\": " + GetParam().reason
+                                      + ".");
+    EXPECT_EQ (p->pendingMessage.getName(), file.getFullPathName());
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (plain (*p, ParameterIds::ratio), defaultOf (*p, ParameterIds::ratio));
+}
+
+INSTANTIATE_TEST_SUITE_P (DefaultPreset, DefaultNotWritten, ::testing::Values (
+    DefaultRefusalCase { "BankHeldByAnotherInstance",
+                         [] { auto held = std::make_shared<LockHeldElsewhere> (storage::getBankRoot());
+                              return held->isHeld() ? std::shared_ptr<void> (held) : nullptr; },
+                         "another Halvessa held the bank" },
+    DefaultRefusalCase { "BankOnAFullDisk", [] { return bankOnASmallDisk (false); }, "the disk is full" },
+    DefaultRefusalCase { "BankOnAReadOnlyDisk", [] { return bankOnASmallDisk (true); }, "the disk is read-only" }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.title); });
+
+struct UnreadableDefaultCase
+{
+    const char* title;
+    std::function<void (const juce::File&)> install;
+    const char* reason;
+};
+
+class UnreadableDefault : public ::testing::TestWithParam<UnreadableDefaultCase> {};
+
+TEST_P (UnreadableDefault, LeavesTheInitialSettingsAndOneNoticeNamingItAndWhy)
+{
+    DefaultSwap swap (GetParam().install);
+    const auto file = storage::getDefaultPresetFile();
+    const auto bytes = TestHelpers::readBytes (file);
+
+    auto p = TestHelpers::makeProcessor (WrapperType::wrapperType_LV2);
+    EXPECT_EQ (plain (*p, ParameterIds::ratio), defaultOf (*p, ParameterIds::ratio));
+    EXPECT_NE (p->getLoadedPresetName(), "Default");
+    const auto notice = storage::Notices::take();
+    EXPECT_EQ (notice, "Could not read the Default preset \"" + file.getFullPathName() + "\": " + GetParam().reason
+                           + ".");
+    EXPECT_EQ (notice.getName(), file.getFullPathName());
+
+    auto second = TestHelpers::makeProcessor (WrapperType::wrapperType_LV2);
+    EXPECT_FALSE (storage::Notices::isPending()) << "told once, however many instances meet it";
+    Platform::setReadProtected (file, false);
+    EXPECT_EQ (TestHelpers::readBytes (file), bytes) << "left as it is for the user to look at";
+}
+
+INSTANTIATE_TEST_SUITE_P (DefaultPreset, UnreadableDefault, ::testing::Values (
+    UnreadableDefaultCase { "Damaged", [] (const juce::File& f) { TestHelpers::writeBytes (f, StorageTest::makeContainer ("<HLVS fmt=\"1\"><PARAM")); },
+                            "it is damaged or not a preset" },
+    UnreadableDefaultCase { "Empty", [] (const juce::File& f) { f.create(); }, "it is empty" },
+    UnreadableDefaultCase { "AnotherProgramsDocument",
+                            [] (const juce::File& f) { TestHelpers::writeBytes (f, StorageTest::makeContainer ("<OTHER fmt=\"1\"/>")); },
+                            "it is not a Halvessa preset" },
+    UnreadableDefaultCase { "ReadProtected",
+                            [] (const juce::File& f) { TestHelpers::writeBytes (f, "x"); Platform::setReadProtected (f, true); },
+                            "no permission to read it" }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.title); });
 
 //==============================================================================
 TEST (ProcessorConstruction, OnlyTheFirstInstanceOfAProcessReadsTheTooltipMode)

@@ -20,8 +20,11 @@
 #include "core/storage/PresetFile.h"
 #include "core/storage/SavePlanning.h"
 #include "core/storage/StorageNotices.h"
-#include "core/ParameterIds.h"
+#include "core/storage/StoreLock.h"
 #include "core/storage/TextRules.h"
+#include "core/storage/WriteFailures.h"
+#include "core/storage/AtomicFileWriter.h"
+#include "core/ParameterIds.h"
 #include "editor/ChromeNames.h"
 #include "editor/TextFitting.h"
 #include "platform/DiskNames.h"
@@ -63,7 +66,7 @@ namespace
 
     /** What the storage layer tells when it meets a settings file cut off after every entry
         it names (the longest list), and a theme file it never wrote. */
-    juce::String damagedSettingsNotice()
+    StatusMessage damagedSettingsNotice()
     {
         storage::Notices::resetForTests();
         const auto file = storage::getGlobalSettingsFile();
@@ -75,7 +78,7 @@ namespace
         return storage::Notices::take();
     }
 
-    juce::String damagedThemeNotice()
+    StatusMessage damagedThemeNotice()
     {
         storage::Notices::resetForTests();
         const auto file = storage::getThemeSettingsFile();
@@ -83,6 +86,12 @@ namespace
         file.replaceWithText ("<not a theme/>");
         storage::noteDamagedThemeFile (file, 2);
         return storage::Notices::take();
+    }
+
+    /** A path as long as a user's settings file's: /home/<a long user name>/.config/... */
+    juce::File longPath()
+    {
+        return juce::File ("/home/margarethe-vandenberghe/.config/Corvath/Halvessa/Settings/Halvessa_Globals.settings");
     }
 
     /** The longest description a preset may carry, of wide letters: what a load shows. */
@@ -130,7 +139,7 @@ namespace
                   StatusMessage error;
                   storage::toggleFavourite (juce::File ("/tmp").getChildFile (name + ".HalvessaPreset"), error);
                   return error; } },
-            { "FavouritesNotSaved", [] { return storage::getFavouritesSaveErrorText(); } },
+            { "FavouritesNotSaved", [] { return storage::getFavouritesSaveErrorText ("the disk is full"); } },
             { "StarNameNotUtf8", [] {
                   StatusMessage error;
                   storage::toggleFavourite (presetInFolderNotUtf8(), error);
@@ -143,7 +152,7 @@ namespace
             // Tags
             { "TagToggled", [] { return TagsMenu::describeToggle ("analog warmth", true, name); } },
             { "TagsSelectFirst", [] { return juce::String (TagsMenu::selectPresetFirstText); } },
-            { "TagsNotWritten", [] { return juce::String (TagsMenu::writeFailedText); } },
+            { "TagsNotWritten", [] { return TagsMenu::describeWriteFailure (name, "the disk is full"); } },
             { "TagWithHash", [] { return storage::capitaliseFirst (storage::validateTag ("#warm")); } },
             { "TagTooMany", [] { return storage::capitaliseFirst (storage::validateTagList ("a,b,c,d,e,f,g,h,i,j,k,l,m")); } },
             { "DescriptionTooLong", [] { return storage::capitaliseFirst (storage::describeDescriptionOverflow (longestDescription() + longestDescription())); } },
@@ -180,6 +189,17 @@ namespace
             // What the storage layer finds wrong on its own
             { "SettingsFileDamaged", [] { return damagedSettingsNotice(); } },
             { "ThemeFileDamaged", [] { return damagedThemeNotice(); } },
+            // Writes the disk refused, with the longest reasons
+            { "WriteFailed", [] { return "Could not write " + q (name) + ": " + storage::WriteFailureTexts::lockedFolder + ". Nothing was changed."; } },
+            { "DetailsNotWritten", [] { return "Could not update the description and tags of " + q (name) + ": " + storage::WriteFailureTexts::lockedFolder + "."; } },
+            { "StartupDefaultNotWritten", [] { return "Could not write the startup default: " + juce::String (storage::WriteFailureTexts::folderInPlace) + "."; } },
+            { "FolderNotCreated", [] { return "Could not create folder " + q (name) + ": " + storage::WriteFailureTexts::lockedFolder + "."; } },
+            { "StarNotSaved", [] { return storage::getFavouritesSaveErrorText (storage::describeStoreBusy (storage::StoreLock::Store::settings)); } },
+            // The editor's own: the Default at start-up and the switches of its menu
+            { "DefaultNotWritten", [] { return storage::describeDefaultWriteProblem (longPath(), storage::describeStoreBusy (storage::StoreLock::Store::bank)); } },
+            { "DefaultUnreadable", [] { return "Could not read the Default preset " + q (longPath().getFullPathName()) + ": it is damaged or not a preset."; } },
+            { "SwitchNotSaved", [] { return storage::describeNotSaved ("Show Tooltips: OFF", longPath(), storage::describeStoreBusy (storage::StoreLock::Store::settings)); } },
+            { "LabelsNotSaved", [] { return storage::describeNotSaved ("Show Labels: OFF", longPath(), storage::WriteFailureTexts::lockedFolder); } },
         };
     }
 
@@ -257,7 +277,18 @@ TEST_P (BankMessagesFit, WholeInTheHelpBarAndOffTheControlsAtEverySize)
 
         browser->setStatus (text);   // the browser is closed: the help bar says it
         ASSERT_EQ (editor->helpText, text);
-        EXPECT_EQ (editor->helpTextShown, text.getText()) << "whole: what the strip below the buttons cannot hold, the meter window can";
+        // Whole: what the strip below the buttons cannot hold, the meter window can. Only a
+        // marked name wider than the bar (a settings file's path has no blank to wrap at) is
+        // shortened, in its middle; the words around it stay whole.
+        if (editor->helpTextShown != text.getText())
+        {
+            const auto nameStart = text.getText().indexOf (text.getName());
+            ASSERT_GE (text.getNameLength(), TextFitting::shortestNameCut) << "only a name is ever shortened: " << editor->helpTextShown;
+            EXPECT_TRUE (editor->helpTextShown.startsWith (text.getText().substring (0, nameStart))) << editor->helpTextShown;
+            EXPECT_TRUE (editor->helpTextShown.endsWith (text.getText().substring (nameStart + text.getName().length())))
+                << editor->helpTextShown;
+            EXPECT_TRUE (editor->helpTextShown.containsChar (StatusMessage::ellipsis)) << editor->helpTextShown;
+        }
         HelpBarChecks::expectInsideItsBoxAndOffTheControls (*editor);
         EXPECT_GE (editor->getHelpBarArea().getY(), (float) bar->getBottom()) << "the bar stays below the preset bar";
 

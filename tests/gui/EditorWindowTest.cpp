@@ -2,6 +2,7 @@
 // events; what it does is checked in the processor and in the files on disk.
 #include <gtest/gtest.h>
 
+#include "EditorMenuRows.h"
 #include "core/storage/GlobalSettings.h"
 #include "editor/EditorMenu.h"
 #include "editor/HelpTexts.h"
@@ -13,16 +14,6 @@ namespace
     juce::String storedSetting (const juce::String& key)
     {
         return storage::openGlobalSettings()->getValue (key);
-    }
-
-    /** The centre of a menu row, in the menu's own (unscaled) coordinates. */
-    juce::Point<int> rowCentre (const InlineMenu& menu, int row)
-    {
-        int top = InlineMenu::verticalPadding;
-        const auto page = EditorMenu::buildPages (true, 1, 0)[(size_t) menu.getCurrentPage()];
-        for (int i = 0; i < row; ++i)
-            top += InlineMenu::getRowHeight (page[(size_t) i]);
-        return { menu.getWidth() / 2, top + InlineMenu::getRowHeight (page[(size_t) row]) / 2 };
     }
 
     /** A point of the panel with no control: between the large meter and the Ratio strip. */
@@ -64,7 +55,7 @@ protected:
 
     void clickRow (PluginEditor& editor, int row)
     {
-        ASSERT_TRUE (input.click (editor.inlineMenu, rowCentre (editor.inlineMenu, row)));
+        ASSERT_TRUE (input.click (editor.inlineMenu, editorMenuRowCentre (editor.inlineMenu, row)));
     }
 
     GuiHarness::XInput input;
@@ -227,7 +218,7 @@ TEST_P (EditorScreenshots, PanelMenuAndAboutWindow)
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "editor-panel-" + name).existsAsFile());
 
     openMenu (*editor);
-    ASSERT_TRUE (input.moveTo (editor->inlineMenu, rowCentre (editor->inlineMenu, 2)));
+    ASSERT_TRUE (input.moveTo (editor->inlineMenu, editorMenuRowCentre (editor->inlineMenu, 2)));
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "editor-menu-" + name).existsAsFile());
 
     clickRow (*editor, 0); // About

@@ -38,7 +38,8 @@ TEST_P (SaveFailureInWindow, IsShownInTheOpenPanelWhichKeepsTheTypedName)
     ASSERT_NO_FATAL_FAILURE (saveAsWithTypedName ("Glue Bus"));
 
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return panel.problem.isNotEmpty(); })) << "Return did something visible";
-    EXPECT_EQ (panel.problem, "Could not write that file.");
+    const juce::String problem ("Could not write \"Glue Bus\": its folder is locked (read-only).");
+    EXPECT_EQ (panel.problem, problem);
     GuiHarness::pump (300);
     EXPECT_TRUE (panel.isShowing()) << "the panel stays open";
     EXPECT_EQ (panel.nameEditor.getText(), "Glue Bus") << "nothing typed is lost";
@@ -59,7 +60,7 @@ TEST_P (SaveFailureInWindow, IsShownInTheOpenPanelWhichKeepsTheTypedName)
 
     ASSERT_TRUE (input.key ("Escape"));
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return ! panel.isVisible(); }));
-    EXPECT_NE (browser->getStripText(), "Could not write that file.") << "and it does not turn up late under a closed panel";
+    EXPECT_NE (browser->getStripText(), problem) << "and it does not turn up late under a closed panel";
 }
 
 INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, SaveFailureInWindow, everyThemeShot(), nameOfThemeShot);

@@ -2,6 +2,7 @@
 
 #include "core/storage/AtomicFileWriter.h"
 #include "core/storage/TextRules.h"
+#include "core/storage/WriteFailures.h"
 #include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileTimes.h"
@@ -41,9 +42,9 @@ TEST (AtomicWrite, AFolderInTheTargetsPlaceIsNamedWithItsExtensionAndRefused)
     ScratchFolder scratch;
     const auto target = scratch / "Bass.HalvessaPreset";
     target.createDirectory();
-    EXPECT_EQ (describePresetWriteProblem (target),
-               "\"Bass.HalvessaPreset\" is a folder on disk, not a preset. Move it or remove it, then try again.");
-    EXPECT_FALSE (writePresetXmlAtomically (target, *makeDocument ("x")));
+    const auto written = writePresetXmlAtomically (target, *makeDocument ("x"));
+    EXPECT_FALSE (written.wasOk());
+    EXPECT_EQ (written.getErrorMessage(), WriteFailureTexts::folderInPlace);
     EXPECT_TRUE (target.isDirectory());
     EXPECT_TRUE (listTemporaryFiles (scratch.get()).isEmpty());
 }
@@ -55,8 +56,9 @@ TEST (AtomicWrite, AFileWithoutWriteBitsIsLockedEvenForRoot)
     writeBytes (target, "old");
     ASSERT_TRUE (Platform::setLocked (target, true));
 
-    EXPECT_EQ (describePresetWriteProblem (target), "\"Bass\" is locked (read-only). Unlock it, then save again.");
-    EXPECT_FALSE (writePresetXmlAtomically (target, *makeDocument ("x")));
+    const auto written = writePresetXmlAtomically (target, *makeDocument ("x"));
+    EXPECT_FALSE (written.wasOk());
+    EXPECT_EQ (written.getErrorMessage(), WriteFailureTexts::lockedFile);
     EXPECT_EQ (readBytes (target), "old");
     EXPECT_TRUE (listTemporaryFiles (scratch.get()).isEmpty());
 }
@@ -91,7 +93,7 @@ TEST (AtomicWrite, ASuccessfulSaveReplacesTheFileWholeAndLeavesItWritable)
     const auto block = encodePresetContainer (*document);
     EXPECT_EQ (readBytes (target), std::string ((const char*) block.getData(), block.getSize()));
     EXPECT_FALSE (Platform::isLocked (target));
-    EXPECT_TRUE (describePresetWriteProblem (target).isEmpty());
+    EXPECT_TRUE (writePresetXmlAtomically (target, *document)) << "and a save over it works again";
     EXPECT_TRUE (listTemporaryFiles (scratch.get()).isEmpty());
 }
 
@@ -167,45 +169,42 @@ TEST (AtomicWrite, ANewFileNeverTakesANameThatIsTaken)
 
 // The writer names its files with JUCE's bytes: for a name that is not UTF-8 those are other
 // bytes, another entry, and in a root JUCE took unchecked from the environment its steps through
-// the path go wrong. Such a target is refused as the bank refuses such names, touching nothing.
+// the path go wrong. Such a target is refused, touching nothing, and the writer says why.
 struct NotUtf8Target
 {
     const char* title;
     /** Makes what the case needs below the scratch folder; returns the target. */
     std::function<juce::File (const ScratchFolder&)> make;
-    const char* reason;
 };
 
 class AtomicWriteNotUtf8 : public ::testing::TestWithParam<NotUtf8Target> {};
 
-TEST_P (AtomicWriteNotUtf8, IsRefusedWithTheBanksReasonAndNothingIsWritten)
+TEST_P (AtomicWriteNotUtf8, IsRefusedWithItsReasonAndNothingIsWritten)
 {
     const ScratchFolder scratch;
     const auto target = GetParam().make (scratch);
     const auto before = TestHelpers::describeTreeBytes (scratch.get());
 
-    EXPECT_EQ (describePresetWriteProblem (target), juce::String (juce::CharPointer_UTF8 (GetParam().reason)));
-    EXPECT_FALSE (writeFileAtomically (target, "new", 3));
-    EXPECT_FALSE (writeNewFileAtomically (target, "new", 3));
-    EXPECT_FALSE (writePresetXmlAtomically (target, *makeDocument ("new")));
+    for (const auto& written : { writeFileAtomically (target, "new", 3), writeNewFileAtomically (target, "new", 3),
+                                 writePresetXmlAtomically (target, *makeDocument ("new")) })
+    {
+        EXPECT_FALSE (written.wasOk());
+        EXPECT_EQ (written.getErrorMessage(), WriteFailureTexts::pathNotUtf8);
+    }
     EXPECT_EQ (TestHelpers::describeTreeBytes (scratch.get()), before) << "nothing created or changed";
 }
 
 INSTANTIATE_TEST_SUITE_P (Names, AtomicWriteNotUtf8, ::testing::Values (
     NotUtf8Target { "ANewNameInLatin1", [] (const ScratchFolder& s) {
-                        return s.get().getChildFile (Platform::nameFromDisk ("Caf\xe9.HalvessaPreset")); },
-                    "\"Caf\xef\xbf\xbd\": the name is not valid UTF-8: rename it in your file manager." },
+                        return s.get().getChildFile (Platform::nameFromDisk ("Caf\xe9.HalvessaPreset")); } },
     NotUtf8Target { "AFileNamedInLatin1", [] (const ScratchFolder& s) {
-                        return TestHelpers::moveToNameInBytes (writeBytes (s / "x", "old"), s.get(), "Caf\xe9.HalvessaPreset"); },
-                    "\"Caf\xef\xbf\xbd\": the name is not valid UTF-8: rename it in your file manager." },
+                        return TestHelpers::moveToNameInBytes (writeBytes (s / "x", "old"), s.get(), "Caf\xe9.HalvessaPreset"); } },
     NotUtf8Target { "AFolderNamedInLatin1", [] (const ScratchFolder& s) {
-                        return TestHelpers::makeFolderNamedInBytes (s.get(), "Fold\xff" "er").getChildFile ("Warm.HalvessaPreset"); },
-                    "\"Warm\" is in \"Fold\xef\xbf\xbd" "er\": the name is not valid UTF-8: rename it in your file manager." },
+                        return TestHelpers::makeFolderNamedInBytes (s.get(), "Fold\xff" "er").getChildFile ("Warm.HalvessaPreset"); } },
     NotUtf8Target { "ARootJuceTookAsItsBytesStand", [] (const ScratchFolder& s) {
                         const auto root = Platform::pathForDisk (s.get()) + "/Jos\xe9 M\xfcller";
                         ::mkdir (root.c_str(), 0755);
-                        return juce::File (juce::CharPointer_UTF8 ((root + "/Warm.HalvessaPreset").c_str())); },
-                    "\"Warm\" is in \"Jos\xef\xbf\xbd M\xef\xbf\xbdller\": the name is not valid UTF-8: rename it in your file manager." }),
+                        return juce::File (juce::CharPointer_UTF8 ((root + "/Warm.HalvessaPreset").c_str())); } }),
     [] (const auto& testCase) { return std::string (testCase.param.title); });
 
 TEST (AtomicWrite, DefaultProblemTexts)
@@ -213,13 +212,16 @@ TEST (AtomicWrite, DefaultProblemTexts)
     ScratchFolder scratch;
     const auto folder = scratch / "Default.HalvessaPreset";
     folder.createDirectory();
-    EXPECT_EQ (describeDefaultWriteProblem (folder), "The Default is a folder. Remove it.");
+    const juce::String reason ("the disk is full");
+    EXPECT_EQ (describeDefaultWriteProblem (folder, reason), "The Default is a folder. Remove it.");
 
     const auto locked = scratch / "Locked.HalvessaPreset";
     writeBytes (locked, "x");
     Platform::setLocked (locked, true);
-    EXPECT_EQ (describeDefaultWriteProblem (locked), "The Default is locked. Unlock it.");
-    EXPECT_EQ (describeDefaultWriteProblem (scratch / "missing/Default.HalvessaPreset"), "Cannot write the Default to the bank.");
+    EXPECT_EQ (describeDefaultWriteProblem (locked, reason), "The Default is locked. Unlock it.");
+    const auto missing = scratch / "missing/Default.HalvessaPreset";
+    EXPECT_EQ (describeDefaultWriteProblem (missing, reason),
+               "Could not write the Default preset \"" + missing.getFullPathName() + "\": the disk is full.");
 }
 
 TEST (AtomicWrite, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporary)

@@ -172,7 +172,7 @@ TEST_F (DamagedSettingsFile, WithoutAKeptCopyNothingIsSavedOverIt)
     writeBytes (preset, "x");
     StatusMessage error;
     EXPECT_FALSE (toggleFavourite (preset, error));
-    EXPECT_EQ (error, getFavouritesSaveErrorText());
+    EXPECT_EQ (error, getFavouritesSaveErrorText ("its folder is locked (read-only)"));
     EXPECT_EQ (readBytes (file), damaged);
     EXPECT_EQ (Notices::take(), "The settings file could not be read; what was still readable (favorites and value labels) is in use. "
                                 "No copy of it could be kept, so settings changed now are not saved.");
@@ -255,7 +255,7 @@ TEST_F (DamagedSettingsFile, ANamedPipeInPlaceOfTheSettingsFileIsNotWaitedOnAndS
     bool starred = true;
     ASSERT_TRUE (answersWithoutAWriter (file, [&] { starred = toggleFavourite (preset, error); }));
     EXPECT_FALSE (starred);
-    EXPECT_EQ (error, getFavouritesSaveErrorText());
+    EXPECT_EQ (error, getFavouritesSaveErrorText ("something not a file has its name"));
     EXPECT_FALSE (Platform::isRegularFile (file)) << "the pipe is left as it is";
     EXPECT_TRUE (keptCopiesOf (file).isEmpty());
     EXPECT_FALSE (Notices::isPending());

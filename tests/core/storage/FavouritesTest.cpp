@@ -88,13 +88,12 @@ TEST_F (FavouritesTest, AFailedSaveChangesNothingNowOrLater)
 
     StatusMessage error;
     EXPECT_TRUE (toggleFavourite (preset ("A/x.HalvessaPreset"), error)) << "the state before the call";
-    EXPECT_EQ (error, getFavouritesSaveErrorText());
+    EXPECT_EQ (error, getFavouritesSaveErrorText ("it is locked (read-only)"));
     EXPECT_FALSE (toggleFavourite (preset ("B/y.HalvessaPreset"), error));
-    EXPECT_EQ (error, getFavouritesSaveErrorText());
+    EXPECT_EQ (error, getFavouritesSaveErrorText ("it is locked (read-only)"));
 
-    juce::String removeError;
-    EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("A"), removeError), 1);
-    EXPECT_EQ (removeError, getFavouritesSaveErrorText());
+    EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("A"), error), 1);
+    EXPECT_EQ (error, getFavouritesSaveErrorText ("it is locked (read-only)"));
 
     Platform::setLocked (getGlobalSettingsFile(), false);
     EXPECT_EQ (readBytes (getGlobalSettingsFile()), before) << "closing the settings file did not save it after all";
@@ -104,7 +103,7 @@ TEST_F (FavouritesTest, AFailedSaveChangesNothingNowOrLater)
 TEST_F (FavouritesTest, RemovingAFolderDropsEverythingInsideIt)
 {
     star ({ "A/x.HalvessaPreset", "A/sub/y.HalvessaPreset", "AB/z.HalvessaPreset", "B/w.HalvessaPreset" });
-    juce::String error;
+    StatusMessage error;
     EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("a"), error), 0) << "folder 'a' is not folder 'A'";
     EXPECT_EQ (removeFavouritesUnder (getBankRoot().getChildFile ("A"), error), 2);
     EXPECT_EQ (loadFavourites(), juce::StringArray ({ "AB/z.HalvessaPreset", "B/w.HalvessaPreset" }));
@@ -115,7 +114,7 @@ TEST_F (FavouritesTest, RemovingAFolderDropsEverythingInsideIt)
 TEST_F (FavouritesTest, RenamingAFolderMovesItsStars)
 {
     star ({ "A/x.HalvessaPreset", "AB/y.HalvessaPreset" });
-    juce::String error;
+    StatusMessage error;
     EXPECT_EQ (moveFavourites (getBankRoot().getChildFile ("A"), getBankRoot().getChildFile ("C"), error), 1);
     EXPECT_EQ (loadFavourites(), juce::StringArray ({ "C/x.HalvessaPreset", "AB/y.HalvessaPreset" }));
     EXPECT_EQ (moveFavourites (getBankRoot().getChildFile ("C"), getBankRoot().getChildFile ("C"), error), 0);
@@ -125,10 +124,9 @@ TEST_F (FavouritesTest, TwoDotsInsideANameAreJustPartOfIt)
 {
     // An older list may already hold such entries (written by hand): they stay readable.
     const auto verse = preset ("Verse..Chorus.HalvessaPreset");
-    StatusMessage starError;
-    EXPECT_TRUE (toggleFavourite (verse, starError)) << starError;
-    EXPECT_EQ (starError, "");
-    juce::String error;
+    StatusMessage error;
+    EXPECT_TRUE (toggleFavourite (verse, error)) << error;
+    EXPECT_EQ (error, "");
     EXPECT_TRUE (isFavourite (verse));
     EXPECT_EQ (getFavouritePresetFiles(), juce::StringArray (verse.getFullPathName()));
 
@@ -157,7 +155,7 @@ TEST_F (FavouritesTest, NamesBeginningWithATildeKeepTheirStars)
         expected.add (root + rel);
     EXPECT_EQ (getFavouritePresetFiles(), expected) << "in natural order, where a '~' comes before letters";
 
-    juce::String error;
+    StatusMessage error;
     EXPECT_EQ (moveFavourites (preset ("~", false), preset ("~Drums", false), error), 1);
     EXPECT_TRUE (loadFavourites().contains ("~Drums/x.HalvessaPreset"));
 }
@@ -166,7 +164,7 @@ TEST_F (FavouritesTest, MovingOutOfTheBankKeepsTheStarAndSaysHowManyWouldMove)
 {
     star ({ "A/x.HalvessaPreset" });
     ScratchFolder outside;
-    juce::String error;
+    StatusMessage error;
     EXPECT_EQ (moveFavourites (getBankRoot().getChildFile ("A/x.HalvessaPreset"), outside / "x.HalvessaPreset", error), -1);
     EXPECT_EQ (loadFavourites(), juce::StringArray ({ "A/x.HalvessaPreset" }));
     EXPECT_EQ (moveFavourites (outside / "x.HalvessaPreset", getBankRoot().getChildFile ("y.HalvessaPreset"), error), 0);
@@ -175,7 +173,7 @@ TEST_F (FavouritesTest, MovingOutOfTheBankKeepsTheStarAndSaysHowManyWouldMove)
 TEST_F (FavouritesTest, MovingOntoAStarredNameMergesTheDuplicates)
 {
     star ({ "A/x.HalvessaPreset", "B/x.HalvessaPreset" });
-    juce::String error;
+    StatusMessage error;
     EXPECT_EQ (moveFavourites (getBankRoot().getChildFile ("A"), getBankRoot().getChildFile ("B"), error), 1);
     EXPECT_EQ (loadFavourites(), juce::StringArray ({ "B/x.HalvessaPreset" }));
 }

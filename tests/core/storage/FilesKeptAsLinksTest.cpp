@@ -7,6 +7,7 @@
 #include "core/storage/BankFolder.h"
 #include "core/storage/Favourites.h"
 #include "core/storage/GlobalSettings.h"
+#include "core/storage/WriteFailures.h"
 #include "core/storage/StorageNotices.h"
 #include "platform/DiskNames.h"
 #include "platform/FolderEntries.h"
@@ -129,7 +130,7 @@ TEST_F (FilesKeptAsLinks, ASettingsLinkThatLoopsIsToldAndNothingIsSavedInItsPlac
 
     StatusMessage error;
     EXPECT_FALSE (toggleFavourite (starC(), error));
-    EXPECT_EQ (error, getFavouritesSaveErrorText());
+    EXPECT_EQ (error, getFavouritesSaveErrorText (WriteFailureTexts::linkLeadsNowhere));
     EXPECT_TRUE (isLink (settings) && isLink (other)) << "both links are left as they are";
     EXPECT_EQ (Notices::take(), "The settings file is a link that leads round in a circle, into a folder that does not exist, or to a "
                                 "name that is not valid UTF-8; settings changed now are not saved.");

@@ -2,6 +2,8 @@
 
 #include "core/storage/TextRules.h"
 
+#include <functional>
+
 using namespace storage;
 
 namespace
@@ -188,4 +190,45 @@ INSTANTIATE_TEST_SUITE_P (Names, FolderNameRules, ::testing::Values (
     RuleCase { "leadingDot", ".x", "a leading dot makes a hidden file the browser cannot show." },
     RuleCase { "trailingDot", "x.", "names cannot end with a dot." },
     RuleCase { "reservedAnyCase", "Lpt9", reserved }), labelOf);
+
+/** Half of a UTF-16 pair as bytes (ED B2 80 is U+DC80, ED A0 80 is U+D800), as a faulty paste
+    hands it over: JUCE takes the bytes for UTF-8 without a check. */
+juce::String typedWith (const char* bytes)
+{
+    return juce::String::fromUTF8 (bytes);
+}
+
+const juce::String brokenName = "the name holds a broken character (a faulty copy and paste can leave one) that no file name "
+                                "can store. Type the name again.";
+
+struct TypedTextCase
+{
+    const char* label;
+    std::function<juce::String (const juce::String&)> rule;
+    juce::String input;
+    juce::String expected;
+};
+
+class BrokenCharacters : public ::testing::TestWithParam<TypedTextCase> {};
+
+TEST_P (BrokenCharacters, AreRefusedWhereverTextIsTyped)
+{
+    EXPECT_EQ (GetParam().rule (GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (TypedText, BrokenCharacters, ::testing::Values (
+    TypedTextCase { "presetName", validatePresetName, typedWith ("Warm\xed\xb2\x80"), brokenName },
+    TypedTextCase { "presetNameHighHalf", validatePresetName, typedWith ("\xed\xa0\x80Warm"), brokenName },
+    TypedTextCase { "folderName", validateFolderName, typedWith ("Dr\xed\xb2\x80ums"), brokenName },
+    TypedTextCase { "tag", validateTag, typedWith ("wa\xed\xbf\xbfrm"),
+                    "a tag cannot hold a broken character (a faulty copy and paste can leave one). Type the tag again." },
+    TypedTextCase { "tagInAList", validateTagList, typedWith ("bass, wa\xed\xb2\x80rm"),
+                    "a tag cannot hold a broken character (a faulty copy and paste can leave one). Type the tag again." },
+    TypedTextCase { "description", validateDescription, typedWith ("Round \xed\xb2\x80 and warm."),
+                    "the description holds a broken character (a faulty copy and paste can leave one) that cannot be stored. "
+                    "Type that part again." },
+    TypedTextCase { "wholeCharacters", validatePresetName, typedWith ("W\xc3\xa4rme \xf0\x9f\x94\x8a"), "" },
+    TypedTextCase { "descriptionOverflowStillCounts", validateDescription, repeat ("a", 201),
+                    "description is 1 character over; the strip shows 200." }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.label); });
 }
