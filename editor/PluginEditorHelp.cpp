@@ -57,12 +57,15 @@ void PluginEditor::placeHelpBar()
     {
         return TextFitting::layoutWrappedText (text, helpFont, width, juce::Colours::white, juce::Justification::topLeft).getHeight();
     };
+    // A preset's description may be far longer than the bar could ever show: the rest of it
+    // is never laid out, and what is too long for the tallest bar is cut here, not on every paint.
+    const auto message = TextFitting::cutToBox (helpText, helpFont, { width, maxTextHeight * s });
     const auto room = std::max (helpTextsHeight, roomBelowBottomRowMiddle * s);
-    helpTextShown = TextFitting::shortenNameToFit (helpText, helpFont, width, room);
+    helpTextShown = TextFitting::shortenNameToFit (message, helpFont, width, room);
     auto shownHeight = heightOf (helpTextShown);
     if (shownHeight > room)
     {
-        helpTextShown = TextFitting::shortenNameToFit (helpText, helpFont, width, shownHeight + helpFont.getHeight());
+        helpTextShown = TextFitting::shortenNameToFit (message, helpFont, width, shownHeight + helpFont.getHeight());
         shownHeight = heightOf (helpTextShown);
     }
 
@@ -71,6 +74,7 @@ void PluginEditor::placeHelpBar()
         height = std::max (height, std::min (maxTextHeight * s, shownHeight));
 
     helpTextArea = { textLeft * s, textBottom * s - height, textWidth * s, height };
+    helpTextShown = TextFitting::shortenTextToFit (helpTextShown, helpFont, helpTextArea, juce::Justification::topLeft);
     helpBarArea = { barLeft * s, (textBottom - barBottomGap) * s - height, barWidth * s, height + barPadding * s };
 }
 
