@@ -10,6 +10,7 @@
 #include "core/storage/StoreLock.h"
 #include "core/storage/TextRules.h"
 #include "core/storage/XmlNestingDepth.h"
+#include "core/storage/XmlReading.h"
 #include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 
@@ -140,7 +141,7 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
     if (getMaxXmlNestingDepth (bytes.getData(), bytes.getSize()) > XmlNesting::maxDepth)
         return {};
 
-    return juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+    return readXmlContainer (bytes.getData(), bytes.getSize());
 }
 
 bool readPresetFile (const juce::File& file, PresetSnapshot& out)
