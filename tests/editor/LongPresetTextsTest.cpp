@@ -110,6 +110,13 @@ protected:
         EXPECT_TRUE (image.isValid());
     }
 
+    /** A picture of the editor as it shows, "<what>-<width>x<height>", for a look by eye. */
+    void writeScreenshot (const juce::String& what)
+    {
+        EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, what + "-" + juce::String (editor->getWidth()) + "x"
+                                                               + juce::String (editor->getHeight())).existsAsFile());
+    }
+
     /** The strip's text as it is painted: what it begins with, "..." at its end, inside the strip. */
     void expectStripShows (const juce::String& start, const juce::String& alsoShown = {})
     {
@@ -144,6 +151,7 @@ protected:
     const juce::String& description() const { return std::get<0> (GetParam()).text; }
     const juce::String& visibleStart() const { return std::get<0> (GetParam()).visibleStart; }
     int width() const { return std::get<1> (GetParam()); }
+    juce::String pictureName (const char* what) const { return "long-" + juce::String (std::get<0> (GetParam()).name) + "-" + what; }
 };
 
 TEST_P (LongDescriptions, HoveredShowTheirStartInTheStripAtOnce)
@@ -157,6 +165,7 @@ TEST_P (LongDescriptions, HoveredShowTheirStartInTheStripAtOnce)
     expectPaintedAtOnce();
     expectStripShows ("Long", visibleStart());
     EXPECT_NE (processor->getLoadedPresetName(), "Long") << "hovering loads nothing";
+    writeScreenshot (pictureName ("hovered"));
 }
 
 TEST_P (LongDescriptions, SteppedOntoShowTheirStartLoadAndKeepTheWholeText)
@@ -190,6 +199,7 @@ TEST_P (LongDescriptions, SteppedOntoShowTheirStartLoadAndKeepTheWholeText)
     EXPECT_LE (layout.getHeight(), area.getHeight() + 0.01f);
     EXPECT_LE (layout.getWidth(), area.getWidth() + 0.01f);
     EXPECT_GE (editor->getHelpBarArea().getY(), (float) bankBar->getBottom()) << "the bar stays below the preset bar";
+    writeScreenshot (pictureName ("loaded"));
 
     PresetSnapshot onDisk;
     ASSERT_TRUE (storage::readPresetFile (file, onDisk));
