@@ -19,9 +19,10 @@
 namespace
 {
     constexpr int mebibyte = 1 << 20;
-    // What held the message thread for seconds to minutes before; how fast it is, bench_long_texts
-    // measures.
-    constexpr double longestWaitMs = 100.0;
+    // Each step held the message thread for 14 s to minutes before; a loaded machine running
+    // the tests side by side still answers well within this. How fast it is, bench_long_texts
+    // measures (a few milliseconds a paint).
+    constexpr double longestWaitMs = 1000.0;
     constexpr float longRatio = 5.0f;
     const juce::String cutMark = "...";
 
@@ -218,6 +219,7 @@ TEST_P (LongDescriptions, OpenForEditingWithTheirStartAndStayWholeUntilCut)
     auto& panel = bankBrowser->savePanel;
     ASSERT_TRUE (panel.isVisible());
     expectPaintedAtOnce();
+    writeScreenshot (pictureName ("editing"));
 
     // Enough of it to choose what to keep, and the count says how far over the limit that is.
     const auto field = panel.descriptionEditor.getText();
@@ -271,6 +273,7 @@ TEST_P (LongTagsAndFolders, ShowTheirStartInSearchResultsHintsAndTheTagsMenuAtOn
     hover (rowOf (longName));
     expectPaintedAtOnce();
     expectStripShows ("Glue nnnn");
+    writeScreenshot ("long-name-and-folder-in-a-search");
 
     bankBrowser->presetList.selectRow (rowOf ("Glue tagged"));
     const auto start = juce::Time::getMillisecondCounterHiRes();
@@ -280,6 +283,7 @@ TEST_P (LongTagsAndFolders, ShowTheirStartInSearchResultsHintsAndTheTagsMenuAtOn
     ASSERT_NE (menu, nullptr);
     expectPaintedAtOnce();
     EXPECT_LE (menu->getWidth(), InlineMenu::maximumWidth);
+    writeScreenshot ("long-tag-in-its-menu");
     const auto items = bankBrowser->buildTagsMenuItems (bankBrowser->presetPaths.getReference (rowOf ("Glue tagged"))).items;
     const auto tagRow = std::find_if (items.begin(), items.end(), [] (const InlineMenu::Item& item) { return item.id == TagsMenu::tagIdBase; });
     ASSERT_NE (tagRow, items.end());

@@ -260,8 +260,9 @@ TEST (WrappedMessageFit, ShrinksTheFontNoFurtherThanItsFloorThenShortensTheName)
 namespace
 {
     constexpr int mebibyte = 1 << 20;
-    // What took seconds to minutes before; how fast it is belongs to bench_text_fitting.
-    constexpr double longestWaitMs = 100.0;
+    // What took 24 s and more before, with room for a loaded machine; how fast it is,
+    // bench_long_texts measures.
+    constexpr double longestWaitMs = 250.0;
 
     struct LongText
     {

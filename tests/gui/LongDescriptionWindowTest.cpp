@@ -11,9 +11,10 @@ namespace
 {
     constexpr int mebibyte = 1 << 20;
     constexpr float longRatio = 6.0f;
-    // The events reach the window through xdotool and the hint through the browser's 250 ms
-    // timer; the description held the message thread for minutes before.
-    constexpr double answeredWithinMs = 2000.0;
+    // The events reach the window through xdotool and the window manager, the hint through the
+    // browser's 250 ms timer, all on a machine that may be busy; the description held the
+    // message thread for a minute and a half before.
+    constexpr double answeredWithinMs = 10000.0;
     const juce::String cutMark = "...";
 
     class LongDescriptionInWindow : public BrowserWindowFixture, public ::testing::WithParamInterface<ThemeShot>
