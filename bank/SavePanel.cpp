@@ -176,7 +176,8 @@ juce::Rectangle<int> SavePanel::getNoteArea() const
 
 juce::String SavePanel::getShownNote() const
 {
-    const juce::Rectangle<float> twoLines { (float) juce::jmax (0, getWidth() - 2 * px (margin)), (float) (px (noteHeight) + px (noteSecondLine)) };
+    const juce::Rectangle<float> twoLines { (float) juce::jmax (0, getWidth() - 2 * px (margin)),
+                                            (float) (px (noteHeight) + px (noteSecondLine)) };
     return TextFitting::cutToBox (note, juce::Font (noteFont * unit()), twoLines, 0.0f);
 }
 

@@ -239,8 +239,10 @@ TEST_P (LongDescriptions, OpenForEditingWithTheirStartAndStayWholeUntilCut)
     EXPECT_EQ (onDisk.description, description());
 }
 
-INSTANTIATE_TEST_SUITE_P (Megabyte, LongDescriptions, ::testing::Combine (::testing::ValuesIn (longDescriptions()), ::testing::Values (285, 570)),
-                          [] (const auto& testInfo) { return std::string (std::get<0> (testInfo.param).name) + std::to_string (std::get<1> (testInfo.param)); });
+INSTANTIATE_TEST_SUITE_P (Megabyte, LongDescriptions,
+                          ::testing::Combine (::testing::ValuesIn (longDescriptions()), ::testing::Values (285, 570)),
+                          [] (const auto& testInfo)
+                          { return std::string (std::get<0> (testInfo.param).name) + std::to_string (std::get<1> (testInfo.param)); });
 
 //==============================================================================
 class LongTagsAndFolders : public LongPresetTexts, public ::testing::WithParamInterface<int>
@@ -264,7 +266,8 @@ TEST_P (LongTagsAndFolders, ShowTheirStartInSearchResultsHintsAndTheTagsMenuAtOn
     ASSERT_NO_FATAL_FAILURE (openBrowserAt (GetParam()));
     ASSERT_TRUE (GuiHarness::waitFor ([&] { return bankBrowser->index != nullptr && bankBrowser->index->entries.size() >= 3; }));
     bankBrowser->searchBox.setText ("glue", true);
-    ASSERT_TRUE (GuiHarness::waitFor ([&] { return bankBrowser->view == VXBankBrowser::searchView && bankBrowser->presetPaths.size() == 2; }));
+    ASSERT_TRUE (GuiHarness::waitFor ([&]
+                                      { return bankBrowser->view == VXBankBrowser::searchView && bankBrowser->presetPaths.size() == 2; }));
     expectPaintedAtOnce();
 
     hover (rowOf ("Glue tagged"));
@@ -285,7 +288,8 @@ TEST_P (LongTagsAndFolders, ShowTheirStartInSearchResultsHintsAndTheTagsMenuAtOn
     EXPECT_LE (menu->getWidth(), InlineMenu::maximumWidth);
     writeScreenshot ("long-tag-in-its-menu");
     const auto items = bankBrowser->buildTagsMenuItems (bankBrowser->presetPaths.getReference (rowOf ("Glue tagged"))).items;
-    const auto tagRow = std::find_if (items.begin(), items.end(), [] (const InlineMenu::Item& item) { return item.id == TagsMenu::tagIdBase; });
+    const auto tagRow = std::find_if (items.begin(), items.end(),
+                                      [] (const InlineMenu::Item& item) { return item.id == TagsMenu::tagIdBase; });
     ASSERT_NE (tagRow, items.end());
     const auto shownTag = InlineMenu::getShownText (*tagRow, menu->getWidth());
     EXPECT_TRUE (shownTag.startsWith ("tttt")) << shownTag;

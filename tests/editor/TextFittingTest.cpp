@@ -334,7 +334,8 @@ TEST_P (LongTexts, AreCutToWhatTheBoxCouldShowAndShownFromTheirStartAtOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P (Megabyte, LongTexts, ::testing::Combine (::testing::ValuesIn (longTexts()), ::testing::ValuesIn (textBoxes())),
-                          [] (const auto& testInfo) { return std::string (std::get<0> (testInfo.param).name) + std::get<1> (testInfo.param).name; });
+                          [] (const auto& testInfo)
+                          { return std::string (std::get<0> (testInfo.param).name) + std::get<1> (testInfo.param).name; });
 
 TEST (LongTextCut, LeavesWholeWhatTheBoxCouldShow)
 {

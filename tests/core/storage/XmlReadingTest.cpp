@@ -26,13 +26,15 @@ namespace
         return {
             { "LineBreaks", "<HLVS fmt=\"1\"><EXTRA id=\"note\" value=\"" + many ("Glue&#10;") + "\"/></HLVS>" },
             { "EveryNamedReference", "<HLVS><EXTRA value=\"" + many ("&amp;&lt;&gt;&quot;&apos;&AMP;&Quot;x") + "\"/></HLVS>" },
-            { "NumbersAndOtherScripts", utf8 ("<HLVS><EXTRA value=\"") + many (utf8 ("\xc3\xa9&#233;&#xE9;&#x1F600;&#26085;\xe6\x97\xa5")) + "\"/></HLVS>" },
+            { "NumbersAndOtherScripts",
+              utf8 ("<HLVS><EXTRA value=\"") + many (utf8 ("\xc3\xa9&#233;&#xE9;&#x1F600;&#26085;\xe6\x97\xa5")) + "\"/></HLVS>" },
             { "SingleQuotesAroundDoubleOnes", "<HLVS><EXTRA value='" + many ("\"&apos;&#10;") + "' id='x'/></HLVS>" },
-            { "ValuesAroundIt", "<HLVS a=\"1\"><PARAM id=\"r\" value=\"2\"/><EXTRA id=\"n\" value=\"" + many ("a&#13;&#10;") + "\" b='&lt;'/>"
-                                "<EXTRA id=\"t\" value=\"" + many ("&amp;") + "\"/></HLVS>" },
+            { "ValuesAroundIt", "<HLVS a=\"1\"><PARAM id=\"r\" value=\"2\"/><EXTRA id=\"n\" value=\"" + many ("a&#13;&#10;")
+                                    + "\" b='&lt;'/><EXTRA id=\"t\" value=\"" + many ("&amp;") + "\"/></HLVS>" },
             { "CommentsCdataAndInstructions", "<?xml version=\"1.0\"?><!-- a \"quote' --><HLVS><!-- x=\"&amp;\" -->"
                                               "<![CDATA[ \" ' > ]]><EXTRA value=\"" + many ("&#10;") + "\"/><?pi \"?></HLVS>" },
-            { "TextBetweenElements", "<HLVS>text \" with ' quotes &gt; and more<EXTRA value=\"" + many ("&#9;") + "\">inner &amp; text</EXTRA></HLVS>" },
+            { "TextBetweenElements",
+              "<HLVS>text \" with ' quotes &gt; and more<EXTRA value=\"" + many ("&#9;") + "\">inner &amp; text</EXTRA></HLVS>" },
             // Left to the framework's parser, which reads these in its own way:
             { "SameAttributeTwice", "<HLVS><EXTRA value=\"short\" value=\"" + many ("&#10;") + "\"/></HLVS>" },
             { "ZeroCharacter", "<HLVS><EXTRA value=\"" + many ("&#10;") + "&#0;\"/></HLVS>" },
