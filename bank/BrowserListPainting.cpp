@@ -2,6 +2,7 @@
 
 #include "bank/BankColours.h"
 #include "core/storage/BankFolder.h"
+#include "editor/TextFitting.h"
 #include "platform/DiskNames.h"
 
 // Row lengths are fractions of the row height, so the lists scale with the browser.
@@ -80,23 +81,29 @@ void VXBankBrowser::paintListBoxItem (int row, juce::Graphics& g, int width, int
     {
         const auto parent = file.getParentDirectory();
         const auto root = folderPaths.isEmpty() ? juce::File() : folderPaths.getReference (0);
-        const auto folderText = parent.getFullPathName() == root.getFullPathName()
+        const auto folderPath = parent.getFullPathName() == root.getFullPathName()
                                     ? juce::String ("root")
                                     : Platform::toShownText (parent.getRelativePathFrom (root))
                                           .replace (juce::File::getSeparatorString(), folderSeparator);
 
         const juce::Font font (folderFontScale * h);
+        const auto maxColumnWidth = available / 2;
+        // A folder nested deep is measured only as far as its column could ever show it.
+        const auto folderText = TextFitting::cutToBox (folderPath, font, { (float) maxColumnWidth, h });
+
         const auto columnWidth = juce::jmin ((int) std::ceil (font.getStringWidthFloat (folderText)) + nearest (folderColumnPadScale * h),
-                                             available / 2);
+                                             maxColumnWidth);
         g.setFont (font);
         g.setColour (get (labelText));
         g.drawText (folderText, width - rightPad - columnWidth, 0, columnWidth, height, juce::Justification::centredRight, true);
         available -= columnWidth;
     }
 
-    g.setFont (juce::Font (nameFontScale * h));
+    const juce::Font nameFont (nameFontScale * h);
+    g.setFont (nameFont);
     g.setColour (get (mainText));
-    g.drawText (storage::getShownPresetName (file), textX, 0, available, height, juce::Justification::centredLeft, true);
+    g.drawText (TextFitting::cutToBox (storage::getShownPresetName (file), nameFont, { (float) available, h }),
+                textX, 0, available, height, juce::Justification::centredLeft, true);
 }
 
 juce::String VXBankBrowser::getFolderRowText (int row) const
@@ -140,7 +147,7 @@ void VXBankBrowser::paintFolderRow (int row, juce::Graphics& g, int width, int h
         g.drawRect (0, 0, width, height, outlineWidth);
     }
 
-    const auto text = getFolderRowText (row);
+    const auto text = TextFitting::cutToBox (getFolderRowText (row), g.getCurrentFont(), { (float) width, h });
 
     if (row == favouritesRow)
     {

@@ -8,12 +8,20 @@
 #include "core/storage/PresetFile.h"
 #include "core/storage/SavePlanning.h"
 #include "core/storage/TextRules.h"
+#include "editor/TextFitting.h"
 
 namespace
 {
     constexpr const char* plainNameLabel = "NAME";
     constexpr const char* fixedNameLabel = "NAME (fixed - a different name is SAVE AS or RENAME)";
     constexpr const char* nothingLoadedText = "Nothing loaded to overwrite. Use SAVE AS (or load a preset first).";
+
+    // A field takes a description or tags from a file up to ten times what it may save: room
+    // enough to pick what to keep of a longer text, little enough to edit at once (a field lays
+    // a long word out in a time that grows with the square of its length).
+    constexpr int fieldRoomFactor = 10;
+    // The longest tag list the rules allow, joined with ", ".
+    constexpr int longestTagList = storage::TextLimits::maxTags * (storage::TextLimits::maxTagCharacters + 2);
 }
 
 void VXBankBrowser::resetSavePanel()
@@ -42,8 +50,10 @@ void VXBankBrowser::fillNameFromLoadedPreset()
 
 void VXBankBrowser::fillDetailsFields (const PresetSnapshot& snapshot)
 {
-    savePanel.descriptionEditor.setText (storage::applyModeSentence (snapshot.description, false, 0), false);
-    savePanel.tagsEditor.setText (storage::joinTags (snapshot.tags), false);
+    using namespace storage::TextLimits;
+    savePanel.descriptionEditor.setText (TextFitting::cutAfter (storage::applyModeSentence (snapshot.description, false, 0),
+                                                                fieldRoomFactor * maxDescriptionCharacters), false);
+    savePanel.tagsEditor.setText (TextFitting::cutAfter (storage::joinTags (snapshot.tags), fieldRoomFactor * longestTagList), false);
     savePanel.updateDescriptionCount();
     savePanel.updateTagsCount();
 }

@@ -2,6 +2,7 @@
 
 #include "bank/BankColours.h"
 #include "core/storage/TextRules.h"
+#include "editor/TextFitting.h"
 
 // Lengths are designed at a panel width of 480 pixels and scale with the width.
 
@@ -168,9 +169,16 @@ void SavePanel::resized()
 juce::Rectangle<int> SavePanel::getNoteArea() const
 {
     juce::Rectangle<int> area (px (margin), getHeight() - px (noteFromBottom), juce::jmax (0, getWidth() - 2 * px (margin)), px (noteHeight));
-    if (juce::Font (noteFont * unit()).getStringWidthFloat (note) > (float) area.getWidth())
+    if (juce::Font (noteFont * unit()).getStringWidthFloat (getShownNote()) > (float) area.getWidth())
         area = area.withTop (area.getY() - px (noteSecondLine));
     return area;
+}
+
+juce::String SavePanel::getShownNote() const
+{
+    const juce::Rectangle<float> twoLines { (float) juce::jmax (0, getWidth() - 2 * px (margin)),
+                                            (float) (px (noteHeight) + px (noteSecondLine)) };
+    return TextFitting::cutToBox (note, juce::Font (noteFont * unit()), twoLines, 0.0f);
 }
 
 void SavePanel::showProblem (const juce::String& text)
@@ -227,19 +235,22 @@ void SavePanel::paint (juce::Graphics& g)
         // In place of the note and the hint: it answers the click on OK, just below it.
         const auto area = getProblemArea();
         g.setColour (get (accent));
-        g.setFont (juce::Font (problemFont * u));
         const auto lines = juce::jmax (1, area.getHeight() / juce::jmax (1, px (problemRow)));
-        g.drawFittedText (problem, area, juce::Justification::bottomLeft, lines, hintMinScale);
+        const juce::Font font (problemFont * u);
+        g.setFont (font);
+        g.drawFittedText (TextFitting::cutToBox (problem, font, area.toFloat(), hintMinScale), area, juce::Justification::bottomLeft,
+                          lines, hintMinScale);
         return;
     }
 
     const auto noteArea = getNoteArea();
     g.setColour (get (labelText));
     g.setFont (juce::Font (noteFont * u));
+    const auto shownNote = getShownNote();
     if (noteArea.getHeight() > px (noteHeight))
-        g.drawFittedText (note, noteArea, juce::Justification::centredLeft, 2);
+        g.drawFittedText (shownNote, noteArea, juce::Justification::centredLeft, 2);
     else
-        g.drawText (note, noteArea, juce::Justification::centredLeft, true);
+        g.drawText (shownNote, noteArea, juce::Justification::centredLeft, true);
 
     if (const auto hintArea = getHintArea(); ! hintArea.isEmpty() && hint.isNotEmpty())
     {

@@ -72,6 +72,8 @@ private:
     /** A design length in pixels at the current width. */
     int px (float units) const;
     float unit() const;
+    /** The note as far as its two lines could ever show it: it may name a folder nested deep. */
+    juce::String getShownNote() const;
     void drawPadlock (juce::Graphics&) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SavePanel)

@@ -2,6 +2,7 @@
 
 #include "bank/BankColours.h"
 #include "core/PluginProcessor.h"
+#include "editor/TextFitting.h"
 
 namespace
 {
@@ -109,12 +110,14 @@ void VXBankBar::paint (juce::Graphics& g)
 
     const auto fontHeight = juce::jlimit (minFontHeight, maxFontHeight, nameFontScale * h);
     const auto style = deleted ? (juce::Font::bold | juce::Font::italic) : juce::Font::bold;
-    g.setFont (juce::Font (fontHeight, style));
+    const juce::Font font (fontHeight, style);
+    g.setFont (font);
     g.setColour (deleted ? get (nameText).withAlpha (deletedTextAlpha) : get (nameText));
 
     const auto inset = juce::roundToInt (nameTextInsetScale * h);
     const auto textArea = nameArea.withTrimmedLeft (inset).withWidth (juce::jmax (0, nameArea.getWidth() - 2 * inset));
-    g.drawText (deleted ? presetName + deletedSuffix : presetName, textArea, juce::Justification::centred, true);
+    const auto name = TextFitting::cutToBox (presetName, font, textArea.toFloat());
+    g.drawText (deleted ? name + deletedSuffix : name, textArea, juce::Justification::centred, true);
 
     if (modified)
     {

@@ -1,6 +1,7 @@
 #include "bank/WarningInlinePanel.h"
 
 #include "bank/BankColours.h"
+#include "editor/TextFitting.h"
 
 // Lengths are designed at a panel width of 576 pixels and scale with the width.
 
@@ -79,6 +80,8 @@ void WarningInlinePanel::paint (juce::Graphics& g)
     g.drawRoundedRectangle (bounds, corner * u, outlineWidth * u);
 
     g.setColour (get (mainText));
-    g.setFont (juce::Font (messageFont * u));
-    g.drawFittedText (message, getMessageArea(), juce::Justification::centredTop, maxMessageLines);
+    const juce::Font font (messageFont * u);
+    g.setFont (font);
+    const auto area = getMessageArea();
+    g.drawFittedText (TextFitting::cutToBox (message, font, area.toFloat(), 0.0f), area, juce::Justification::centredTop, maxMessageLines);
 }

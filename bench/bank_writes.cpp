@@ -99,7 +99,7 @@ namespace
                                          : BankWrites::Outcome();
                 if (! outcome.done)
                 {
-                    state.SkipWithError (outcome.status.toRawUTF8());
+                    state.SkipWithError (outcome.status.getText().toRawUTF8());
                     return;
                 }
                 current = outcome.entry;

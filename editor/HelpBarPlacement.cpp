@@ -26,11 +26,15 @@ namespace
     }
 }
 
-Placed place (const StatusMessage& message, const juce::Font& font, const Rooms& rooms)
+Placed place (const StatusMessage& wholeMessage, const juce::Font& font, const Rooms& rooms)
 {
     // Whole below the buttons at the smallest height, it fits there at a larger one too.
     const auto below = rooms.belowButtons;
     const auto smallest = font.withHeight (juce::jmin (rooms.smallestFontHeight, font.getHeight()));
+    // A preset's description may be far longer than either room could ever show: the rest of
+    // it is never laid out.
+    const auto largest = rooms.overMeter.getHeight() > below.getHeight() ? rooms.overMeter : below;
+    const auto message = TextFitting::cutToBox (wholeMessage, smallest, largest);
     if (TextFitting::fitsWrapped (message, smallest, below) || rooms.overMeter.isEmpty())
     {
         const auto fitted = TextFitting::fitWrappedMessage (message, font, below, rooms.smallestFontHeight);

@@ -1,5 +1,7 @@
 #include "editor/InlineMenu.h"
 
+#include "editor/TextFitting.h"
+
 InlineMenu::Item::Item (int idToUse, const juce::String& textToUse, bool isEnabled, bool isTicked, const juce::String& hintToUse)
     : id (idToUse), text (textToUse), enabled (isEnabled), ticked (isTicked), hint (hintToUse)
 {
@@ -114,7 +116,8 @@ void InlineMenu::updateBounds()
     {
         h += getRowHeight (item);
         if (! item.isSeparator)
-            widest = juce::jmax (widest, (int) std::ceil (getFont (item).getStringWidthFloat (item.text)) + widthBesideText);
+            widest = juce::jmax (widest, (int) std::ceil (getFont (item).getStringWidthFloat (getShownText (item, maximumWidth)))
+                                             + widthBesideText);
     }
     const auto w = juce::jmax (0, juce::jmin (area.getWidth() - 2 * areaMargin, juce::jmin (widest, maximumWidth)));
 

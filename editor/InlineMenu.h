@@ -79,6 +79,8 @@ public:
     static int getRowHeight (const Item& item) noexcept;
     /** The default sans-serif face (Inter while an editor is open) at the row's height. */
     static juce::Font getFont (const Item& item);
+    /** The row's text as far as a menu of that width could show it. */
+    static juce::String getShownText (const Item& item, int menuWidth);
     void updateBounds();
     void sendHoverHint();
 

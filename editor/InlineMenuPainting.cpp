@@ -1,5 +1,6 @@
 #include "editor/InlineMenu.h"
 
+#include "editor/TextFitting.h"
 #include "editor/ThemePalette.h"
 
 namespace
@@ -17,6 +18,13 @@ namespace
 juce::Font InlineMenu::getFont (const Item& item)
 {
     return juce::Font (item.isHeader ? headerFontHeight : rowFontHeight);
+}
+
+juce::String InlineMenu::getShownText (const Item& item, int menuWidth)
+{
+    // A tag or a preset's name from a file may be far longer than a row could ever show.
+    return TextFitting::cutToBox (item.text, getFont (item),
+                                  { (float) (menuWidth - widthBesideText), (float) getRowHeight (item) });
 }
 
 void InlineMenu::paint (juce::Graphics& g)
@@ -53,7 +61,7 @@ void InlineMenu::paint (juce::Graphics& g)
         {
             g.setColour (p[PaletteEntry::labelText]);
             g.setFont (getFont (item));
-            g.drawText (item.text, textIndent, y, w - widthBesideText, headerHeight, juce::Justification::centredLeft, true);
+            g.drawText (getShownText (item, w), textIndent, y, w - widthBesideText, headerHeight, juce::Justification::centredLeft, true);
         }
         else
         {
@@ -64,7 +72,7 @@ void InlineMenu::paint (juce::Graphics& g)
             }
             g.setColour (p[item.enabled ? PaletteEntry::mainText : PaletteEntry::disabledText]);
             g.setFont (getFont (item));
-            g.drawText (item.text, textIndent, y, w - widthBesideText, rowHeight, juce::Justification::centredLeft, true);
+            g.drawText (getShownText (item, w), textIndent, y, w - widthBesideText, rowHeight, juce::Justification::centredLeft, true);
 
             if (item.ticked)
             {

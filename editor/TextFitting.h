@@ -58,13 +58,41 @@ namespace TextFitting
         read. When it does not fit even at smallestHeight, it is set at that height with its
         name shortened (shortenNameToFit) and, when it names nothing or still does not fit,
         words too wide for the area cut (cutWordsToWidth) and words dropped from its end
-        (shortenTextToFit): whatever is returned stays inside the area, in width too. */
+        (shortenTextToFit): whatever is returned stays inside the area, in width too. A message
+        longer than the area could show even at smallestHeight is cut to that first (cutToBox). */
     FittedText fitWrappedMessage (const StatusMessage& message, const juce::Font& font, juce::Rectangle<float> area,
                                   float smallestHeight);
 
-    /** The text as drawTextShortenedToFit shows it: whole when its wrapped layout fits the
-        area's height, else with words dropped from the end and "..." appended until it fits or
-        one word is left (a single word is never cut). */
+    /** The most characters (code points) a box could ever show of any text at this font: as
+        many lines as reach into the box, each as long as the font's narrowest printable glyph
+        fills the box's width, and its line break. */
+    int countMostCharactersShown (const juce::Font& font, juce::Rectangle<float> box);
+
+    /** The text when it has no more than that many characters (code points), else its start
+        up to that many of them followed by "...", cut where no mark or joiner is torn from its
+        character. */
+    juce::String cutAfter (const juce::String& text, int characters);
+
+    /** The text cut after as many characters as the box could ever show of it (cutAfter,
+        countMostCharactersShown). Whatever shows text that came from a file (a preset's name,
+        tags or description, a folder's name) cuts it to its box first: laying a text out takes
+        time in proportion to its length, however little of it the box shows. Only what is
+        shown is cut; the text itself stays as it is. squeezedTo: the horizontal scale the text
+        may be squeezed to where it is drawn (drawFittedText's minimum horizontal scale, 0 for
+        the framework's default). */
+    juce::String cutToBox (const juce::String& text, const juce::Font& font, juce::Rectangle<float> box,
+                           float squeezedTo = 1.0f);
+
+    /** The same for a message: itself, with its name marked, when it is short enough, else the
+        cut text marking nothing. */
+    StatusMessage cutToBox (const StatusMessage& message, const juce::Font& font, juce::Rectangle<float> box);
+
+    /** The text as drawTextShortenedToFit shows it, cut to its box first (cutToBox): whole when
+        its wrapped layout fits the area (one line always counts as fitting its height), else
+        as many of its words, and "...", as fit; a word that could not fit even on its own
+        (one too wide for the area, or a run of lines without a blank) is cut inside, so the
+        shown text fills the area. When not even one character fits, the first (unless it is a
+        line break) is shown all the same. */
     juce::String shortenTextToFit (const juce::String& text, const juce::Font& font,
                                    juce::Rectangle<float> area, juce::Justification justification);
 

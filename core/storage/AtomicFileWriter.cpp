@@ -4,6 +4,7 @@
 #include "core/storage/TextRules.h"
 #include "platform/DiskNames.h"
 #include "core/storage/WriteFailures.h"
+#include "core/storage/XmlReading.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileTimes.h"
 #include "platform/NoReplaceRename.h"
@@ -18,7 +19,6 @@ namespace storage
 {
 namespace
 {
-    constexpr juce::uint32 containerMagic = 0x21324356; // "VC2!" little-endian
     constexpr int maxNameAttempts = 16;
     constexpr mode_t ownerWritableMask = 0755; // every permission bit but group and world write
     // How far ahead of the clock a replaced file's time may be and still be followed (below).
@@ -189,7 +189,7 @@ juce::MemoryBlock encodePresetContainer (const juce::XmlElement& document)
     juce::MemoryBlock block;
     {
         juce::MemoryOutputStream out (block, false);
-        out.writeInt ((int) containerMagic);
+        out.writeInt ((int) XmlContainer::magic);
         out.writeInt ((int) textBytes);
         out.write (text.toRawUTF8(), textBytes);
         out.writeByte (0);

@@ -11,6 +11,7 @@
 #include "core/storage/TextRules.h"
 #include "core/storage/WriteFailures.h"
 #include "core/storage/XmlNestingDepth.h"
+#include "core/storage/XmlReading.h"
 #include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 
@@ -153,7 +154,7 @@ namespace
 
         std::unique_ptr<juce::XmlElement> xml;
         if (getMaxXmlNestingDepth (bytes.getData(), bytes.getSize()) <= XmlNesting::maxDepth)
-            xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+            xml = readXmlContainer (bytes.getData(), bytes.getSize());
         if (xml == nullptr)
             problem = "it is damaged or not a preset";
         return xml;

@@ -10,7 +10,7 @@ namespace
     constexpr const char* latin1Bases   = "aaaaaa.ceeeeiiiidnooooo.ouuuuyt.aaaaaa.ceeeeiiiidnooooo.ouuuuyty";
     constexpr const char* latinExtBases = "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiiijjjjkkkllllllllllnnnnnnnnnoooooo..rrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
 
-    void appendFolded (juce::String& out, juce::juce_wchar c)
+    void appendFolded (juce::MemoryOutputStream& out, juce::juce_wchar c)
     {
         if (c < 0x80)
         {
@@ -49,11 +49,12 @@ namespace
 
 juce::String foldForSearch (const juce::String& text)
 {
-    juce::String out;
-    out.preallocateBytes (text.getNumBytesAsUTF8());
+    // A stream, not a String: appending to a String measures all of it first, every time, and a
+    // description of a megabyte took seconds.
+    juce::MemoryOutputStream out (text.getNumBytesAsUTF8());
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
         appendFolded (out, *p);
-    return out;
+    return out.toUTF8();
 }
 
 juce::StringArray splitSearchWords (const juce::String& query)

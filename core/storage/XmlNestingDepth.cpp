@@ -1,5 +1,7 @@
 #include "core/storage/XmlNestingDepth.h"
 
+#include "core/storage/XmlReading.h"
+
 #include <cstring>
 #include <vector>
 
@@ -7,8 +9,6 @@ namespace storage
 {
 namespace
 {
-    constexpr juce::uint32 containerMagic = 0x21324356; // "VC2!", little-endian
-    constexpr size_t containerHeaderBytes = 8;
 
     // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, every sequence
     // complete. JUCE's String and parser step through malformed UTF-8 by its lead bytes alone
@@ -309,14 +309,14 @@ int getMaxXmlNestingDepth (const void* data, size_t numBytes)
 
     auto bytes = static_cast<const juce::uint8*> (data);
 
-    if (numBytes > containerHeaderBytes && juce::ByteOrder::littleEndianInt (bytes) == containerMagic)
+    if (numBytes > XmlContainer::headerBytes && juce::ByteOrder::littleEndianInt (bytes) == XmlContainer::magic)
     {
-        const auto declared = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+        const auto declared = (int) juce::ByteOrder::littleEndianInt (bytes + XmlContainer::lengthOffset);
         if (declared <= 0)
             return 0; // the container reader refuses it without parsing
-        const auto available = numBytes - containerHeaderBytes;
+        const auto available = numBytes - XmlContainer::headerBytes;
         numBytes = juce::jmin ((size_t) declared, available);
-        bytes += containerHeaderBytes;
+        bytes += XmlContainer::headerBytes;
     }
 
     if (! isStrictUtf8 (bytes, numBytes))

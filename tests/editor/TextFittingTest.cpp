@@ -125,8 +125,9 @@ INSTANTIATE_TEST_SUITE_P (Cases, Shortening, ::testing::Values (
     ShortenCase { "ThirdWordDropped", "Attack Release Ratio", "Attack Release...", "Attack Release..." },
     ShortenCase { "ManyWordsDropped", "Attack Release Ratio Knee Range Mix", "Attack Release...", "Attack Release..." },
     ShortenCase { "BlanksCollapse", "Attack   Release  Ratio", "Attack Release...", "Attack Release..." },
-    ShortenCase { "SingleLongWordKept", "Supercalifragilisticexpialidocious", "Super", "Supercalifragilisticexpialidocious" },
-    ShortenCase { "FirstWordAlwaysStays", "Supercalifragilistic expialidocious", "Super", "Supercalifragilistic..." }),
+    ShortenCase { "SingleLongWordCutToTheWidth", "Supercalifragilisticexpialidocious", "Supercal...", "Supercal..." },
+    ShortenCase { "FirstWordCutWhenNotEvenItFits", "Supercalifragilistic expialidocious", "Supercal...", "Supercal..." },
+    ShortenCase { "WordTooLongForAnyLineFillsTheLine", "Soft Supercalifragilisticexpialidocious", "Soft Supercal...", "Soft Supercal..." }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (ShortenedDrawing, CentresTheTextOnTheBoxWithoutClippingIt)
@@ -296,4 +297,114 @@ TEST (WordCutting, CutsOnlyTheWordsWiderThanTheWidthAndKeepsTheirStart)
     const auto accented = juce::String::repeatedString (juce::String ("e") + juce::String::charToString (0x301), 80);
     const auto cutAccents = TextFitting::cutWordsToWidth (accented, font, width);
     EXPECT_TRUE (cutAccents.endsWith (juce::String::charToString (0x301) + ellipsis)) << "no accent torn from its letter";
+}
+
+//==============================================================================
+// Texts a preset file may carry far past what the rules allow, written by another tool or by
+// hand: a megabyte of one word, of prose, of line breaks, of the font's narrowest glyph.
+namespace
+{
+    constexpr int mebibyte = 1 << 20;
+    // What took 24 s and more before, with room for a loaded machine; how fast it is,
+    // bench_long_texts measures.
+    constexpr double longestWaitMs = 250.0;
+
+    struct LongText
+    {
+        const char* name;
+        juce::String text;
+    };
+
+    std::vector<LongText> longTexts()
+    {
+        const juce::String sentence = "Slow attack lets the kick through, then the bus settles. ";
+        return { { "OneWord", juce::String::repeatedString ("a", mebibyte) },
+                 { "Prose", juce::String::repeatedString (sentence, mebibyte / sentence.length()) },
+                 { "LinesOnly", juce::String::repeatedString ("\n", mebibyte) },
+                 { "NarrowestGlyph", juce::String::repeatedString ("'", mebibyte) } };
+    }
+
+    /** Boxes that show such a text: the browser's strip in the smallest and the largest window
+        at its smallest font, the help bar grown to its tallest, a row of a list. */
+    struct TextBox
+    {
+        const char* name;
+        juce::Rectangle<float> area;
+        float fontHeight;
+    };
+
+    std::vector<TextBox> textBoxes()
+    {
+        return { { "StripSmallest", { 0.0f, 0.0f, 667.0f, 29.0f }, 9.0f },
+                 { "StripLargest", { 0.0f, 0.0f, 1333.0f, 59.0f }, 18.0f },
+                 { "HelpBarTallest", { 0.0f, 0.0f, 253.0f, 288.0f }, 13.5f },
+                 { "ListRow", { 0.0f, 0.0f, 300.0f, 24.0f }, 14.4f } };
+    }
+
+    bool fitsIn (const juce::String& text, const juce::Font& font, juce::Rectangle<float> area)
+    {
+        const auto layout = TextFitting::layoutWrappedText (text, font, area.getWidth(), juce::Colours::white,
+                                                            juce::Justification::topLeft);
+        return (layout.getNumLines() <= 1 || layout.getHeight() <= area.getHeight() + 0.01f)
+               && layout.getWidth() <= area.getWidth() + 0.01f;
+    }
+
+    double millisecondsSince (double start) { return juce::Time::getMillisecondCounterHiRes() - start; }
+}
+
+class LongTexts : public ::testing::TestWithParam<std::tuple<LongText, TextBox>>
+{
+};
+
+TEST_P (LongTexts, AreCutToWhatTheBoxCouldShowAndShownFromTheirStartAtOnce)
+{
+    const auto& text = std::get<0> (GetParam()).text;
+    const auto& box = std::get<1> (GetParam());
+    const auto font = interAt (box.fontHeight);
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto cut = TextFitting::cutToBox (text, font, box.area);
+    const auto shown = TextFitting::shortenTextToFit (text, font, box.area, juce::Justification::topLeft);
+    EXPECT_LT (millisecondsSince (start), longestWaitMs);
+
+    EXPECT_TRUE (cut.endsWith ("...")) << cut.length();
+    EXPECT_TRUE (text.startsWith (cut.dropLastCharacters (3)));
+    EXPECT_LE (cut.length(), TextFitting::countMostCharactersShown (font, box.area) + 3);
+    EXPECT_FALSE (fitsIn (cut, font, box.area)) << "no more was cut than the box could show";
+
+    EXPECT_TRUE (shown.endsWith ("...")) << shown;
+    EXPECT_TRUE (text.startsWith (shown.dropLastCharacters (3))) << shown;
+    EXPECT_TRUE (fitsIn (shown, font, box.area)) << shown;
+    EXPECT_EQ (TextFitting::shortenTextToFit (shown, font, box.area, juce::Justification::topLeft), shown) << "it fits as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P (Megabyte, LongTexts, ::testing::Combine (::testing::ValuesIn (longTexts()), ::testing::ValuesIn (textBoxes())),
+                          [] (const auto& testInfo)
+                          { return std::string (std::get<0> (testInfo.param).name) + std::get<1> (testInfo.param).name; });
+
+TEST (LongTextCut, LeavesWholeWhatTheBoxCouldShow)
+{
+    const auto font = interAt (14.0f);
+    const juce::Rectangle<float> row { 0.0f, 0.0f, 300.0f, 24.0f };
+    const auto most = TextFitting::countMostCharactersShown (font, row);
+    ASSERT_GT (most, 100) << "a row holds more than a hundred of the narrowest glyphs";
+
+    const auto longest = juce::String::repeatedString ("W", most);
+    EXPECT_EQ (TextFitting::cutToBox (longest, font, row), longest);
+    const StatusMessage named = "Saved " + StatusMessage::ofName (longest.substring (6));
+    EXPECT_EQ (TextFitting::cutToBox (named, font, row).getNameLength(), most - 6) << "the name stays marked";
+    EXPECT_EQ (TextFitting::cutToBox (longest + "W", font, row), longest + "...");
+    EXPECT_EQ (TextFitting::cutToBox (named + "!", font, row).getNameLength(), 0) << "a cut text marks nothing";
+}
+
+TEST (LongTextCut, NeverTearsACharacterFromItsMarks)
+{
+    const auto font = interAt (14.0f);
+    const juce::Rectangle<float> row { 0.0f, 0.0f, 300.0f, 24.0f };
+    const auto most = TextFitting::countMostCharactersShown (font, row);
+    // e and a combining acute accent, over and over: every cut falls between two of them.
+    const auto accented = juce::String::repeatedString (TestHelpers::utf8 ("e\xcc\x81"), most);
+    const auto cut = TextFitting::cutToBox (accented, font, row);
+    EXPECT_TRUE (cut.endsWith (TestHelpers::utf8 ("e\xcc\x81..."))) << cut;
+    EXPECT_EQ ((cut.length() - 3) % 2, 0);
 }

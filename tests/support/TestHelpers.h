@@ -10,6 +10,14 @@ class PluginProcessor;
 
 namespace TestHelpers
 {
+    /** True when a shown text ends where it was cut: "..." after the words kept, or the
+        ellipsis after a word too wide for its box. */
+    inline bool endsCut (const juce::String& shown)
+    {
+        constexpr juce::juce_wchar ellipsis = 0x2026;
+        return shown.endsWith ("...") || shown.endsWithChar (ellipsis);
+    }
+
     /** A processor created as if by the given wrapper (the wrapper type decides which
         parameters exist and which timers run). */
     std::unique_ptr<PluginProcessor> makeProcessor (juce::AudioProcessor::WrapperType type = juce::AudioProcessor::wrapperType_VST3);

@@ -36,6 +36,16 @@ TEST (SearchFolding, OtherScriptsAreLoweredAndAstralCharactersKept)
     EXPECT_EQ (foldForSearch (utf8 ("\xf0\x90\x90\x80")), utf8 ("\xf0\x90\x90\x80")); // Deseret capital stays
 }
 
+TEST (SearchFolding, FoldsAMegabyteAtOnce)
+{
+    // A description written by another tool may be that long; the index folds it on every pass.
+    constexpr int mebibyte = 1 << 20;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto folded = foldForSearch (juce::String::repeatedString (utf8 ("\xc3\x84"), mebibyte));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0) << "it took seconds";
+    EXPECT_EQ (folded, juce::String::repeatedString ("a", mebibyte));
+}
+
 TEST (SearchFolding, DoesNotDependOnTheHostsLocale)
 {
     const auto text = utf8 ("\xce\x9b\xc4\xb0I\xd0\x96\xc3\x89");
