@@ -72,7 +72,9 @@ failed=$(count 1)
 total=$(count 2)
 # ctest numbers each test's first run ("3/40 Test #7: name ...") and not its repeat
 # ("    Test #7: name ..."): a repeat that passed is a test that needed its second run.
-second_runs=$(cat "$logs"/gui-*.log 2>/dev/null | sed -nE 's/^ +Test +#[0-9]+: ([^ ]+) \.+ +Passed.*/\1/p' | sort -u | paste -sd, - | sed 's/,/, /g')
+# A parameterised test's name goes on with "  # GetParam() = ..." before the dots.
+second_runs=$(cat "$logs"/gui-*.log 2>/dev/null | sed -nE 's/^ +Test +#[0-9]+: (.*[^ ]) \.+ +Passed.*/\1/p' | sed -E 's/  # GetParam\(\) = .*//' \
+  | sort -u | paste -sd, - | sed 's/,/, /g')
 if [ -n "$second_runs" ]; then
   echo "ctest: $(( total - failed )) passed, $failed failed; passed only on their second run: $second_runs"
 else

@@ -59,7 +59,7 @@ TEST_P (LongDescriptionInWindow, HoveredAndSteppedOntoItShowsItsStartAndLoadsAtO
     auto start = now();
     ASSERT_NO_FATAL_FAILURE (hoverPresetRow (longRow));
     EXPECT_LT (now() - start, answeredWithinMs);
-    expectStripShows (juce::CharPointer_UTF8 ("Long \xc2\xb7 aaaa"));
+    expectStripShows (juce::CharPointer_UTF8 ("Long  \xc2\xb7  aaaa"));
     EXPECT_NE (loadedName(), "Long") << "hovering loads nothing";
     EXPECT_TRUE (writeScreenshot ("long-description-hovered", shot).existsAsFile());
 

@@ -8,8 +8,9 @@ root="$1"
 work="$(mktemp -d /tmp/halvessa-summary-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
-# A project of four tests: two GUI tests that pass, of which one only on its second run (it
-# leaves a mark the first time and fails), one GUI test that always fails, one other test.
+# A project of five tests: three GUI tests that pass, of which two only on their second run
+# (each leaves a mark the first time and fails; one is named as a parameterised test is), one
+# GUI test that always fails, one other test.
 make_project() {
   local dir="$1" with_failures="$2"
   mkdir -p "$dir"
@@ -22,8 +23,11 @@ add_test(NAME unit_part COMMAND true)
 set_tests_properties(Window.PassesAtOnce PROPERTIES LABELS gui)
 if(${with_failures})
   add_test(NAME Window.PassesTheSecondTime COMMAND sh -c "if [ -e '$dir/mark' ]; then exit 0; fi; touch '$dir/mark'; exit 1")
+  add_test(NAME "Sizes/Window.PassesTheSecondTimeToo/small  # GetParam() = small 285"
+           COMMAND sh -c "if [ -e '$dir/mark2' ]; then exit 0; fi; touch '$dir/mark2'; exit 1")
   add_test(NAME Window.AlwaysFails COMMAND false)
-  set_tests_properties(Window.PassesTheSecondTime Window.AlwaysFails PROPERTIES LABELS gui)
+  set_tests_properties(Window.PassesTheSecondTime "Sizes/Window.PassesTheSecondTimeToo/small  # GetParam() = small 285"
+                       Window.AlwaysFails PROPERTIES LABELS gui)
 endif()
 CMAKE
   cmake -S "$dir" -B "$dir/build" > /dev/null || exit 1
@@ -45,7 +49,7 @@ expect_last_line() {
 
 make_project "$work/flaky" TRUE
 expect_last_line "a test passed only on its second run" "$work/flaky/build" \
-  "ctest: 3 passed, 1 failed; passed only on their second run: Window.PassesTheSecondTime"
+  "ctest: 4 passed, 1 failed; passed only on their second run: Sizes/Window.PassesTheSecondTimeToo/small, Window.PassesTheSecondTime"
 
 make_project "$work/steady" FALSE
 expect_last_line "every test passed at once" "$work/steady/build" \
