@@ -40,6 +40,7 @@ add_library(halvessa_test_support STATIC
     ${CMAKE_SOURCE_DIR}/tests/support/GuiHarness.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/GuiTrace.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/ScratchFolder.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/ChildTestRun.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/StorageTestSupport.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/EditorTestSupport.cpp)
 target_link_libraries(halvessa_test_support PUBLIC GTest::gtest GTest::gmock)

@@ -14,6 +14,11 @@ namespace StandaloneSettings
     /** The options JUCE's standalone uses for the file, XML as it writes it. */
     juce::PropertiesFile::Options makeOptions (const juce::String& appName);
 
+    /** The file those options name, below the home folder as Platform::getHomeFolder reads it
+        (JUCE's own path for the options goes wrong on a home folder named in bytes that are
+        not UTF-8); an empty File when no home folder is known. */
+    juce::File getFile (const juce::String& appName);
+
     /** Opens the file afresh; the caller owns it and saves it at the end. Message thread. */
     std::unique_ptr<juce::PropertiesFile> open (const juce::String& appName);
 }

@@ -178,7 +178,8 @@ StatusMessage describeDefaultWriteProblem (const juce::File& defaultFile, const 
         return "The Default is a folder. Remove it.";
     if (defaultFile.existsAsFile() && Platform::isLocked (defaultFile))
         return "The Default is locked. Unlock it.";
-    return "Could not write the Default preset " + StatusMessage::ofQuotedName (defaultFile.getFullPathName()) + ": " + reason + ".";
+    return "Could not write the Default preset " + StatusMessage::ofQuotedName (Platform::toShownText (defaultFile.getFullPathName()))
+         + ": " + reason + ".";
 }
 
 juce::MemoryBlock encodePresetContainer (const juce::XmlElement& document)

@@ -87,6 +87,12 @@ StatusMessage describeBankRootProblem()
     const auto root = getBankRoot();
     if (root == juce::File())
         return "The preset bank has no place: no home folder is known, so there is no Documents folder. Nothing can be saved.";
+    // A Documents folder named in bytes that are not UTF-8 (a home folder named in Latin-1):
+    // juce::File would make and read the bank at another spelling of the path, so it is never
+    // made there, and a bank made there by hand is not read.
+    if (Platform::hasNonUtf8Bytes (root.getFullPathName()))
+        return "The preset bank cannot be kept at " + StatusMessage::ofQuotedName (Platform::toShownText (root.getFullPathName())) + ": "
+             + WriteFailureTexts::pathNotUtf8 + ". No preset is listed or saved until that is fixed.";
     if (root.isDirectory())
         return {};
     return "The preset bank cannot be created at " + StatusMessage::ofQuotedName (root.getFullPathName()) + ": "

@@ -39,9 +39,10 @@ namespace storage
 
     /** Empty while the bank root is a folder. Otherwise, for the user, why the bank cannot be
         where it belongs: its path and what stands in the way (a file where a folder of the path
-        should be, a folder this user may not write in, a read-only disk). Every write into a
-        missing bank fails for that reason, so it is what such a write says. The bank's path
-        in it is marked, as the part that may be shortened. */
+        should be, a folder this user may not write in, a read-only disk, a name in the path
+        that is not UTF-8). Every write into a missing bank fails for that reason, so it is
+        what such a write says. The bank's path in it is marked, as the part that may be
+        shortened. */
     StatusMessage describeBankRootProblem();
 
     /** Creates the folder with any missing parents; an existing folder is success. A path

@@ -5,6 +5,7 @@
 #include "core/storage/StorageNotices.h"
 #include "core/storage/StoreLock.h"
 #include "core/storage/TextRules.h"
+#include "core/storage/WriteFailures.h"
 #include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileLinks.h"
@@ -205,6 +206,14 @@ namespace
                        "valid UTF-8; " + consequence;
     }
 
+    /** Why a settings or theme file whose path is not UTF-8 (a home folder named in Latin-1) is
+        neither read nor saved, naming the path as the user sees it. */
+    StatusMessage describePathNotUtf8 (const juce::String& title, const juce::File& path, const juce::String& consequence)
+    {
+        return title + " cannot be kept at " + StatusMessage::ofQuotedName (Platform::toShownText (path.getFullPathName())) + ": "
+             + WriteFailureTexts::pathNotUtf8 + "; " + consequence;
+    }
+
     juce::String getThemeName (int theme)
     {
         return theme == 1 ? "Sand Dune" : (theme == 2 ? "the preset's own theme" : "Black Sand");
@@ -226,6 +235,15 @@ namespace
 std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& path, juce::PropertiesFile::Options options,
                                                               const juce::String& title)
 {
+    // juce::File would read and save a path that is not UTF-8 at another spelling of it: the
+    // file there is no file of the user's, and a save would make folders where none belong.
+    if (Platform::hasNonUtf8Bytes (path.getFullPathName()))
+    {
+        options.doNotSave = true;
+        Notices::post (path.getFullPathName() + " (not UTF-8)", describePathNotUtf8 (title, path, "settings changed now are not saved."));
+        return std::make_unique<juce::PropertiesFile> (juce::File(), options);
+    }
+
     // A settings file kept as a link (a dotfile in a repository) is read and saved where the
     // link leads: JUCE saves by renaming a new file over the path it was given, and over the
     // link's own path that would leave a plain file in the link's place.
@@ -276,6 +294,11 @@ std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& 
 void noteDamagedThemeFile (const juce::File& path, int themeInUse)
 {
     const juce::String title ("The theme file");
+    if (Platform::hasNonUtf8Bytes (path.getFullPathName()))
+    {
+        Notices::post (path.getFullPathName() + " (not UTF-8)", describePathNotUtf8 (title, path, "a theme picked now is not kept."));
+        return;
+    }
     const auto saved = findSavedFile (path);
     if (! saved.has_value())
     {

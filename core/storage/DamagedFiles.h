@@ -23,13 +23,15 @@ namespace storage
         and the file returned never saves. A file kept as a link is read and saved where its
         links lead (Platform::findFileBehindLinks), so the link stays a link; when they lead
         nowhere a save could replace, the user hears of it and the file returned never saves.
-        title names the file in what the user hears ("The settings file"). */
+        A path that is not UTF-8 (a home folder named in Latin-1) is not read, the user hears
+        of it, and the file returned never saves. title names the file in what the user hears
+        ("The settings file"). */
     std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& file, juce::PropertiesFile::Options options,
                                                                   const juce::String& title = "The settings file");
 
     /** Keeps and tells of a theme file that holds anything but what setGlobalTheme writes (an
         empty file is no damage); themeInUse is what the damaged file was read as. A theme file
         kept as a link is looked at where its links lead, and one whose links lead nowhere a
-        save could replace is told of. */
+        save could replace is told of, as is one whose path is not UTF-8. */
     void noteDamagedThemeFile (const juce::File& file, int themeInUse);
 }

@@ -6,6 +6,7 @@
 #include "core/storage/StoreLock.h"
 #include "core/storage/WriteFailures.h"
 #include "core/ParameterIds.h"
+#include "platform/DiskNames.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileLinks.h"
 #include "platform/Folders.h"
@@ -50,11 +51,13 @@ namespace
             return juce::Result::ok();
 
         settings.setNeedsToBeSaved (false);
-        // A settings file kept as a link that leads nowhere is opened not to save at all.
-        if (! Platform::findFileBehindLinks (getGlobalSettingsFile()).has_value())
+        // A settings file kept as a link that leads nowhere is opened not to save at all, as is
+        // one whose path is not UTF-8 (which describeWhyNotWritten names).
+        const auto path = getGlobalSettingsFile();
+        if (! Platform::hasNonUtf8Bytes (path.getFullPathName()) && ! Platform::findFileBehindLinks (path).has_value())
             return juce::Result::fail (WriteFailureTexts::linkLeadsNowhere);
         const auto document = settings.createXml ("PROPERTIES");
-        return juce::Result::fail (describeWhyNotWritten (getGlobalSettingsFile(), (juce::int64) document->toString().getNumBytesAsUTF8()));
+        return juce::Result::fail (describeWhyNotWritten (path, (juce::int64) document->toString().getNumBytesAsUTF8()));
     }
 }
 
@@ -134,8 +137,8 @@ juce::File getThemeSettingsFile()
 int readThemeFile (const juce::File& file)
 {
     // Only a regular file is read: a named pipe would hold the editor's constructor until
-    // something wrote to it.
-    if (file == juce::File() || ! Platform::isRegularFile (file))
+    // something wrote to it. juce::File would read a path that is not UTF-8 at another spelling.
+    if (file == juce::File() || Platform::hasNonUtf8Bytes (file.getFullPathName()) || ! Platform::isRegularFile (file))
         return 0;
     const auto stored = SafeNumberText::readInt (file.loadFileAsString().trim());
     return (stored >= 0 && stored <= maxTheme) ? stored : 0;
@@ -147,6 +150,9 @@ juce::Result writeThemeFile (const juce::File& file, int theme)
     // current directory of the host.
     if (file == juce::File())
         return juce::Result::fail ("no home folder is known, so there is no Documents folder");
+    // juce::File would make the folders at another spelling of the path.
+    if (Platform::hasNonUtf8Bytes (file.getFullPathName()))
+        return juce::Result::fail (WriteFailureTexts::pathNotUtf8);
     if (! file.getParentDirectory().createDirectory())
         return juce::Result::fail (describeWhatBlocksFolder (file.getParentDirectory()));
     // A theme file kept as a link is replaced where the link leads, so the link stays a link.

@@ -65,10 +65,10 @@ namespace storage
         result says why. */
     juce::Result setGlobalTheme (int t);
 
-    /** The theme stored in a theme file (0 for a missing file, a folder, an empty path or anything
-        but 0, 1 or 2), and the write behind setGlobalTheme (nothing for an empty path; a file
-        kept as a link is replaced where its links lead, nothing when they lead nowhere a save
-        could replace). */
+    /** The theme stored in a theme file (0 for a missing file, a folder, an empty path, a path
+        that is not UTF-8 or anything but 0, 1 or 2), and the write behind setGlobalTheme
+        (nothing for an empty path or one that is not UTF-8; a file kept as a link is replaced
+        where its links lead, nothing when they lead nowhere a save could replace). */
     int readThemeFile (const juce::File& file);
     juce::Result writeThemeFile (const juce::File& file, int theme);
 

@@ -2,6 +2,7 @@
 
 #include "core/storage/BankFolder.h"
 #include "core/storage/GlobalSettings.h"
+#include "platform/DiskNames.h"
 
 #include <array>
 
@@ -26,8 +27,10 @@ namespace
             return getBankRoot();
 
         // The settings folder appears with the first save; the lock must hold from the first.
+        // One whose path is not UTF-8 takes no save, and juce::File would make it at another
+        // spelling of the path.
         const auto folder = getGlobalSettingsFile().getParentDirectory();
-        if (folder != juce::File())
+        if (folder != juce::File() && ! Platform::hasNonUtf8Bytes (folder.getFullPathName()))
             folder.createDirectory();
         return folder;
     }

@@ -38,6 +38,9 @@ juce::String describeWhyNotWritten (const juce::File& target, juce::int64 numByt
 {
     if (target.getFullPathName().isEmpty())
         return WriteFailureTexts::noPlace;
+    // Every question below would be asked of another spelling of the path.
+    if (Platform::hasNonUtf8Bytes (target.getFullPathName()))
+        return WriteFailureTexts::pathNotUtf8;
     if (target.isDirectory())
         return WriteFailureTexts::folderInPlace;
     if (target.exists() && ! Platform::isRegularFile (target))
@@ -75,7 +78,7 @@ StatusMessage describeNotSaved (const juce::String& what, const juce::File& file
 {
     if (file.getFullPathName().isEmpty())
         return what + " could not be saved: " + reason + ".";
-    return what + " could not be saved in " + StatusMessage::ofQuotedName (file.getFullPathName()) + ": " + reason + ".";
+    return what + " could not be saved in " + StatusMessage::ofQuotedName (Platform::toShownText (file.getFullPathName())) + ": " + reason + ".";
 }
 
 juce::String describeWhatBlocksFolder (const juce::File& missing)
@@ -84,7 +87,7 @@ juce::String describeWhatBlocksFolder (const juce::File& missing)
     while (! existing.exists() && existing.getParentDirectory() != existing)
         existing = existing.getParentDirectory();
 
-    const auto where = quoted (existing.getFullPathName());
+    const auto where = quoted (Platform::toShownText (existing.getFullPathName()));
     if (! existing.isDirectory())
         return where + " is a file, not a folder";
 

@@ -28,9 +28,9 @@ namespace storage
     juce::String describeWriteError (int errorNumber);
 
     /** What the disk shows now about a file a writer failed to write without saying why (JUCE's
-        own writer, behind the settings file): something not a file in its place, a locked file,
-        a folder that is missing or takes no new file, a read-only disk, or too little room for
-        numBytes; else a plain refusal. */
+        own writer, behind the settings file): a path that is not UTF-8, something not a file in
+        its place, a locked file, a folder that is missing or takes no new file, a read-only
+        disk, or too little room for numBytes; else a plain refusal. */
     juce::String describeWhyNotWritten (const juce::File& target, juce::int64 numBytes);
 
     /** The sentence for a setting or list that could not be saved: what, where it is kept (the

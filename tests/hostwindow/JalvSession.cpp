@@ -1,8 +1,8 @@
 #include "hostwindow/JalvSession.h"
 
+#include "support/SpawnPrinting.h"
+
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -60,22 +60,8 @@ bool JalvSession::Program::start (const juce::StringArray& arguments, const juce
     for (const auto& own : environment)
         environmentText.push_back (own.toStdString());
 
-    std::vector<char*> argv, envp;
-    for (auto& a : argumentText)
-        argv.push_back (a.data());
-    argv.push_back (nullptr);
-    for (auto& e : environmentText)
-        envp.push_back (e.data());
-    envp.push_back (nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 1, output.getFile().getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2 (&actions, 1, 2);
-    const auto result = posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy (&actions);
-    if (result != 0)
-        pid = -1;
+    pid = SpawnPrinting::start (std::move (argumentText), std::move (environmentText),
+                                output.getFile().getFullPathName().toStdString());
     return pid > 0;
 }
 

@@ -47,6 +47,7 @@ private:
 TEST_F (StandaloneSettingsFile, LivesInTheConfigFolderOfTheHome)
 {
     EXPECT_EQ (file(), juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config/Halvessa.settings"));
+    EXPECT_EQ (StandaloneSettings::getFile (appName), file()) << "where the app opens it: where JUCE's standalone keeps it";
 }
 
 TEST_F (StandaloneSettingsFile, OneInJucesBinaryFormIsKeptAndToldAndNothingOfItIsSavedAgain)

@@ -54,7 +54,10 @@ int main (int argc, char** argv)
     loadFontConfigurationUnchecked();
 
     ::testing::InitGoogleTest (&argc, argv);
-    ProcessStateGuard::installForEveryTest();
+    // A process run on a home its parent test made runs that test's one step and ends: what it
+    // leaves on disk is what the parent looks at, so no guard puts anything back.
+    if (! home.empty())
+        ProcessStateGuard::installForEveryTest();
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
@@ -63,6 +66,7 @@ int main (int argc, char** argv)
     }
 
     std::error_code ignored;
-    std::filesystem::remove_all (home, ignored);
+    if (! home.empty())
+        std::filesystem::remove_all (home, ignored);
     return result;
 }
