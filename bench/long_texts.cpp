@@ -88,7 +88,7 @@ namespace
             juce::Graphics g (hovered.canvas);
             hovered.browser->paintEntireComponent (g, false);
         }
-        state.counters["hintChars"] = hovered.browser->hoverHint.length();
+        state.counters["hintChars"] = hovered.browser->hoverHint.getText().length();
     }
 
     void BM_ReadLongPresetFile (benchmark::State& state)

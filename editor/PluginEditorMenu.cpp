@@ -15,6 +15,7 @@
 #include "editor/PaletteApplication.h"
 #include "editor/ThemePalette.h"
 #include "platform/DefaultOpener.h"
+#include "platform/FileIdentity.h"
 #include "platform/Folders.h"
 
 namespace
@@ -111,8 +112,9 @@ void PluginEditor::buildUserGuidePaths()
 void PluginEditor::openUserGuide (const juce::String& path)
 {
     // Only absolute paths: an empty or relative one would be resolved against the host's
-    // working folder.
-    if (! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
+    // working folder. Checked by the path's own bytes, as the opener opens it: a Documents
+    // folder named in another encoding holds its guides too.
+    if (! juce::File::isAbsolutePath (path) || ! Platform::isRegularFile (juce::File (path)))
     {
         showMissingFileWarning();
         return;

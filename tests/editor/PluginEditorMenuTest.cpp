@@ -7,7 +7,13 @@
 #include "core/storage/PresetFile.h"
 #include "core/storage/GlobalSettings.h"
 #include "editor/EditorMenu.h"
+#include "platform/DiskNames.h"
 #include "platform/Folders.h"
+#include "support/ScratchFolder.h"
+#include "support/TestHelpers.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -53,6 +59,25 @@ TEST_F (EditorMenuActions, GuidesOpenTheExactFileAndAMissingOneWarnsInstead)
     editor->handleMenuResult (15); // DE - Dark: a folder
     EXPECT_EQ (missingFileWarnings, 2);
     EXPECT_EQ (opener.launched.size(), 2);
+}
+
+TEST_F (EditorMenuActions, AGuideInADocumentsFolderNamedInLatin1OpensByItsBytes)
+{
+    // A Documents folder named in another encoding is read by its bytes; the guide in it is
+    // the same file for the check and for the opener.
+    const ScratchFolder scratch;
+    const auto documents = TestHelpers::makeFolderNamedInBytes (scratch.get(), "Dokum\xe9nte");
+    auto editor = openEditor();
+    editor->userGuidePaths = UserGuides::buildPaths (documents);
+    const auto guidesFolder = Platform::pathForDisk (documents) + "/Corvath/Halvessa/User Guides";
+    ASSERT_TRUE (std::filesystem::create_directories (guidesFolder));
+    std::ofstream (guidesFolder + "/Halvessa User Guide-JA_D.pdf") << "%PDF";
+
+    editor->handleMenuResult (17); // JA - Dark
+    EXPECT_EQ (missingFileWarnings, 0);
+    ASSERT_EQ (opener.launched.size(), 1);
+    EXPECT_TRUE (opener.launched[0].endsWith ("/Dokum%E9nte/Corvath/Halvessa/User%20Guides/Halvessa%20User%20Guide-JA_D.pdf"))
+        << opener.launched[0];
 }
 
 TEST_F (EditorMenuActions, WithoutADocumentsFolderEveryGuideIsMissing)
