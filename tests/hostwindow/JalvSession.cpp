@@ -137,9 +137,14 @@ bool JalvSession::runTool (const juce::StringArray& arguments, int timeoutMs)
     return process.start (command, 0) && process.waitForProcessToFinish (timeoutMs) && process.getExitCode() == 0;
 }
 
-juce::String JalvSession::toolOutput (const juce::StringArray& arguments)
+juce::String JalvSession::toolOutput (const juce::StringArray& arguments, int timeoutMs)
 {
-    juce::StringArray command { "env" };
+    // JUCE reads a child's output until it closes it, however long that takes: a JACK client
+    // that meets a server starting or stopping may never answer. coreutils' timeout ends it
+    // (and kills it a second later if it is still there), and what it printed until then is
+    // the answer.
+    const auto seconds = juce::String ((double) timeoutMs / 1000.0, 1);
+    juce::StringArray command { "timeout", "-k", "1", seconds, "env" };
     command.addArray (sessionEnvironment());
     command.addArray (arguments);
     juce::ChildProcess process;

@@ -38,8 +38,9 @@ public:
     /** The session's display and JACK server, for a program of the session's own. */
     juce::StringArray getEnvironment() const { return sessionEnvironment(); }
 
-    /** What a command-line tool run on the session's display and JACK server printed. */
-    juce::String toolOutput (const juce::StringArray& arguments);
+    /** What a command-line tool run on the session's display and JACK server printed, within
+        timeoutMs (it is ended then). */
+    juce::String toolOutput (const juce::StringArray& arguments, int timeoutMs = WaitDeadline::defaultMs);
 
     juce::String getDisplayName() const { return displayName; }
     XWindowProbe& getProbe() { return *probe; }
