@@ -324,7 +324,7 @@ TEST_P (BankMessagesFit, WholeInTheStripOfTheOpenBrowserAtTheSmallestWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryBankMessage, BankMessagesFit, ::testing::ValuesIn (bankMessages()),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 struct LongName
@@ -607,26 +607,26 @@ TEST_P (BankMessageScreenshots, TheLongestMessagesInTheHelpBarAndTheStrip)
     storage::setGlobalTheme (c.globalTheme);
     setStoredWidth (juce::String (c.width));
     auto editor = openEditorWithBank();
-    auto* browser = dynamic_cast<VXBankBrowser*> (editor->bankBrowser.get());
-    auto* bar = dynamic_cast<VXBankBar*> (editor->bankBar.get());
-    ASSERT_NE (browser, nullptr);
+    auto* openBrowser = dynamic_cast<VXBankBrowser*> (editor->bankBrowser.get());
+    auto* presetBar = dynamic_cast<VXBankBar*> (editor->bankBar.get());
+    ASSERT_NE (openBrowser, nullptr);
     tick (*editor, PluginEditor::stateTimerId);
     const auto suffix = juce::String (c.themeName) + "-" + juce::String (c.width) + "x" + juce::String (editor->getHeight());
 
     const juce::String stepMessage = StepRules::describeNoneReadable (presetsNamed (3), true);
-    browser->setStatus (stepMessage);
+    openBrowser->setStatus (stepMessage);
     EXPECT_FALSE (editor->helpBarOverMeter) << "two lines fit below the buttons";
     HelpBarChecks::expectInsideItsBoxAndOffTheControls (*editor);
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "help-bar-step-message-" + suffix).existsAsFile());
 
     const StatusMessage longest = "The folder that held " + q (name) + " was renamed, moved or deleted outside Halvessa. Halvessa does not "
                                   "guess which folder it became. Nothing was renamed - close this, find the preset in the browser and rename it there.";
-    browser->setStatus (longest);
+    openBrowser->setStatus (longest);
     EXPECT_TRUE (editor->helpBarOverMeter) << "six lines show over the meter window";
     HelpBarChecks::expectInsideItsBoxAndOffTheControls (*editor);
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "help-bar-longest-message-" + suffix).existsAsFile());
 
-    browser->setStatus (damagedSettingsNotice());
+    openBrowser->setStatus (damagedSettingsNotice());
     HelpBarChecks::expectInsideItsBoxAndOffTheControls (*editor);
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "help-bar-settings-notice-" + suffix).existsAsFile());
 
@@ -634,21 +634,21 @@ TEST_P (BankMessageScreenshots, TheLongestMessagesInTheHelpBarAndTheStrip)
     const auto names = longestNames();
     const auto savedLongest = "Saved " + StatusMessage::ofName (names[1].name);
     const auto skippedLongest = StepRules::describeSkipped ({ presetFile (names[0].name) });
-    browser->setStatus (savedLongest);
+    openBrowser->setStatus (savedLongest);
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "help-bar-saved-longest-name-" + suffix).existsAsFile());
-    browser->setStatus (skippedLongest);
+    openBrowser->setStatus (skippedLongest);
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "help-bar-skipped-longest-name-" + suffix).existsAsFile());
 
-    bar->onOpenBrowser();
-    ASSERT_TRUE (browser->isVisible());
+    presetBar->onOpenBrowser();
+    ASSERT_TRUE (openBrowser->isVisible());
     const auto widened = juce::String (c.themeName) + "-" + juce::String (editor->getWidth()) + "x" + juce::String (editor->getHeight());
-    browser->setStatus (longest);
+    openBrowser->setStatus (longest);
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "browser-strip-longest-message-" + widened).existsAsFile());
-    browser->setStatus (stepMessage);
+    openBrowser->setStatus (stepMessage);
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "browser-strip-step-message-" + widened).existsAsFile());
-    browser->setStatus (savedLongest);
+    openBrowser->setStatus (savedLongest);
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "browser-strip-saved-longest-name-" + widened).existsAsFile());
-    browser->setStatus (skippedLongest);
+    openBrowser->setStatus (skippedLongest);
     EXPECT_TRUE (GuiHarness::writeScreenshot (*editor, "browser-strip-skipped-longest-name-" + widened).existsAsFile());
     storage::setGlobalTheme (0);
 }
@@ -656,5 +656,5 @@ TEST_P (BankMessageScreenshots, TheLongestMessagesInTheHelpBarAndTheStrip)
 INSTANTIATE_TEST_SUITE_P (ThemesAndSizes, BankMessageScreenshots, ::testing::Values (
     MessageShot { "sand-dune", 1, 285 }, MessageShot { "sand-dune", 1, 570 },
     MessageShot { "black-sand", 0, 285 }, MessageShot { "black-sand", 0, 570 }),
-    [] (const auto& info) { return juce::String (info.param.themeName).removeCharacters ("-").toStdString()
-                                   + std::to_string (info.param.width); });
+    [] (const auto& testCase) { return juce::String (testCase.param.themeName).removeCharacters ("-").toStdString()
+                                   + std::to_string (testCase.param.width); });
