@@ -14,6 +14,7 @@
 #include "editor/TextFitting.h"
 #include "support/EditorTestSupport.h"
 #include "support/GuiHarness.h"
+#include "support/HangBound.h"
 #include "support/TestHelpers.h"
 
 namespace
@@ -22,7 +23,7 @@ namespace
     // Each step held the message thread for 14 s to minutes before; a loaded machine running
     // the tests side by side still answers well within this. How fast it is, bench_long_texts
     // measures (a few milliseconds a paint).
-    constexpr double longestWaitMs = 1000.0;
+    constexpr double longestWaitMs = HangBound::ms (1000.0);
     constexpr float longRatio = 5.0f;
     const juce::String cutMark = "...";
 

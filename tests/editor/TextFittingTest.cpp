@@ -2,6 +2,7 @@
 // editor uses.
 #include "editor/HLVSFontLookAndFeel.h"
 #include "editor/TextFitting.h"
+#include "support/HangBound.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -307,7 +308,7 @@ namespace
     constexpr int mebibyte = 1 << 20;
     // What took 24 s and more before, with room for a loaded machine; how fast it is,
     // bench_long_texts measures.
-    constexpr double longestWaitMs = 250.0;
+    constexpr double longestWaitMs = HangBound::ms (250.0);
 
     struct LongText
     {

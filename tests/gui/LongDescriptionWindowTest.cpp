@@ -6,6 +6,7 @@
 #include "BrowserWindowFixture.h"
 
 #include "editor/TextFitting.h"
+#include "support/HangBound.h"
 
 namespace
 {
@@ -14,7 +15,7 @@ namespace
     // The events reach the window through xdotool and the window manager, the hint through the
     // browser's 250 ms timer, all on a machine that may be busy; the description held the
     // message thread for a minute and a half before.
-    constexpr double answeredWithinMs = 10000.0;
+    constexpr double answeredWithinMs = HangBound::ms (10000.0);
     const juce::String cutMark = "...";
 
     class LongDescriptionInWindow : public BrowserWindowFixture, public ::testing::WithParamInterface<ThemeShot>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/storage/SearchText.h"
+#include "support/HangBound.h"
 #include "support/TestHelpers.h"
 #include "support/OrderProperties.h"
 
@@ -42,7 +43,7 @@ TEST (SearchFolding, FoldsAMegabyteAtOnce)
     constexpr int mebibyte = 1 << 20;
     const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto folded = foldForSearch (juce::String::repeatedString (utf8 ("\xc3\x84"), mebibyte));
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0) << "it took seconds";
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, HangBound::ms (1000.0)) << "it took seconds";
     EXPECT_EQ (folded, juce::String::repeatedString ("a", mebibyte));
 }
 

@@ -1,6 +1,7 @@
 // Documents read as the framework's parser reads them, also where an attribute holds many
 // character references, which that parser reads in a time that grows with their square.
 #include "core/storage/XmlReading.h"
+#include "support/HangBound.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST (XmlReading, AValueOfAMegabyteOfLinesIsReadAtOnce)
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto read = parseXmlText (text);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0) << "it took seconds";
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, HangBound::ms (1000.0)) << "it took seconds";
     ASSERT_NE (read, nullptr);
     ASSERT_NE (read->getFirstChildElement(), nullptr);
     EXPECT_EQ (read->getFirstChildElement()->getStringAttribute ("value"), value);
