@@ -14,7 +14,9 @@ namespace
 {
     const juce::String pluginUri { "https://corvath.audio/plugins/halvessa" };
     const juce::String hostWindowName { "Halvessa" };
-    constexpr int startTimeoutMs = WaitDeadline::defaultMs;
+    /** A host starting on a loaded machine: GTK, the JACK client, the plug-in and its window.
+        Beside the sanitizer build's links, two starts at once once took longer than 30 s. */
+    constexpr int startTimeoutMs = 60000;
     constexpr int pollMs = 50;
 
     /** A window at least this large inside the host window is the plug-in's, not one of GTK's
