@@ -6,7 +6,9 @@
 
 namespace
 {
-    /** Resizes within the buffer's allocation (never allocates on the audio thread). */
+    /** Resizes within the buffer's allocation (never allocates on the audio thread). What the
+        buffer held does not survive a change of channel count or length (the channels move
+        within the allocation), so a buffer is filled only after its last resize. */
     void resizeInPlace (juce::AudioBuffer<double>& b, int channels, int samples) noexcept
     {
         b.setSize (channels, samples, false, false, true);
@@ -43,18 +45,11 @@ void PluginProcessor::processChain (juce::AudioBuffer<double>& chunk)
     }
     else
     {
+        // Sized before it is filled: every sample of the key is this chunk's.
         const auto k = sidechainChannels > mainChannels ? mainChannels : 1;
-        resizeInPlace (S, k, n);
-        S.clear();
-        for (int ch = 0; ch < k; ++ch)
-            S.copyFrom (ch, 0, chunk, mainChannels + ch, 0, n);
-
-        if (k == 1 && mainChannels > 1)
-        {
-            resizeInPlace (S, mainChannels, n);
-            for (int ch = 1; ch < mainChannels; ++ch)
-                S.copyFrom (ch, 0, S, 0, 0, n);
-        }
+        resizeInPlace (S, mainChannels, n);
+        for (int ch = 0; ch < mainChannels; ++ch)
+            S.copyFrom (ch, 0, chunk, mainChannels + (ch < k ? ch : 0), 0, n);
     }
     sidechainInGain->process (S);
 

@@ -13,6 +13,7 @@ juce::AudioProcessor::BusesLayout makeLayout (Layout layout)
     juce::AudioProcessor::BusesLayout l;
     const auto main = (layout == Layout::mono || layout == Layout::monoWithStereoSidechain) ? Set::mono() : Set::stereo();
     const auto sidechain = (layout == Layout::stereoWithSidechain || layout == Layout::monoWithStereoSidechain) ? Set::stereo()
+                         : layout == Layout::stereoWithMonoSidechain                                       ? Set::mono()
                                                                                                               : Set::disabled();
     l.inputBuses.add (main);
     l.inputBuses.add (sidechain);

@@ -10,7 +10,7 @@
     blocks of a given size. */
 namespace ChainTest
 {
-    enum class Layout { mono, stereo, stereoWithSidechain, monoWithStereoSidechain };
+    enum class Layout { mono, stereo, stereoWithSidechain, monoWithStereoSidechain, stereoWithMonoSidechain };
 
     juce::AudioProcessor::BusesLayout makeLayout (Layout layout);
 
