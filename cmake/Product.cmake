@@ -23,9 +23,9 @@ juce_add_plugin(Halvessa
     COPY_PLUGIN_AFTER_BUILD FALSE
     FORMATS ${HALVESSA_FORMATS})
 
+include(${CMAKE_SOURCE_DIR}/cmake/JucePatches.cmake)
 # After JUCE's own LV2 step (added by juce_add_plugin above, so it runs first).
 if(TARGET Halvessa_LV2)
-    include(${CMAKE_SOURCE_DIR}/cmake/Lv2Wrapper.cmake)
     add_custom_command(TARGET Halvessa_LV2 POST_BUILD
         COMMAND ${CMAKE_COMMAND} "-DTTL=$<TARGET_FILE_DIR:Halvessa_LV2>/dsp.ttl" -P ${CMAKE_SOURCE_DIR}/cmake/Lv2DescriptionFix.cmake
         VERBATIM)

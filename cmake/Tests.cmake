@@ -142,7 +142,9 @@ set_source_files_properties(
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # Compiled alone too: Xlib's headers define macros (KeyPress, None, Status...) that JUCE and the
 # sources after them in a batch use as names.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/gui/EmbeddedWindowTest.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/gui/EmbeddedWindowTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/hostwindow/Vst3Host.cpp
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 halvessa_add_test_suite(halvessa_core_tests core core 2)
 halvessa_add_test_suite(halvessa_storage_tests core/storage storage 2)
 halvessa_add_test_suite(halvessa_dsp_tests dsp dsp 4)
@@ -247,7 +249,8 @@ if(HALVESSA_BUILD_PLUGIN AND NOT HALVESSA_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR
     add_executable(halvessa_hostwindow_tests ${hostwindow_sources})
     halvessa_test_target(halvessa_hostwindow_tests)
     target_link_libraries(halvessa_hostwindow_tests PRIVATE X11)
-    add_dependencies(halvessa_hostwindow_tests Halvessa_LV2 Halvessa_Standalone)
+    add_dependencies(halvessa_hostwindow_tests Halvessa_VST3 Halvessa_LV2 Halvessa_Standalone)
+    halvessa_define_where_used(HALVESSA_VST3_BUNDLE "${artefacts}/VST3/Halvessa.vst3" ${hostwindow_sources})
     halvessa_define_where_used(HALVESSA_LV2_FOLDER "${artefacts}/LV2" ${hostwindow_sources})
     halvessa_define_where_used(HALVESSA_STANDALONE_APP "${artefacts}/Standalone/Halvessa" ${hostwindow_sources})
     gtest_discover_tests(halvessa_hostwindow_tests

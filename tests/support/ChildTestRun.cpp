@@ -85,7 +85,7 @@ namespace
     }
 }
 
-Outcome run (const std::string& testName, const std::string& homeBytes)
+Outcome run (const std::string& testName, const std::string& homeBytes, int timeoutMs)
 {
     Outcome outcome;
     const juce::TemporaryFile printed;
@@ -101,7 +101,7 @@ Outcome run (const std::string& testName, const std::string& homeBytes)
 
     // Polled, not slept through: the wait ends the moment the child does.
     constexpr auto pollInterval = std::chrono::milliseconds (10);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (WaitDeadline::defaultMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
     int status = 0;
     bool ended = false;
     while (! (ended = ::waitpid (pid, &status, WNOHANG) == pid) && std::chrono::steady_clock::now() < deadline)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WaitDeadline.h"
+
 #include <juce_core/juce_core.h>
 
 #include <map>
@@ -27,7 +29,7 @@ namespace ChildTestRun
     /** Runs the step ("Suite.DISABLED_Step") with the folder of these bytes (an absolute
         path) as its home, and waits for it: a child still running at the deadline is killed
         and has not passed. */
-    Outcome run (const std::string& testName, const std::string& homeBytes);
+    Outcome run (const std::string& testName, const std::string& homeBytes, int timeoutMs = WaitDeadline::defaultMs);
 
     /** In the step: tells the parent what was met, under a key (no tab, no line break). */
     void report (const std::string& key, const juce::String& text);
