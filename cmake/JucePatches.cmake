@@ -50,17 +50,18 @@ function(halvessa_replace_juce_source target old new)
     set_source_files_properties(${new} PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# The X11 window code, in the product library. JUCE's module source includes it by a path
-# relative to itself: a copy of that source beside the changed file includes the changed one,
+# The X11 window code, in the product library. JUCE's module source includes its files by paths
+# relative to itself: a copy of that source beside the changed files includes the changed ones,
 # and finds the module's other files through the module's folder.
 halvessa_patch_juce_file(juce_gui_basics/native/x11/juce_linux_XWindowSystem.cpp halvessa_patched_x11)
-file(COPY_FILE "${JUCE_MODULES_DIR}/juce_gui_basics/juce_gui_basics.cpp"
-     "${HALVESSA_PATCHED_JUCE_DIR}/juce_gui_basics/juce_gui_basics.cpp" ONLY_IF_DIFFERENT)
-halvessa_replace_juce_source(juce_gui_basics
-    "${JUCE_MODULES_DIR}/juce_gui_basics/juce_gui_basics.cpp"
-    "${HALVESSA_PATCHED_JUCE_DIR}/juce_gui_basics/juce_gui_basics.cpp")
-set_property(SOURCE "${HALVESSA_PATCHED_JUCE_DIR}/juce_gui_basics/juce_gui_basics.cpp"
-    APPEND PROPERTY INCLUDE_DIRECTORIES "${JUCE_MODULES_DIR}/juce_gui_basics")
+halvessa_patch_juce_file(juce_gui_basics/native/juce_linux_Windowing.cpp halvessa_patched_peer)
+set(halvessa_gui_basics_source "${HALVESSA_PATCHED_JUCE_DIR}/juce_gui_basics/juce_gui_basics.cpp")
+file(COPY_FILE "${JUCE_MODULES_DIR}/juce_gui_basics/juce_gui_basics.cpp" "${halvessa_gui_basics_source}" ONLY_IF_DIFFERENT)
+halvessa_replace_juce_source(juce_gui_basics "${JUCE_MODULES_DIR}/juce_gui_basics/juce_gui_basics.cpp" "${halvessa_gui_basics_source}")
+set_property(SOURCE "${halvessa_gui_basics_source}" APPEND PROPERTY INCLUDE_DIRECTORIES "${JUCE_MODULES_DIR}/juce_gui_basics")
+# The compiler's list of what the source included names JUCE's own file until a changed copy
+# first exists: named here, a copy added later compiles the module again.
+set_property(SOURCE "${halvessa_gui_basics_source}" APPEND PROPERTY OBJECT_DEPENDS "${halvessa_patched_x11}" "${halvessa_patched_peer}")
 
 # The plug-in wrappers, each in its format's target. The VST3 wrapper includes its neighbours by
 # paths relative to its own folder ("../utility/..."), which the wrapper's folder resolves.

@@ -19,14 +19,14 @@ namespace
     /** A window of the "host" at the given size. */
     struct HostWindow
     {
-        HostWindow (int width, int height)
+        HostWindow (int width, int height, juce::Point<int> position = { 60, 60 })
         {
             auto* d = juceDisplay();
             // Unmanaged, so that the window manager leaves its size alone (matchbox fills the
             // screen with every window it manages).
             XSetWindowAttributes attributes {};
             attributes.override_redirect = True;
-            window = XCreateWindow (d, DefaultRootWindow (d), 60, 60, (unsigned) width, (unsigned) height, 0, CopyFromParent,
+            window = XCreateWindow (d, DefaultRootWindow (d), position.x, position.y, (unsigned) width, (unsigned) height, 0, CopyFromParent,
                                     InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
             XMapWindow (d, window);
             XSync (d, False);
@@ -57,6 +57,28 @@ namespace
         auto* peer = c.getPeer();
         return peer != nullptr ? (::Window) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
     }
+
+    /** Where the X server has the component's window on the screen. */
+    juce::Point<int> screenPositionOnTheServer (juce::Component& c)
+    {
+        auto* d = juceDisplay();
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates (d, nativeWindowOf (c), DefaultRootWindow (d), 0, 0, &x, &y, &child);
+        return { x, y };
+    }
+
+    /** A small window's content with a button in it, as an editor of a second instance. */
+    struct ButtonPanel : juce::Component
+    {
+        ButtonPanel()
+        {
+            addAndMakeVisible (button);
+            setSize (200, 100);
+        }
+        void resized() override { button.setBounds (getLocalBounds().reduced (50, 25)); }
+        juce::TextButton button { "Step" };
+    };
 }
 
 class EmbeddedInAHostWindow : public EditorTest::DesktopEditorFixture
@@ -187,4 +209,37 @@ TEST_F (EmbeddedInAHostWindow, AWindowOfItsOwnIsLeftToTheWindowManager)
     XWindowAttributes attributes {};
     ASSERT_NE (XGetWindowAttributes (juceDisplay(), nativeWindowOf (*editor), &attributes), 0);
     EXPECT_NE (attributes.your_event_mask & FocusChangeMask, 0);
+}
+
+// Two instances' windows, each in a host window of its own at another place on the screen. The
+// host resizes the first one's window (a toolkit allocating its embedded window) while the pointer
+// rests on the second one's button: each window still knows where it is, so the pointer is still
+// over that button and not somewhere in the first window.
+TEST_F (EmbeddedInAHostWindow, WindowsInTwoHostWindowsEachKnowWhereTheyAre)
+{
+    GuiHarness::XInput input;
+    HostWindow hostA (200, 100, { 60, 60 }), hostB (200, 100, { 700, 420 });
+    ButtonPanel a, b;
+    a.addToDesktop (0, (void*) hostA.window);
+    b.addToDesktop (0, (void*) hostB.window);
+    a.setVisible (true);
+    b.setVisible (true);
+    GuiHarness::settle();
+
+    const auto overB = screenPositionOnTheServer (b) + b.button.getBounds().getCentre();
+    ASSERT_TRUE (input.run ({ "mousemove", juce::String (overB.x), juce::String (overB.y) }));
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return b.button.isMouseOver(); })) << "the pointer never reached the second window";
+
+    // Sent on JUCE's own connection: flushed only, so the answer wakes JUCE's reader.
+    XResizeWindow (juceDisplay(), nativeWindowOf (a), 220, 100);
+    XFlush (juceDisplay());
+    ASSERT_TRUE (GuiHarness::waitFor ([&] { return a.getWidth() == 220; })) << "the first window never learnt its new size";
+
+    EXPECT_EQ (b.getScreenPosition(), screenPositionOnTheServer (b));
+    EXPECT_EQ (a.getScreenPosition(), screenPositionOnTheServer (a));
+    EXPECT_TRUE (b.button.isMouseOver()) << "the pointer still rests on the second window's button";
+    EXPECT_FALSE (a.button.isMouseOver());
+
+    a.removeFromDesktop();
+    b.removeFromDesktop();
 }

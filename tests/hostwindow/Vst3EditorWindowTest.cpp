@@ -218,3 +218,4 @@ TEST (Vst3InAnArdourLikeHost, RemovingInstancesLeavesTheOtherWindowsDrawingAndTa
     ASSERT_TRUE (sceneRan (outcome));
     EXPECT_EQ (outcome.reports.at ("clicks answered"), "7");
 }
+

@@ -14,6 +14,9 @@ using namespace Steinberg;
 
 namespace
 {
+    /** Ardour's plug-in window holds its toolbar above the plug-in's window. */
+    constexpr unsigned toolbarHeight = 34;
+
     juce::String toString (const Vst::String128 text)
     {
         return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
@@ -315,10 +318,13 @@ bool Vst3Host::openEditor (Instance& i)
     // A window that reaches past the screen's edge cannot be captured: the row starts again.
     if (nextWindowX + (int) width > DisplayWidth (d, DefaultScreen (d)))
         nextWindowX = 0;
-    i.topLevel = XCreateWindow (d, DefaultRootWindow (d), nextWindowX, 0, width, height, 0, CopyFromParent, InputOutput,
+    i.topLevel = XCreateWindow (d, DefaultRootWindow (d), nextWindowX, 0, width, height + toolbarHeight, 0, CopyFromParent, InputOutput,
                                 CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     nextWindowX += (int) width + 10;
-    i.embedder = XCreateSimpleWindow (d, i.topLevel, 0, 0, width, height, 0, 0, BlackPixel (d, DefaultScreen (d)));
+    // A click-to-focus window manager's passive grab: the pointer freezes at the press until
+    // the host lets it through (serveHostEvents).
+    XGrabButton (d, Button1, AnyModifier, i.topLevel, False, ButtonPressMask, GrabModeSync, GrabModeAsync, None, None);
+    i.embedder = XCreateSimpleWindow (d, i.topLevel, 0, toolbarHeight, width, height, 0, 0, BlackPixel (d, DefaultScreen (d)));
     XMapWindow (d, i.embedder);
     XMapWindow (d, i.topLevel);
     XSync (d, False);
@@ -327,7 +333,7 @@ bool Vst3Host::openEditor (Instance& i)
     {
         if (i.topLevel == 0)
             return;
-        XResizeWindow (parts->display, i.topLevel, (unsigned) std::max (1, w), (unsigned) std::max (1, h));
+        XResizeWindow (parts->display, i.topLevel, (unsigned) std::max (1, w), (unsigned) std::max (1, h) + toolbarHeight);
         XResizeWindow (parts->display, i.embedder, (unsigned) std::max (1, w), (unsigned) std::max (1, h));
         XFlush (parts->display);
     });
@@ -355,6 +361,8 @@ void Vst3Host::closeEditor (Instance& i)
 
 void Vst3Host::destroyHostWindow (Instance& i)
 {
+    if (active == &i)
+        active = nullptr;
     if (i.topLevel == 0)
         return;
     XDestroyWindow (parts->display, i.topLevel);
@@ -379,6 +387,22 @@ Vst3Host::WindowId Vst3Host::getPluginWindow (const Instance& i)
     if (children != nullptr)
         XFree (children);
     return found;
+}
+
+juce::Rectangle<int> Vst3Host::getHostWindowBounds (const Instance& i)
+{
+    XWindowAttributes attributes {};
+    if (i.topLevel == 0 || XGetWindowAttributes (parts->display, i.topLevel, &attributes) == 0)
+        return {};
+    return { attributes.x, attributes.y, attributes.width, attributes.height };
+}
+
+void Vst3Host::moveHostWindow (const Instance& i, juce::Point<int> topLeft)
+{
+    if (i.topLevel == 0)
+        return;
+    XMoveWindow (parts->display, i.topLevel, topLeft.x, topLeft.y);
+    XSync (parts->display, False);
 }
 
 void Vst3Host::sendXEmbed (Instance& i, long message, long detail, long data1)
@@ -438,6 +462,62 @@ long Vst3Host::findParameter (Instance& i, const juce::String& title)
 const std::vector<Vst3Host::Edit>& Vst3Host::getEdits (const Instance& i) const
 {
     return i.handler.edits;
+}
+
+void Vst3Host::pump (int milliseconds)
+{
+    // In slices, so a click the host holds is let through about as soon as a window manager does.
+    constexpr int sliceMs = 5;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+    do
+    {
+        serveHostEvents();
+        runLoop.pump (sliceMs);
+    }
+    while (std::chrono::steady_clock::now() < end);
+    serveHostEvents();
+}
+
+void Vst3Host::serveHostEvents()
+{
+    auto* d = parts->display;
+    while (XPending (d) > 0)
+    {
+        XEvent event {};
+        XNextEvent (d, &event);
+        if (event.type != ButtonPress)
+            continue;
+        // The window manager raises and focuses the window and lets the click through; the
+        // toolkit then tells the embedded windows, after the click has gone on to the plug-in.
+        Instance* clicked = nullptr;
+        for (auto& instance : instances)
+            if (instance->topLevel == event.xbutton.window)
+                clicked = instance.get();
+        if (clicked != nullptr)
+        {
+            XRaiseWindow (d, clicked->topLevel);
+            XSetInputFocus (d, clicked->topLevel, RevertToParent, event.xbutton.time);
+        }
+        XAllowEvents (d, ReplayPointer, event.xbutton.time);
+        XFlush (d);
+        if (clicked != nullptr)
+            activate (*clicked, event.xbutton.time);
+    }
+}
+
+void Vst3Host::activate (Instance& i, unsigned long)
+{
+    constexpr long windowActivate = 1, windowDeactivate = 2, focusIn = 4, focusOut = 5, focusCurrent = 0;
+    if (active == &i)
+        return;
+    if (active != nullptr)
+    {
+        sendXEmbed (*active, focusOut);
+        sendXEmbed (*active, windowDeactivate);
+    }
+    active = &i;
+    sendXEmbed (i, windowActivate);
+    sendXEmbed (i, focusIn, focusCurrent);
 }
 
 bool Vst3Host::pumpUntil (const std::function<bool()>& condition, int timeoutMs)

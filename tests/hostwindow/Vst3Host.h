@@ -17,7 +17,11 @@
     released), then the instance. Nothing of the plug-in runs between pumps of the loop.
 
     Top-level windows are placed side by side, left to right, unmanaged, so a click lands where
-    the test says. Test thread only (the plug-in's host thread). */
+    the test says. The host plays the window manager's and its toolkit's part in a click as
+    openbox and GTK do: a click into a window that is not the active one is caught first (a
+    passive grab), the window is raised and activated, the plug-in's window gets XEmbed's
+    activation and focus messages (the one active before, their opposites), and then the click is
+    let through to the window under the pointer. Test thread only (the plug-in's host thread). */
 class Vst3Host
 {
 public:
@@ -56,6 +60,11 @@ public:
     WindowId getEmbeddingWindow (const Instance&) const;
     WindowId getPluginWindow (const Instance&);
 
+    /** Where the host's top-level window is on the screen, and its size. */
+    juce::Rectangle<int> getHostWindowBounds (const Instance&);
+    /** Moves the host's top-level window, as a user drags it. */
+    void moveHostWindow (const Instance&, juce::Point<int> topLeft);
+
     /** Sends the plug-in's window an XEmbed message (XEMBED_FOCUS_IN is 4, ...). */
     void sendXEmbed (Instance&, long message, long detail = 0, long data1 = 0);
 
@@ -66,8 +75,8 @@ public:
     long findParameter (Instance&, const juce::String& title);
     const std::vector<Edit>& getEdits (const Instance&) const;
 
-    /** Serves the run loop for the time. */
-    void pump (int milliseconds) { runLoop.pump (milliseconds); }
+    /** Serves the run loop, and the host's own X events, for the time. */
+    void pump (int milliseconds);
     /** Serves it until the condition holds or the time is up. */
     bool pumpUntil (const std::function<bool()>& condition, int timeoutMs);
 
@@ -88,7 +97,11 @@ private:
     ArdourLikeRunLoop runLoop;
     std::unique_ptr<Module> module;
     std::unique_ptr<HostParts> parts;
+    void serveHostEvents();
+    void activate (Instance&, unsigned long time);
+
     std::vector<std::unique_ptr<Instance>> instances;
+    Instance* active = nullptr;
     int nextWindowX = 0;
     juce::String error;
 
