@@ -3,6 +3,7 @@
 
 #include "core/storage/AtomicFileWriter.h"
 #include "core/storage/DamagedFiles.h"
+#include "core/storage/SettingsGuard.h"
 #include "core/storage/StoreLock.h"
 #include "core/storage/WriteFailures.h"
 #include "core/ParameterIds.h"
@@ -44,6 +45,14 @@ namespace
     {
         if (! settings.needsToBeSaved())
             return juce::Result::ok();
+
+        // JUCE's writer parses every value again to see whether it is XML, and would loop for
+        // ever on one that is not safe to parse.
+        if (! SettingsGuard::mayAllBeParsedByJuce (settings.getAllProperties()))
+        {
+            settings.setNeedsToBeSaved (false);
+            return juce::Result::fail (WriteFailureTexts::readsAsMarkup);
+        }
 
         const auto file = settings.getFile();
         const bool saved = ! Platform::isLocked (file) && ! Platform::isLockedFolder (file.getParentDirectory()) && settings.save();
@@ -87,7 +96,7 @@ juce::File getGlobalSettingsFile()
                  .getChildFile (options.applicationName + "." + options.filenameSuffix);
 }
 
-std::unique_ptr<juce::PropertiesFile> openGlobalSettings()
+std::unique_ptr<juce::PropertiesFile> openGlobalSettings (SettingsUse use)
 {
     auto options = makeGlobalSettingsOptions();
     const auto file = getGlobalSettingsFile();
@@ -96,7 +105,7 @@ std::unique_ptr<juce::PropertiesFile> openGlobalSettings()
         options.doNotSave = true; // nowhere to keep it: behave as an empty, unsaved file
         return std::make_unique<juce::PropertiesFile> (file, options);
     }
-    return openSettingsRecovering (file, options);
+    return openSettingsRecovering (file, options, "The settings file", use);
 }
 
 juce::Result editGlobalSettings (const std::function<void (juce::PropertiesFile&)>& change)
@@ -105,7 +114,7 @@ juce::Result editGlobalSettings (const std::function<void (juce::PropertiesFile&
     if (turn.isBusy())
         return juce::Result::fail (describeStoreBusy (StoreLock::Store::settings));
 
-    const auto settings = openGlobalSettings();
+    const auto settings = openGlobalSettings (SettingsUse::changing);
     change (*settings);
     return saveNow (*settings);
 }

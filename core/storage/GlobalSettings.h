@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/storage/DamagedFiles.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <functional>
@@ -30,9 +32,12 @@ namespace storage
         an empty one. A damaged one (cut off, a bad byte, JUCE's binary form: not the XML this
         product writes) gives every entry still whole in it, and is kept beside itself before
         anything can save over it (keepDamagedCopy); the user hears of it once per process
-        (Notices). When no copy can be kept, the file opened this time never saves. A settings
-        file kept as a link is saved where the link leads (openSettingsRecovering). */
-    std::unique_ptr<juce::PropertiesFile> openGlobalSettings();
+        (Notices). When no copy can be kept, the file opened this time never saves. One JUCE
+        must not read (SettingsGuard) is not given to it: opened for reading, what was still
+        readable is held and never saved; opened for changing (editGlobalSettings), the damaged
+        file is first replaced with it. A settings file kept as a link is saved where the link
+        leads (openSettingsRecovering). */
+    std::unique_ptr<juce::PropertiesFile> openGlobalSettings (SettingsUse use = SettingsUse::reading);
 
     /** Opens the settings file afresh, lets change set its values and saves it at once, all in
         the settings file's turn (StoreLock), so a change another instance makes at the same
