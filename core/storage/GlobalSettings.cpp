@@ -65,8 +65,10 @@ namespace
         const auto path = getGlobalSettingsFile();
         if (! Platform::hasNonUtf8Bytes (path.getFullPathName()) && ! Platform::findFileBehindLinks (path).has_value())
             return juce::Result::fail (WriteFailureTexts::linkLeadsNowhere);
+        // Asked of the file the save writes: for a settings file kept as a link, the one it
+        // leads to, whose folder may refuse what the link's does not.
         const auto document = settings.createXml ("PROPERTIES");
-        return juce::Result::fail (describeWhyNotWritten (path, (juce::int64) document->toString().getNumBytesAsUTF8()));
+        return juce::Result::fail (describeWhyNotWritten (getFileSavedAt (path), (juce::int64) document->toString().getNumBytesAsUTF8()));
     }
 }
 
@@ -106,6 +108,23 @@ std::unique_ptr<juce::PropertiesFile> openGlobalSettings (SettingsUse use)
         return std::make_unique<juce::PropertiesFile> (file, options);
     }
     return openSettingsRecovering (file, options, "The settings file", use);
+}
+
+juce::File getFileSavedAt (const juce::File& path)
+{
+    if (path == juce::File() || Platform::hasNonUtf8Bytes (path.getFullPathName()))
+        return path;
+    return Platform::findFileBehindLinks (path).value_or (path);
+}
+
+StatusMessage describeSettingNotSaved (const juce::String& what, const juce::String& reason)
+{
+    return describeNotSaved (what, getFileSavedAt (getGlobalSettingsFile()), reason);
+}
+
+StatusMessage describeThemeNotSaved (const juce::String& reason)
+{
+    return describeNotSaved ("The theme", getFileSavedAt (getThemeSettingsFile()), reason);
 }
 
 juce::Result editGlobalSettings (const std::function<void (juce::PropertiesFile&)>& change)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/storage/DamagedFiles.h"
+#include "core/storage/StatusMessage.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -45,6 +46,17 @@ namespace storage
         nothing changed; a failure says why (WriteFailures.h, or another writer that held the
         file's turn too long), and nothing is saved later either. */
     juce::Result editGlobalSettings (const std::function<void (juce::PropertiesFile&)>& change);
+
+    /** The file a save of the settings or theme file at this path writes: the one its links
+        lead to (Platform::findFileBehindLinks), else the path itself. What a message about a
+        save names, beside the reason found for that file. */
+    juce::File getFileSavedAt (const juce::File& path);
+
+    /** The sentence for a setting of the settings file (what: "Show Labels: ON", "The favorites
+        list") or for the theme that could not be saved: the file the save would have written
+        (getFileSavedAt) and the reason (editGlobalSettings' and setGlobalTheme's results). */
+    StatusMessage describeSettingNotSaved (const juce::String& what, const juce::String& reason);
+    StatusMessage describeThemeNotSaved (const juce::String& reason);
 
     /** The tooltip modes, as the settings file stores them. */
     inline constexpr int tooltipsOn = 1, tooltipsOff = 2;
