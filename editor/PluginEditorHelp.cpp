@@ -221,6 +221,6 @@ void PluginEditor::toggleTooltips()
 
     // The switch holds in this process whether saved or not; the next one starts as the file says.
     if (saved.failed())
-        showSettingNotSaved (storage::describeNotSaved (juce::String ("Show Tooltips: ") + (wasOn ? "OFF" : "ON"),
-                                                        storage::getGlobalSettingsFile(), saved.getErrorMessage()));
+        showSettingNotSaved (storage::describeSettingNotSaved (juce::String ("Show Tooltips: ") + (wasOn ? "OFF" : "ON"),
+                                                               saved.getErrorMessage()));
 }

@@ -84,7 +84,7 @@ void PluginEditor::handleMenuResult (int id)
         pluginProcessor.infoDumpRequest = 1;
         // Like the tooltips, the theme holds in this process either way.
         if (saved.failed())
-            showSettingNotSaved (storage::describeNotSaved ("The theme", storage::getThemeSettingsFile(), saved.getErrorMessage()));
+            showSettingNotSaved (storage::describeThemeNotSaved (saved.getErrorMessage()));
     }
     else if (id == labels)
     {
@@ -99,8 +99,8 @@ void PluginEditor::handleMenuResult (int id)
         updateLabelsVisibility();
         repaint();
         if (saved.failed())
-            showSettingNotSaved (storage::describeNotSaved (juce::String ("Show Labels: ") + (labelsOn ? "ON" : "OFF"),
-                                                            storage::getGlobalSettingsFile(), saved.getErrorMessage()));
+            showSettingNotSaved (storage::describeSettingNotSaved (juce::String ("Show Labels: ") + (labelsOn ? "ON" : "OFF"),
+                                                                   saved.getErrorMessage()));
     }
 }
 

@@ -38,6 +38,7 @@ std::unique_ptr<juce::PropertiesFile> open (const juce::String& appName)
         options.doNotSave = true; // nowhere to keep it: the app runs on its defaults
         return std::make_unique<juce::PropertiesFile> (file, options);
     }
-    return storage::openSettingsRecovering (file, options, "The standalone app's settings file");
+    // The app keeps the file open and JUCE's standalone saves through it.
+    return storage::openSettingsRecovering (file, options, "The standalone app's settings file", storage::SettingsUse::changing);
 }
 }

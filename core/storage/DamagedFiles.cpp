@@ -2,6 +2,7 @@
 
 #include "core/storage/AtomicFileWriter.h"
 #include "core/storage/GlobalSettings.h"
+#include "core/storage/SettingsGuard.h"
 #include "core/storage/StorageNotices.h"
 #include "core/storage/StoreLock.h"
 #include "core/storage/TextRules.h"
@@ -11,7 +12,6 @@
 #include "platform/FileLinks.h"
 #include "platform/PathJoin.h"
 
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -25,11 +25,14 @@ namespace
 
     // What JUCE's property file writes for each value (PropertiesFile::saveAsXml).
     constexpr std::string_view entryStart = "<VALUE", entryEnd = "/>";
+    constexpr const char* rootTag = "PROPERTIES";
     constexpr const char* entryTag = "VALUE";
     constexpr const char* nameAttribute = "name";
     constexpr const char* valueAttribute = "val";
 
     constexpr char highestTheme = '2'; // themes are 0, 1 and 2
+
+    using Entries = std::vector<std::pair<juce::String, juce::String>>;
 
     std::string_view viewOf (const juce::MemoryBlock& bytes)
     {
@@ -77,11 +80,12 @@ namespace
 
     /** The name and value of every entry of a settings file that stands whole on its own: a
         file cut off keeps the entries before the cut, a bad byte loses only the entry it falls
-        in. Entries that are not plain name-value pairs are left out. */
-    std::vector<std::pair<juce::String, juce::String>> readWholeSettingsEntries (const juce::MemoryBlock& bytes)
+        in. Entries that are not plain name-value pairs are left out, as is a value JUCE would
+        parse and loop on when it saves the file (SettingsGuard::mayBeParsedByJuce). */
+    Entries readWholeSettingsEntries (const juce::MemoryBlock& bytes)
     {
         const auto text = viewOf (bytes);
-        std::vector<std::pair<juce::String, juce::String>> entries;
+        Entries entries;
 
         for (auto start = text.find (entryStart); start != std::string_view::npos; start = text.find (entryStart, start + 1))
         {
@@ -100,29 +104,11 @@ namespace
             if (xml == nullptr || ! xml->hasTagName (entryTag))
                 continue;
             const auto name = xml->getStringAttribute (nameAttribute);
-            if (name.isNotEmpty())
-                entries.emplace_back (name, xml->getStringAttribute (valueAttribute));
+            const auto value = xml->getStringAttribute (valueAttribute);
+            if (name.isNotEmpty() && SettingsGuard::mayBeParsedByJuce (value))
+                entries.emplace_back (name, value);
         }
         return entries;
-    }
-
-    /** JUCE's property files may also be binary, plain or compressed, marked by their first
-        four bytes; JUCE reads any file that begins with either mark in that form. */
-    constexpr std::string_view binaryMarks[] { "PROP", "CPRP" };
-
-    /** This product writes its settings files as XML only: one that begins with a binary mark
-        was never written by it, and what JUCE reads of it (keys made of whatever bytes follow,
-        or nothing from a stream cut short) is no setting of the user's. */
-    bool beginsWithBinaryMark (const juce::File& file)
-    {
-        juce::FileInputStream in (file);
-        char head[4] {};
-        if (! in.openedOk() || in.read (head, (int) sizeof (head)) != (int) sizeof (head))
-            return false;
-        for (const auto mark : binaryMarks)
-            if (std::memcmp (head, mark.data(), sizeof (head)) == 0)
-                return true;
-        return false;
     }
 
     /** Nothing but white space: such a file has nothing to lose. */
@@ -214,6 +200,65 @@ namespace
              + WriteFailureTexts::pathNotUtf8 + "; " + consequence;
     }
 
+    /** Replaces the damaged file, whose copy is kept, with the entries in the XML JUCE's
+        property file reads (each value in its entry's "val"). */
+    bool replaceWithEntries (const juce::File& file, const Entries& entries, bool ignoreCaseOfKeyNames)
+    {
+        juce::StringPairArray values (ignoreCaseOfKeyNames);
+        for (const auto& [key, value] : entries)
+            values.set (key, value);
+
+        juce::XmlElement document (rootTag);
+        for (int i = 0; i < values.size(); ++i)
+        {
+            auto* entry = document.createNewChildElement (entryTag);
+            entry->setAttribute (nameAttribute, values.getAllKeys()[i]);
+            entry->setAttribute (valueAttribute, values.getAllValues()[i]);
+        }
+        const auto text = document.toString();
+        return writeFileAtomically (file, text.toRawUTF8(), text.getNumBytesAsUTF8(), true).wasOk();
+    }
+
+    /** The damage path for a file JUCE must not read (SettingsGuard::mayBeReadByJuce): the
+        entries still whole in it, the file kept beside itself, the user told. JUCE's object
+        reads its file as it is made, so one made for reading holds those entries in memory
+        and never saves. One made to save changes first replaces the file with those entries
+        (after the copy is kept, and only while the file still holds the damage) and reads
+        that; without a kept copy nothing is saved over the file. */
+    std::unique_ptr<juce::PropertiesFile> openUnreadDamage (const juce::File& file, const juce::MemoryBlock& bytes,
+                                                            juce::PropertiesFile::Options options, const juce::String& title,
+                                                            SettingsUse use)
+    {
+        // In the settings file's turn: no writer of this product saves between the look at the
+        // file and its replacement.
+        const StoreLock turn (StoreLock::Store::settings);
+        // A file of more entries than JUCE reads in good time is no file this product wrote:
+        // none of them is a setting of the user's.
+        const auto entries = SettingsGuard::holdsTooManyEntries (bytes) ? Entries() : readWholeSettingsEntries (bytes);
+        const auto copy = keepDamagedCopy (file, bytes);
+
+        std::unique_ptr<juce::PropertiesFile> settings;
+        if (use == SettingsUse::changing && copy != juce::File() && ! turn.isBusy() && holdsSameBytes (file, bytes)
+            && replaceWithEntries (file, entries, options.ignoreCaseOfKeyNames))
+        {
+            settings = std::make_unique<juce::PropertiesFile> (file, options);
+        }
+        else
+        {
+            options.doNotSave = true;
+            settings = std::make_unique<juce::PropertiesFile> (juce::File(), options);
+            for (const auto& [key, value] : entries)
+                settings->getAllProperties().set (key, value);
+        }
+
+        juce::StringArray readable;
+        for (const auto& [key, value] : entries)
+            readable.addIfNotAlreadyThere (key);
+        Notices::post (copy != juce::File() ? copy.getFullPathName() : file.getFullPathName(),
+                       describeSettingsReset (title, readable, file, copy));
+        return settings;
+    }
+
     juce::String getThemeName (int theme)
     {
         return theme == 1 ? "Sand Dune" : (theme == 2 ? "the preset's own theme" : "Black Sand");
@@ -233,7 +278,7 @@ namespace
 }
 
 std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& path, juce::PropertiesFile::Options options,
-                                                              const juce::String& title)
+                                                              const juce::String& title, SettingsUse use)
 {
     // juce::File would read and save a path that is not UTF-8 at another spelling of it: the
     // file there is no file of the user's, and a save would make folders where none belong.
@@ -264,10 +309,16 @@ std::unique_ptr<juce::PropertiesFile> openSettingsRecovering (const juce::File& 
         return std::make_unique<juce::PropertiesFile> (juce::File(), options);
     }
 
-    auto settings = std::make_unique<juce::PropertiesFile> (file, options);
-    const bool readAsXml = settings->isValidFile() && ! beginsWithBinaryMark (file);
+    // JUCE reads the whole file as its object is made, on the caller's thread (the host's, in
+    // the processor's constructor): bytes it would loop on for ever, or take seconds over, are
+    // damage it never sees.
     juce::MemoryBlock bytes;
-    if (readAsXml || ! file.loadFileAsData (bytes) || holdsNothing (bytes))
+    const bool loaded = file.loadFileAsData (bytes);
+    if (loaded && ! SettingsGuard::mayBeReadByJuce (bytes))
+        return openUnreadDamage (file, bytes, options, title, use);
+
+    auto settings = std::make_unique<juce::PropertiesFile> (file, options);
+    if (! loaded || holdsNothing (bytes) || (settings->isValidFile() && SettingsGuard::mayAllBeParsedByJuce (settings->getAllProperties())))
         return settings; // readable, missing, unreadable for this user, or empty
 
     const auto copy = keepDamagedCopy (file, bytes);

@@ -33,7 +33,7 @@ namespace
 
 StatusMessage getFavouritesSaveErrorText (const juce::String& reason)
 {
-    return describeNotSaved ("The favorites list", getGlobalSettingsFile(), reason);
+    return describeSettingNotSaved ("The favorites list", reason);
 }
 
 juce::StringArray loadFavourites()

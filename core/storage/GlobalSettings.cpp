@@ -3,6 +3,7 @@
 
 #include "core/storage/AtomicFileWriter.h"
 #include "core/storage/DamagedFiles.h"
+#include "core/storage/SettingsGuard.h"
 #include "core/storage/StoreLock.h"
 #include "core/storage/WriteFailures.h"
 #include "core/ParameterIds.h"
@@ -45,6 +46,14 @@ namespace
         if (! settings.needsToBeSaved())
             return juce::Result::ok();
 
+        // JUCE's writer parses every value again to see whether it is XML, and would loop for
+        // ever on one that is not safe to parse.
+        if (! SettingsGuard::mayAllBeParsedByJuce (settings.getAllProperties()))
+        {
+            settings.setNeedsToBeSaved (false);
+            return juce::Result::fail (WriteFailureTexts::readsAsMarkup);
+        }
+
         const auto file = settings.getFile();
         const bool saved = ! Platform::isLocked (file) && ! Platform::isLockedFolder (file.getParentDirectory()) && settings.save();
         if (saved)
@@ -56,8 +65,10 @@ namespace
         const auto path = getGlobalSettingsFile();
         if (! Platform::hasNonUtf8Bytes (path.getFullPathName()) && ! Platform::findFileBehindLinks (path).has_value())
             return juce::Result::fail (WriteFailureTexts::linkLeadsNowhere);
+        // Asked of the file the save writes: for a settings file kept as a link, the one it
+        // leads to, whose folder may refuse what the link's does not.
         const auto document = settings.createXml ("PROPERTIES");
-        return juce::Result::fail (describeWhyNotWritten (path, (juce::int64) document->toString().getNumBytesAsUTF8()));
+        return juce::Result::fail (describeWhyNotWritten (getFileSavedAt (path), (juce::int64) document->toString().getNumBytesAsUTF8()));
     }
 }
 
@@ -87,7 +98,7 @@ juce::File getGlobalSettingsFile()
                  .getChildFile (options.applicationName + "." + options.filenameSuffix);
 }
 
-std::unique_ptr<juce::PropertiesFile> openGlobalSettings()
+std::unique_ptr<juce::PropertiesFile> openGlobalSettings (SettingsUse use)
 {
     auto options = makeGlobalSettingsOptions();
     const auto file = getGlobalSettingsFile();
@@ -96,7 +107,24 @@ std::unique_ptr<juce::PropertiesFile> openGlobalSettings()
         options.doNotSave = true; // nowhere to keep it: behave as an empty, unsaved file
         return std::make_unique<juce::PropertiesFile> (file, options);
     }
-    return openSettingsRecovering (file, options);
+    return openSettingsRecovering (file, options, "The settings file", use);
+}
+
+juce::File getFileSavedAt (const juce::File& path)
+{
+    if (path == juce::File() || Platform::hasNonUtf8Bytes (path.getFullPathName()))
+        return path;
+    return Platform::findFileBehindLinks (path).value_or (path);
+}
+
+StatusMessage describeSettingNotSaved (const juce::String& what, const juce::String& reason)
+{
+    return describeNotSaved (what, getFileSavedAt (getGlobalSettingsFile()), reason);
+}
+
+StatusMessage describeThemeNotSaved (const juce::String& reason)
+{
+    return describeNotSaved ("The theme", getFileSavedAt (getThemeSettingsFile()), reason);
 }
 
 juce::Result editGlobalSettings (const std::function<void (juce::PropertiesFile&)>& change)
@@ -105,7 +133,7 @@ juce::Result editGlobalSettings (const std::function<void (juce::PropertiesFile&
     if (turn.isBusy())
         return juce::Result::fail (describeStoreBusy (StoreLock::Store::settings));
 
-    const auto settings = openGlobalSettings();
+    const auto settings = openGlobalSettings (SettingsUse::changing);
     change (*settings);
     return saveNow (*settings);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/storage/DamagedFiles.h"
+#include "core/storage/StatusMessage.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <functional>
@@ -30,9 +33,12 @@ namespace storage
         an empty one. A damaged one (cut off, a bad byte, JUCE's binary form: not the XML this
         product writes) gives every entry still whole in it, and is kept beside itself before
         anything can save over it (keepDamagedCopy); the user hears of it once per process
-        (Notices). When no copy can be kept, the file opened this time never saves. A settings
-        file kept as a link is saved where the link leads (openSettingsRecovering). */
-    std::unique_ptr<juce::PropertiesFile> openGlobalSettings();
+        (Notices). When no copy can be kept, the file opened this time never saves. One JUCE
+        must not read (SettingsGuard) is not given to it: opened for reading, what was still
+        readable is held and never saved; opened for changing (editGlobalSettings), the damaged
+        file is first replaced with it. A settings file kept as a link is saved where the link
+        leads (openSettingsRecovering). */
+    std::unique_ptr<juce::PropertiesFile> openGlobalSettings (SettingsUse use = SettingsUse::reading);
 
     /** Opens the settings file afresh, lets change set its values and saves it at once, all in
         the settings file's turn (StoreLock), so a change another instance makes at the same
@@ -40,6 +46,17 @@ namespace storage
         nothing changed; a failure says why (WriteFailures.h, or another writer that held the
         file's turn too long), and nothing is saved later either. */
     juce::Result editGlobalSettings (const std::function<void (juce::PropertiesFile&)>& change);
+
+    /** The file a save of the settings or theme file at this path writes: the one its links
+        lead to (Platform::findFileBehindLinks), else the path itself. What a message about a
+        save names, beside the reason found for that file. */
+    juce::File getFileSavedAt (const juce::File& path);
+
+    /** The sentence for a setting of the settings file (what: "Show Labels: ON", "The favorites
+        list") or for the theme that could not be saved: the file the save would have written
+        (getFileSavedAt) and the reason (editGlobalSettings' and setGlobalTheme's results). */
+    StatusMessage describeSettingNotSaved (const juce::String& what, const juce::String& reason);
+    StatusMessage describeThemeNotSaved (const juce::String& reason);
 
     /** The tooltip modes, as the settings file stores them. */
     inline constexpr int tooltipsOn = 1, tooltipsOff = 2;

@@ -21,6 +21,9 @@ namespace storage
         inline constexpr const char* noPlace = "no place on disk is known for it";
         inline constexpr const char* pathNotUtf8 = "its path holds a name that is not valid UTF-8";
         inline constexpr const char* linkLeadsNowhere = "it is a link that leads nowhere it can be saved to";
+        /** A value JUCE's settings writer would parse and loop on (a starred preset's folder
+            named like markup); its reason is found before it tries too. */
+        inline constexpr const char* readsAsMarkup = "a name in it reads as markup, which the settings file cannot keep";
     }
 
     /** From the error a failed system call left (errno): a full disk, a read-only disk, no

@@ -10,6 +10,7 @@
 #include "core/storage/WriteFailures.h"
 #include "core/storage/StorageNotices.h"
 #include "platform/DiskNames.h"
+#include "platform/FileIdentity.h"
 #include "platform/FolderEntries.h"
 
 #include <sys/stat.h>
@@ -120,6 +121,52 @@ TEST_F (FilesKeptAsLinks, AThemeIsSavedInTheFileTheThemeLinkLeadsToAndTheLinkSta
     resetGlobalThemeCacheForTests();
     EXPECT_EQ (getGlobalTheme(), 1) << "read back through the link";
 }
+
+/** A settings or theme file kept as a link into a folder that takes no write. */
+struct LockedTargetCase
+{
+    const char* title;
+    juce::File (*path)();
+    const char* name;
+    const char* content;
+    /** Saves a change as the user makes it; what the user reads when it fails. */
+    StatusMessage (*change)();
+    const char* what;
+};
+
+void PrintTo (const LockedTargetCase& c, std::ostream* os) { *os << c.title; }
+
+class LinkIntoALockedFolder : public FilesKeptAsLinks, public ::testing::WithParamInterface<LockedTargetCase> {};
+
+// The message names the file the save would have written and why that file's folder took
+// nothing, as the user must find them to mend it: not the link, whose own folder takes files.
+TEST_P (LinkIntoALockedFolder, TheMessageNamesTheFileTheLinkLeadsToAndSaysItsFolderIsLocked)
+{
+    const auto& c = GetParam();
+    const auto real = writeBytes (dotfiles / (juce::String ("locked/") + c.name), c.content);
+    ASSERT_TRUE (Platform::setFolderLocked (real.getParentDirectory(), true));
+    ASSERT_NO_FATAL_FAILURE (makeLink (c.path(), real.getFullPathName().toStdString()));
+
+    EXPECT_EQ (c.change(), juce::String (c.what) + " could not be saved in \"" + real.getFullPathName() + "\": its folder is locked (read-only).");
+    EXPECT_EQ (readBytes (real), c.content) << "nothing was saved";
+    EXPECT_TRUE (isLink (c.path())) << "the link is left as it is";
+    Platform::setFolderLocked (real.getParentDirectory(), false);
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, LinkIntoALockedFolder, ::testing::Values (
+    LockedTargetCase { "SettingsFile", getGlobalSettingsFile, "Globals.settings",
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n  <VALUE name=\"labels_on\" val=\"1\"/>\n</PROPERTIES>\n",
+                       []
+                       {
+                           const auto preset = getBankRoot().getChildFile ("C/z.HalvessaPreset");
+                           writeBytes (preset, "x");
+                           StatusMessage error;
+                           toggleFavourite (preset, error);
+                           return error;
+                       }, "The favorites list" },
+    LockedTargetCase { "ThemeFile", getThemeSettingsFile, "theme.settings", "0",
+                       [] { return describeThemeNotSaved (setGlobalTheme (1).getErrorMessage()); }, "The theme" }),
+    [] (const auto& testCase) { return std::string (testCase.param.title); });
 
 TEST_F (FilesKeptAsLinks, ASettingsLinkThatLoopsIsToldAndNothingIsSavedInItsPlace)
 {
