@@ -1,8 +1,11 @@
 // A bank of 3 000 folders nested one in another, a preset in each (real files under the
 // temporary home; the walks reach the levels whose paths the kernel takes, about 2 000): the
-// browser shown until both lists are painted and a re-read of its lists on the message thread,
+// browser shown until both lists are painted (with nothing loaded, and with the deepest preset
+// loaded, which opens it on the deepest folder) and a re-read of its lists on the message thread,
 // the folder list's order on its own against the reference that splits both paths into parts
-// at every comparison, and an index pass over the chain as the index thread runs it.
+// at every comparison, a step of the preset bar's arrows between the two deepest presets while
+// the browser is hidden, and an index pass over the chain as the index thread runs it (its
+// order on its own too).
 //   bench_deep_folders --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "bench/BenchSupport.h"
 
@@ -83,11 +86,27 @@ namespace
     void BM_FolderOrder (benchmark::State& state) { sortFolders (state, BankListing::naturalLess); }
     void BM_FolderOrderReference (benchmark::State& state) { sortFolders (state, referenceLess); }
 
+    /** The preset in the deepest folder the walks reach. */
+    juce::File deepestPreset()
+    {
+        writeChain();
+        const auto listing = BankListing::read (storage::getBankRoot());
+        juce::String deepest;
+        for (const auto& [folder, names] : listing.presetNames)
+            if (! names.empty() && folder.length() > deepest.length())
+                deepest = folder;
+        return juce::File (deepest).getChildFile ("p.HalvessaPreset");
+    }
+
     struct Setup
     {
-        Setup()
+        /** With the deepest preset loaded, the browser opens on its folder, at the end of the
+            folder list, and names it in the strip. */
+        explicit Setup (bool deepestLoaded = false)
         {
             writeChain();
+            if (deepestLoaded)
+                processor.setLoadedPreset (deepestPreset(), "p");
             browser.setSize (browserWidth, browserHeight);
         }
 
@@ -105,7 +124,7 @@ namespace
 
     void BM_ShowUntilListsPainted (benchmark::State& state)
     {
-        Setup s;
+        Setup s (state.range (0) != 0);
         for (auto _ : state)
         {
             state.PauseTiming();
@@ -124,6 +143,17 @@ namespace
         Setup s;
         for (auto _ : state)
             s.browser.rescan();
+    }
+
+    void BM_StepWhileHidden (benchmark::State& state)
+    {
+        Setup s (true);
+        int step = -1;
+        for (auto _ : state)
+        {
+            s.browser.stepPreset (step);
+            step = -step; // back and forth between the two deepest presets
+        }
     }
 
     void BM_IndexPass (benchmark::State& state)
@@ -158,8 +188,9 @@ namespace
 
 BENCHMARK (BM_FolderOrder)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_FolderOrderReference)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_ShowUntilListsPainted)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ShowUntilListsPainted)->Unit (benchmark::kMillisecond)->ArgName ("deepestLoaded")->Arg (0)->Arg (1);
 BENCHMARK (BM_Rescan)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_StepWhileHidden)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_IndexPass)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_IndexOrder)->Unit (benchmark::kMillisecond);
 
