@@ -12,6 +12,13 @@ namespace
     constexpr const char* latin1Bases   = "aaaaaa.ceeeeiiiidnooooo.ouuuuyt.aaaaaa.ceeeeiiiidnooooo.ouuuuyty";
     constexpr const char* latinExtBases = "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiiijjjjkkkllllllllllnnnnnnnnnoooooo..rrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
 
+    /** The part of a path that begins at start and ends at the separator end points at, or at
+        the path's end when end is null. */
+    juce::String partText (const char* start, const char* end)
+    {
+        return { juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (end != nullptr ? end : start + std::strlen (start)) };
+    }
+
     void appendFolded (juce::MemoryOutputStream& out, juce::juce_wchar c)
     {
         if (c < 0x80)
@@ -110,8 +117,7 @@ int compareBankPaths (const juce::String& a, const juce::String& b)
     {
         const auto* endA = std::strchr (partA, '/');
         const auto* endB = std::strchr (partB, '/');
-        const juce::String nameA (juce::CharPointer_UTF8 (partA), juce::CharPointer_UTF8 (endA != nullptr ? endA : partA + std::strlen (partA)));
-        const juce::String nameB (juce::CharPointer_UTF8 (partB), juce::CharPointer_UTF8 (endB != nullptr ? endB : partB + std::strlen (partB)));
+        const auto nameA = partText (partA, endA), nameB = partText (partB, endB);
         if (const auto c = nameA.compareNatural (nameB, false); c != 0)
             return c;
         moreA = endA != nullptr;

@@ -35,8 +35,8 @@ namespace storage
             must not hold the message thread for the whole wait behind a stalled writer. */
         static constexpr int noWait = 0;
 
-        /** Waits at most waitMs for another writer (noWait: not at all). */
-        StoreLock (Store store, int waitMs);
+        /** Waits at most waitForOthersMs for another writer (noWait: not at all). */
+        StoreLock (Store store, int waitForOthersMs);
         ~StoreLock();
 
         /** Another writer kept the store for the whole wait (or held it, without a wait):
