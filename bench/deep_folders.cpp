@@ -194,12 +194,22 @@ BENCHMARK (BM_StepWhileHidden)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_IndexPass)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_IndexOrder)->Unit (benchmark::kMillisecond);
 
-// HALVESSA_BENCH_MAIN's removal would leave the chain's deep end behind.
+// As HALVESSA_BENCH_MAIN, with the chain removed first: the home's removal would leave its deep
+// end behind, and it goes while JUCE still runs, since without a display JUCE's end ends the
+// process.
 int main (int argc, char** argv)
 {
     const auto home = TemporaryHome::use ("halvessa-bench");
-    const auto result = BenchSupport::runBenchmarks (argc, argv);
-    DeepFolderChain::remove (chainTop());
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juceRuntime;
+        benchmark::Initialize (&argc, argv);
+        result = benchmark::ReportUnrecognizedArguments (argc, argv) ? 1 : 0;
+        if (result == 0)
+            benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        DeepFolderChain::remove (chainTop());
+    }
     std::error_code ignored;
     std::filesystem::remove_all (home, ignored);
     return result;
