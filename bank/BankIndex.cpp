@@ -72,9 +72,24 @@ void BankIndex::sortAndMap (const BankIndex* previous)
         pathToEntry.emplace (entries[i].fullPath, (int) i);
 }
 
-int compareIndexPaths (const juce::String& a, const juce::String& b) noexcept
+int compareIndexPaths (const juce::String& a, const juce::String& b)
 {
-    if (const auto natural = a.compareNatural (b, false); natural != 0)
+    // Both orders read the paths from their start and stand equal wherever the bytes have been
+    // the same up to a separator, which is neither a digit nor a space, so no run of either
+    // goes across it: from the last such separator on, the rest decides. A chain of folders
+    // thousands deep gives every pair of its paths thousands of such characters in common,
+    // which the natural order would compare one by one at every comparison of a sort.
+    const auto* textA = a.toRawUTF8();
+    const auto* textB = b.toRawUTF8();
+    size_t same = 0, from = 0;
+    for (; textA[same] != 0 && textA[same] == textB[same]; ++same)
+        if (textA[same] == '/')
+            from = same;
+    if (textA[same] == textB[same])
+        return 0;
+
+    const juce::String restA (juce::CharPointer_UTF8 (textA + from));
+    if (const auto natural = restA.compareNatural (juce::CharPointer_UTF8 (textB + from), false); natural != 0)
         return natural;
-    return a.compare (b);
+    return restA.compare (textB + from);
 }

@@ -47,4 +47,4 @@ struct BankIndex
     value), then plain code-point order for paths it calls equal ("Warm" and "warm" are two
     files on a case-sensitive disk). A strict total order, so sorting names that arrive from
     outside is well defined. Returns <0, 0 or >0. */
-int compareIndexPaths (const juce::String& a, const juce::String& b) noexcept;
+int compareIndexPaths (const juce::String& a, const juce::String& b);

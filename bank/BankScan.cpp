@@ -6,6 +6,7 @@
 #include "core/storage/SearchText.h"
 #include "core/storage/TextRules.h"
 #include "platform/FolderEntries.h"
+#include "platform/FolderWalk.h"
 
 namespace
 {
@@ -118,6 +119,7 @@ juce::int64 scanBankFolder (const juce::File& root, const juce::File& folder, co
     const auto rootPath = root.getFullPathName();
     std::vector<PendingFolder> pending { { start, start == rootPath ? juce::String() : folder.getRelativePathFrom (root) } };
     std::vector<Platform::FolderEntry> listing;
+    Platform::FolderWalk walk;
 
     // Unsigned: the sum wraps by design, and signed overflow would be undefined.
     juce::uint64 sum = 0;
@@ -128,7 +130,7 @@ juce::int64 scanBankFolder (const juce::File& root, const juce::File& folder, co
 
         const auto current = std::move (pending.back());
         pending.pop_back();
-        if (! Platform::listFolderEntries (juce::File (current.fullPath), listing))
+        if (! walk.list (juce::File (current.fullPath), listing))
             continue;
 
         const auto prefix = juce::File::addTrailingSeparator (current.fullPath);
@@ -195,6 +197,7 @@ void collectBankFolders (const juce::File& folder, juce::StringArray& out)
     // pushed in reverse so that they come off the list in listing order.
     std::vector<juce::String> pending { folder.getFullPathName() };
     std::vector<Platform::FolderEntry> listing;
+    Platform::FolderWalk walk;
     bool isStart = true;
     while (! pending.empty())
     {
@@ -204,7 +207,7 @@ void collectBankFolders (const juce::File& folder, juce::StringArray& out)
             out.add (current);
         isStart = false;
 
-        if (! Platform::listFolderEntries (juce::File (current), listing))
+        if (! walk.list (juce::File (current), listing))
             continue;
 
         const auto firstChild = pending.size();

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,17 @@ namespace
 
     bool isFileMode (mode_t mode) { return S_ISREG (mode); }
     bool isFolderMode (mode_t mode) { return S_ISDIR (mode); }
+
+    /** isReadProtected's rules for an entry of that mode, the kernel asked about the path
+        (relative to the folder descriptor, as faccessat takes it). */
+    bool refusesReading (mode_t mode, int folderFd, const char* path)
+    {
+        if ((mode & anyReadBit) == 0 || ::faccessat (folderFd, path, R_OK, 0) != 0)
+            return true;
+        // A folder without the search (execute) bit lists its names but none of their kinds or
+        // times, nor lets anything inside be opened: it cannot be listed either.
+        return isFolderMode (mode) && ((mode & anySearchBit) == 0 || ::faccessat (folderFd, path, X_OK, 0) != 0);
+    }
 
     /** Locked: an entry of the kind with no write bit for anyone. */
     bool isLockedEntry (const juce::File& entry, bool (*isKind) (mode_t))
@@ -90,12 +102,15 @@ bool isReadProtected (const juce::File& entry)
     if (! statMode (entry, mode))
         return false;
     const auto pathBytes = pathForDisk (entry);
-    const auto* path = pathBytes.c_str();
-    if ((mode & anyReadBit) == 0 || ::access (path, R_OK) != 0)
-        return true;
-    // A folder without the search (execute) bit lists its names but none of their kinds or
-    // times, nor lets anything inside be opened: it cannot be listed either.
-    return isFolderMode (mode) && ((mode & anySearchBit) == 0 || ::access (path, X_OK) != 0);
+    return refusesReading (mode, AT_FDCWD, pathBytes.c_str());
+}
+
+bool isReadProtected (int openFolder)
+{
+    struct stat info {};
+    if (::fstat (openFolder, &info) != 0)
+        return false;
+    return refusesReading (info.st_mode, openFolder, ".");
 }
 
 bool setReadProtected (const juce::File& entry, bool isProtected)

@@ -41,6 +41,10 @@ namespace Platform
         the mode bits decide, as they do for locked files; a folder like this cannot be listed. */
     bool isReadProtected (const juce::File& entry);
 
+    /** The same for a folder already open (a descriptor of it): the kernel walks no path again,
+        which for a folder thousands of levels deep costs as many steps as it has levels. */
+    bool isReadProtected (int openFolder);
+
     /** Turns the read bits of a file or folder on (owner) or off (everyone). False on failure. */
     bool setReadProtected (const juce::File& entry, bool isProtected);
 }

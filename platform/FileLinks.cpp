@@ -59,6 +59,8 @@ std::optional<juce::File> findFileBehindLinks (const juce::File& path)
         {
             if (followed == 0)
                 return path;
+            if (S_ISDIR (info.st_mode))
+                return std::nullopt; // a link to a folder, by its name: no file a save could replace
             break;
         }
         if (followed == maxLinksFollowed)

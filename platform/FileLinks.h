@@ -17,7 +17,8 @@ namespace Platform
     /** The file a save to the path must replace: the path itself when it is no symbolic link
         (or nothing is there yet), else the end of its chain of links, named through its real
         folder. A link to a missing file in an existing folder leads there: the save creates
-        it. Nothing for a chain that loops, or that ends in a folder that does not exist (a
-        save would have to make folders somewhere the user never chose). */
+        it. Nothing for a chain that loops, that ends in a folder that does not exist (a save
+        would have to make folders somewhere the user never chose), or that ends at a folder
+        (a save would have to replace it). */
     std::optional<juce::File> findFileBehindLinks (const juce::File& path);
 }

@@ -14,14 +14,24 @@ namespace Platform
 bool listFolderEntries (const juce::File& folder, std::vector<FolderEntry>& out)
 {
     out.clear();
-    const auto path = folder.getFullPathName();
-    // Root could open a folder nobody may read; it is left unlisted for root too.
-    if (path.isEmpty() || isReadProtected (folder))
+    const auto path = pathForDisk (folder);
+    if (path.empty())
         return false;
+    const int folderFd = ::open (path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return folderFd >= 0 && listOpenFolder (folderFd, out);
+}
 
-    DIR* dir = ::opendir (pathForDisk (path).c_str());
+bool listOpenFolder (int folderFd, std::vector<FolderEntry>& out)
+{
+    out.clear();
+    // Root could open a folder nobody may read; it is left unlisted for root too. Asked of
+    // the open folder: the kernel walks no path again.
+    DIR* dir = isReadProtected (folderFd) ? nullptr : ::fdopendir (folderFd);
     if (dir == nullptr)
+    {
+        ::close (folderFd);
         return false;
+    }
 
     // Times come from fstatat on the open folder: one call per entry, and the name's bytes are
     // used as listed, so a name that is not valid UTF-8 still reports its kind and time.

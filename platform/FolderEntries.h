@@ -31,4 +31,8 @@ namespace Platform
         folder, no permission: isReadProtected, which holds for root too). An entry that
         vanishes while listed keeps its name with no kind and time 0. */
     bool listFolderEntries (const juce::File& folder, std::vector<FolderEntry>& out);
+
+    /** The same for a folder open as the descriptor (O_DIRECTORY), which it takes over and
+        closes. */
+    bool listOpenFolder (int folderFd, std::vector<FolderEntry>& out);
 }

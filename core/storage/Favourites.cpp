@@ -177,10 +177,14 @@ int pruneMissingFavourites (bool enabled)
     // A star is missing only when its file is gone with no rename or move under way: those
     // rename in the bank's turn and move the star after it in the settings file's, so the
     // decision takes both turns, in the same order, and sees the file and the star both at
-    // their old place or both at their new one.
-    const StoreLock bankTurn (StoreLock::Store::bank);
-    const SettingsTurn turn;
-    if (bankTurn.isBusy() || turn.isBusy())
+    // their old place or both at their new one. Taken only when free: this runs on the message
+    // thread at every re-read of the bank, and a star missing now is as well dropped at the
+    // next re-read as after a wait behind another writer.
+    const StoreLock bankTurn (StoreLock::Store::bank, StoreLock::noWait);
+    if (bankTurn.isBusy())
+        return 0;
+    const StoreLock settingsTurn (StoreLock::Store::settings, StoreLock::noWait);
+    if (settingsTurn.isBusy())
         return 0;
 
     auto list = loadFavourites();

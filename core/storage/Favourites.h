@@ -48,8 +48,9 @@ namespace storage
     /** Removes stars whose files are gone, unless two or more are gone and they are at least half
         of all stars (then the bank is more likely unreachable than emptied). Decided in the
         bank's turn and then the settings file's, as every rename and move takes them, so a star
-        on its way to a renamed preset is never taken for missing. Returns the number removed
-        (none when another writer keeps either busy). */
+        on its way to a renamed preset is never taken for missing. Returns the number removed:
+        none when another writer holds either turn, which it does not wait for (the next call,
+        at the browser's next re-read of the bank, tries again). */
     int pruneMissingFavourites (bool enabled);
 
     /** Full paths of the starred presets that exist, in the bank's natural order. */

@@ -2,6 +2,8 @@
 
 #include "platform/LocaleFreeText.h"
 
+#include <cstring>
+
 namespace storage
 {
 namespace
@@ -9,6 +11,13 @@ namespace
     // Base letters of U+00C0..U+017F, one per code point; '.' keeps the code point.
     constexpr const char* latin1Bases   = "aaaaaa.ceeeeiiiidnooooo.ouuuuyt.aaaaaa.ceeeeiiiidnooooo.ouuuuyty";
     constexpr const char* latinExtBases = "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiiijjjjkkkllllllllllnnnnnnnnnoooooo..rrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
+
+    /** The part of a path that begins at start and ends at the separator end points at, or at
+        the path's end when end is null. */
+    juce::String partText (const char* start, const char* end)
+    {
+        return { juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (end != nullptr ? end : start + std::strlen (start)) };
+    }
 
     void appendFolded (juce::MemoryOutputStream& out, juce::juce_wchar c)
     {
@@ -87,15 +96,37 @@ bool matchesSearchWord (const juce::String& word, const juce::String& foldedText
 
 int compareBankPaths (const juce::String& a, const juce::String& b)
 {
-    juce::StringArray partsA, partsB;
-    partsA.addTokens (a, "/", {});
-    partsB.addTokens (b, "/", {});
+    // Leading parts with the same bytes compare equal, so the comparison starts at the part
+    // where the paths first differ and splits nothing. Every pair of folders of a chain nested
+    // thousands deep shares all but its last parts: splitting both paths at every comparison
+    // of a sort held the browser for seconds.
+    const auto* textA = a.toRawUTF8();
+    const auto* textB = b.toRawUTF8();
+    size_t same = 0, partStart = 0;
+    for (; textA[same] != 0 && textA[same] == textB[same]; ++same)
+        if (textA[same] == '/')
+            partStart = same + 1;
+    if (textA[same] == textB[same])
+        return 0;
 
-    const auto common = juce::jmin (partsA.size(), partsB.size());
-    for (int i = 0; i < common; ++i)
-        if (const auto c = partsA[i].compareNatural (partsB[i], false); c != 0)
+    // An empty path has no parts; any other has one more than it has separators.
+    auto* partA = textA + partStart;
+    auto* partB = textB + partStart;
+    bool moreA = *textA != 0, moreB = *textB != 0;
+    while (moreA && moreB)
+    {
+        const auto* endA = std::strchr (partA, '/');
+        const auto* endB = std::strchr (partB, '/');
+        const auto nameA = partText (partA, endA), nameB = partText (partB, endB);
+        if (const auto c = nameA.compareNatural (nameB, false); c != 0)
             return c;
+        moreA = endA != nullptr;
+        moreB = endB != nullptr;
+        partA = moreA ? endA + 1 : partA;
+        partB = moreB ? endB + 1 : partB;
+    }
 
-    return partsA.size() < partsB.size() ? -1 : (partsA.size() > partsB.size() ? 1 : 0);
+    // Every part of the shorter path matches the start of the longer one: it comes first.
+    return moreA == moreB ? 0 : (moreA ? 1 : -1);
 }
 }

@@ -37,12 +37,17 @@ namespace
 }
 
 StoreLock::StoreLock (Store storeToLock)
+    : StoreLock (storeToLock, waitMs)
+{
+}
+
+StoreLock::StoreLock (Store storeToLock, int waitForOthersMs)
     : store (storeToLock)
 {
     auto& turn = turns[(size_t) store];
     if (turn.depth == 0)
     {
-        lock.emplace (getLockFolder (store), waitMs);
+        lock.emplace (getLockFolder (store), waitForOthersMs);
         turn.busy = lock->isBusy();
     }
     busy = turn.busy;

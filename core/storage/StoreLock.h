@@ -29,9 +29,18 @@ namespace storage
         static constexpr int waitMs = 2000;
 
         explicit StoreLock (Store store);
+
+        /** Takes the turn only when no other writer holds it now, never waiting: for work that
+            can as well be done next time (pruning stars, at every re-read of the bank), which
+            must not hold the message thread for the whole wait behind a stalled writer. */
+        static constexpr int noWait = 0;
+
+        /** Waits at most waitForOthersMs for another writer (noWait: not at all). */
+        StoreLock (Store store, int waitForOthersMs);
         ~StoreLock();
 
-        /** Another writer kept the store for the whole wait: nothing may be written. */
+        /** Another writer kept the store for the whole wait (or held it, without a wait):
+            nothing may be written. */
         bool isBusy() const noexcept { return busy; }
 
         StoreLock (const StoreLock&) = delete;

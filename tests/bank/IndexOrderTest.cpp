@@ -36,4 +36,37 @@ TEST (IndexOrder, IsAStrictTotalOrderOverNamesFromOutside)
         for (const auto& b : names)
             ASSERT_EQ (compareIndexPaths (a, b) == 0, a == b) << "'" << a << "' | '" << b << "': two files are never one";
 }
+
+/** The order as first written: the whole paths in natural order, then code point by code point. */
+int compareWholePaths (const juce::String& a, const juce::String& b)
+{
+    const auto natural = a.compareNatural (b, false);
+    return natural != 0 ? natural : a.compare (b);
+}
+
+struct PathSet
+{
+    const char* name;
+    std::vector<juce::String> (*make)();
+};
+
+void PrintTo (const PathSet& set, std::ostream* os) { *os << set.name; }
+
+class IndexPathOrder : public ::testing::TestWithParam<PathSet> {};
+
+TEST_P (IndexPathOrder, IsTheNaturalOrderOfTheWholePaths)
+{
+    const auto paths = GetParam().make();
+    for (const auto& a : paths)
+        for (const auto& b : paths)
+            ASSERT_EQ (sign (compareIndexPaths (a, b)), sign (compareWholePaths (a, b))) << "'" << a << "' | '" << b << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Sets, IndexPathOrder,
+    ::testing::Values (PathSet { "NamesFromOutside", [] { return makeRandomNames ("000119  aAbBzZ/.-_", 110, 7, 2024); } },
+                       PathSet { "SharedLeadingParts", [] { return makeRandomPaths (trickyPathParts(), 160, 5, 11); } },
+                       PathSet { "FullPaths", [] { return makeRandomPaths (trickyPathParts(), 160, 5, 12, "/home/u/Presets/"); } },
+                       PathSet { "AChainAndItsBranches", [] { return makeChainWithBranches (40, "/home/u/Presets/"); } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 }

@@ -17,6 +17,7 @@
 #include "support/EditorTestSupport.h"
 #include "support/GuiHarness.h"
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -170,6 +171,24 @@ TEST_F (HostEditorInLilv, AValueTheHostSetsIsNoChangeOfTheUsersWhileTheWindowSho
     host->queuePatchGet (LilvSupport::parameterUri (ParameterIds::ratio));
     EXPECT_TRUE (runBlocksUntil ([&] { return heard.heardRatio (5.0f); })) << "the host's value did not arrive";
     EXPECT_EQ (heard.stateChanges, 0);
+}
+
+TEST_F (HostEditorInLilv, AStateChangeWithNoRoomLeftInItsBlockReachesTheHostWithTheNext)
+{
+    // The output sequence's header, then one event of an integer value: its time, a patch:Set
+    // and two properties (a URID and an Int) of 24 bytes each. Four bytes more leave no room
+    // for another event, not even for its time.
+    constexpr size_t intValueEventBytes = sizeof (int64_t) + sizeof (LV2_Atom_Object) + 2 * (sizeof (LV2_Atom_Property_Body) + 8);
+    constexpr size_t roomForOneValue = sizeof (LV2_Atom_Sequence) + intValueEventBytes + 4;
+    host->setOutputRoom (roomForOneValue);
+
+    ASSERT_TRUE (click (ratioStep5));
+    ASSERT_TRUE (runBlocksUntil ([&] { return heard.heardRatio (5.0f); })) << "the edit's value did not arrive";
+    EXPECT_EQ (heard.stateChanges, 0) << "the block of the value had no room for it";
+
+    host->setOutputRoom (std::numeric_limits<size_t>::max());
+    heard.add (host->runBlock());
+    EXPECT_EQ (heard.stateChanges, 1) << "the host never heard that the state changed";
 }
 
 class HostEditorInLilvEdits : public HostEditorInLilv,

@@ -2,6 +2,7 @@
 
 #include <lv2/buf-size/buf-size.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -24,7 +25,8 @@ const LilvPlugin* LilvSupport::loadPlugin (LilvWorld* world, const juce::String&
 LilvHost::LilvHost (const juce::File& bundle, const char* pluginUri, double sampleRate, int blockSizeToUse)
     : maximumBlock (blockSizeToUse), blockSize (blockSizeToUse),
       audio (mainChannels + sidechainChannels, blockSizeToUse),
-      inputAtoms (atomBufferBytes / sizeof (uint64_t)), outputAtoms (atomBufferBytes / sizeof (uint64_t))
+      inputAtoms (atomBufferBytes / sizeof (uint64_t)), outputAtoms (atomBufferBytes / sizeof (uint64_t)),
+      outputRoom (atomBufferBytes - sizeof (LV2_Atom))
 {
     unmapFeatureData = { this, [] (LV2_URID_Unmap_Handle h, LV2_URID urid) -> const char*
     {
@@ -184,10 +186,15 @@ std::vector<LilvHost::Message> LilvHost::runBlock()
     // The plug-in writes into the output port up to the size the host leaves in its header.
     auto* output = reinterpret_cast<LV2_Atom_Sequence*> (outputAtoms.data());
     output->atom.type = map (LV2_ATOM__Chunk);
-    output->atom.size = (uint32_t) (atomBufferBytes - sizeof (LV2_Atom));
+    output->atom.size = (uint32_t) outputRoom;
     audio.clear();
     lilv_instance_run (instance, (uint32_t) blockSize);
     return readOutputSequence();
+}
+
+void LilvHost::setOutputRoom (size_t bytes) noexcept
+{
+    outputRoom = std::min (bytes, atomBufferBytes - sizeof (LV2_Atom));
 }
 
 std::vector<LilvHost::Message> LilvHost::readOutputSequence()

@@ -74,6 +74,11 @@ public:
     /** Runs one block of silence and returns what the plug-in sent during it. */
     std::vector<Message> runBlock();
 
+    /** The room the host leaves the plug-in for its messages from the next block on, in bytes
+        after the output sequence's atom header (at most what the port holds, which is the
+        default): hosts size it themselves, and a block's messages may not all fit. */
+    void setOutputRoom (size_t bytes) noexcept;
+
     State saveState();
     /** The host's side of a session load or a preset load: the plug-in's own state interface. */
     bool restoreState (const State& state);
@@ -123,6 +128,7 @@ private:
     int blockSize;
     juce::AudioBuffer<float> audio;
     std::vector<uint64_t> inputAtoms, outputAtoms; // 64-bit words: atoms are 8-byte aligned
+    size_t outputRoom;
     std::vector<std::vector<uint8_t>> pendingMessages;
     float latency = 0.0f, freeWheeling = 0.0f, enabled = 1.0f;
 

@@ -26,6 +26,8 @@ struct LinkCase
     std::optional<const char*> savedAt;
 };
 
+void PrintTo (const LinkCase& c, std::ostream* os) { *os << c.title; }
+
 class FileBehindLinks : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P (FileBehindLinks, IsTheFileAtTheEndOfTheLinksInItsRealFolder)
@@ -73,7 +75,13 @@ INSTANTIATE_TEST_SUITE_P (Links, FileBehindLinks, ::testing::Values (
     LinkCase { "ALoop", [] (const ScratchFolder& s) {
                    return link (s / "config/app.settings", "other.settings") && link (s / "config/other.settings", "app.settings"); },
                std::nullopt },
-    LinkCase { "ALinkToAFolder", [] (const ScratchFolder& s) { return link (s / "config/app.settings", "../dotfiles/"); },
+    LinkCase { "ALinkToAFolder", [] (const ScratchFolder& s) { return link (s / "config/app.settings", "../dotfiles"); },
+               std::nullopt },
+    LinkCase { "ALinkToAFolderThroughALink", [] (const ScratchFolder& s) {
+                   return link (s / "dotfiles/current", "../config") && link (s / "config/app.settings", "../dotfiles/current"); },
+               std::nullopt },
+    LinkCase { "ALinkToAFoldersPathEndingInASeparator", [] (const ScratchFolder& s) {
+                   return link (s / "config/app.settings", "../dotfiles/"); },
                std::nullopt }),
     [] (const auto& testCase) { return std::string (testCase.param.title); });
 }

@@ -79,10 +79,27 @@ TEST_P (JackServerAfterTheApp, ADevicePickedMeanwhileWins)
     EXPECT_NE (choiceTheAppSaves(), usersSavedChoice());
 }
 
-TEST (JackServerAtStart, AServerWithoutTheSavedDeviceIsNoServerGoneAway)
+/** What the manager holds at the start in place of a saved JACK device the running server
+    does not list. */
+struct InPlaceOfTheSavedDevice
+{
+    const char* name;
+    /** JUCE's standalone asks for any device rather than none: the server's own. Without it
+        (or when that fails to open too) the manager holds no device at all. */
+    bool anyDeviceRatherThanNone;
+};
+
+static void PrintTo (const InPlaceOfTheSavedDevice& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class JackServerAtStart : public ::testing::TestWithParam<InPlaceOfTheSavedDevice> {};
+
+TEST_P (JackServerAtStart, AServerWithoutTheSavedDeviceIsNoServerGoneAway)
 {
     // The server runs, yet lists another device than the one saved: nothing to say, nothing to
-    // look for.
+    // look for, whatever device the manager holds instead.
     TestHelpers::FakeClock clock;
     FakeJackServer server;
     juce::AudioDeviceManager manager;
@@ -90,11 +107,19 @@ TEST (JackServerAtStart, AServerWithoutTheSavedDeviceIsNoServerGoneAway)
     juce::XmlElement choice ("DEVICESETUP");
     choice.setAttribute ("deviceType", JackServerWatch::jackTypeName);
     choice.setAttribute ("audioOutputDeviceName", "another client");
-    manager.initialise (2, 2, &choice, true);
+    manager.initialise (2, 2, &choice, GetParam().anyDeviceRatherThanNone);
+    ASSERT_EQ (manager.getCurrentAudioDevice() != nullptr, GetParam().anyDeviceRatherThanNone);
+
     JackServerWatch watch (manager, [&] { return server.makeType(); });
     EXPECT_FALSE (watch.isDeviceLost());
+    EXPECT_TRUE (watch.getMessage().isEmpty()) << watch.getMessage();
     manager.closeAudioDevice();
 }
+
+INSTANTIATE_TEST_SUITE_P (InPlaceOfTheSavedDevice, JackServerAtStart, ::testing::Values (
+    InPlaceOfTheSavedDevice { "theServersOwnDevice", true },
+    InPlaceOfTheSavedDevice { "noDevice", false }),
+    [] (const ::testing::TestParamInfo<InPlaceOfTheSavedDevice>& testCase) { return std::string (testCase.param.name); });
 
 INSTANTIATE_TEST_SUITE_P (StartCases, JackServerAfterTheApp, ::testing::Values (
     StartCase { "nothingElseToPlay", false, JackServerWatch::jackTypeName, false,

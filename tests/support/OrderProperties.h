@@ -25,6 +25,50 @@ inline std::vector<juce::String> makeRandomNames (const juce::String& alphabet, 
     return names;
 }
 
+/** Paths of 0 to maxParts parts drawn from the given parts (empty ones too, which make
+    leading, doubled and trailing separators), '/' separated, each behind the prefix; the same
+    for a seed. Drawn from a few parts, many paths share their leading parts, as the folders
+    of a bank do. */
+inline std::vector<juce::String> makeRandomPaths (const juce::StringArray& parts, int count, int maxParts, juce::int64 seed,
+                                                  const juce::String& prefix = {})
+{
+    juce::Random random (seed);
+    std::vector<juce::String> paths;
+    for (int i = 0; i < count; ++i)
+    {
+        juce::StringArray chosen;
+        for (int n = random.nextInt (maxParts + 1); --n >= 0;)
+            chosen.add (parts[random.nextInt (parts.size())]);
+        paths.push_back (prefix + chosen.joinIntoString ("/"));
+    }
+    return paths;
+}
+
+/** Parts where natural orders of paths go wrong: digit runs with and without leading zeros,
+    runs of spaces, case, letters beyond ASCII, dots, a tilde, and the empty part. */
+inline juce::StringArray trickyPathParts()
+{
+    return { "", "a", "A", "a1", "a01", "a10", "a9", "a 1", "a  1", " a", "a ", "1", "01", "10", "9", "b", "B", "x y",
+             "~", ".", "a.b", juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")), juce::String (juce::CharPointer_UTF8 ("\xc3\x89")) };
+}
+
+/** A chain of folders nested depth deep below the prefix ("d", "d/d", ...), with branches beside
+    it at a few levels that differ from it by a digit, a space, case or an empty part. */
+inline std::vector<juce::String> makeChainWithBranches (int depth, const juce::String& prefix = {})
+{
+    std::vector<juce::String> paths;
+    juce::String path;
+    for (int level = 0; level < depth; ++level)
+    {
+        path << (level == 0 ? "d" : "/d");
+        paths.push_back (prefix + path);
+        if (level % 7 == 3)
+            for (const auto* branch : { "/d10", "/d9", "/D", "/d ", "/", "//d", "/d01" })
+                paths.push_back (prefix + path + branch);
+    }
+    return paths;
+}
+
 /** Checks that a three-way comparison (<0, 0, >0) of names is a strict weak order, so that
     sorting with it is well defined: antisymmetric, and a <= b <= c gives a <= c, strictly so
     when either step is strict. Cubic in the number of names. */

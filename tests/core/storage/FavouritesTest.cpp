@@ -3,7 +3,9 @@
 #include "core/storage/BankFolder.h"
 #include "core/storage/Favourites.h"
 #include "core/storage/GlobalSettings.h"
+#include "core/storage/StoreLock.h"
 #include "platform/FileIdentity.h"
+#include "support/LockHeldElsewhere.h"
 #include "support/RunTogether.h"
 
 using namespace storage;
@@ -204,6 +206,44 @@ TEST_P (FavouritePruning, PrunesOnlyWhenFewAreMissing)
 INSTANTIATE_TEST_SUITE_P (Counts, FavouritePruning, ::testing::Values (
     PruneCase { 10, 1, 1 }, PruneCase { 10, 5, 0 }, PruneCase { 10, 4, 4 }, PruneCase { 2, 2, 0 },
     PruneCase { 1, 1, 1 }, PruneCase { 3, 0, 0 }));
+
+/** A store another writer holds while the browser re-reads the bank: another Halvessa stuck on
+    a stalled disk, or any program that locks the folder. */
+struct HeldStoreCase
+{
+    const char* name;
+    juce::File (*folder)();
+};
+
+void PrintTo (const HeldStoreCase& c, std::ostream* os) { *os << c.name; }
+
+class FavouritePruningWhileHeld : public FavouritesTest, public ::testing::WithParamInterface<HeldStoreCase> {};
+
+TEST_P (FavouritePruningWhileHeld, ReturnsAtOnceAndPrunesAtALaterCallOnceFree)
+{
+    star ({ "a.HalvessaPreset", "b.HalvessaPreset", "c.HalvessaPreset", "gone.HalvessaPreset" });
+    ASSERT_TRUE (getBankRoot().getChildFile ("gone.HalvessaPreset").deleteFile());
+
+    {
+        const LockHeldElsewhere other (GetParam().folder());
+        ASSERT_TRUE (other.isHeld());
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_EQ (pruneMissingFavourites (true), 0);
+        // The message thread runs the prune at every re-read of the bank: it must not wait for
+        // the other writer as a user's own change does.
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, StoreLock::waitMs / 2.0) << "it waited for the other writer";
+        EXPECT_EQ (loadFavourites().size(), 4);
+    }
+
+    EXPECT_EQ (pruneMissingFavourites (true), 1) << "the next re-read prunes";
+    EXPECT_EQ (loadFavourites(), juce::StringArray ({ "a.HalvessaPreset", "b.HalvessaPreset", "c.HalvessaPreset" }));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Stores, FavouritePruningWhileHeld,
+    ::testing::Values (HeldStoreCase { "TheBank", [] { return getBankRoot(); } },
+                       HeldStoreCase { "TheSettingsFolder", [] { return getGlobalSettingsFile().getParentDirectory(); } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (FavouritesTest, EntriesThatLeaveTheBankCountAsMissing)
 {

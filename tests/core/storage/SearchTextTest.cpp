@@ -96,4 +96,57 @@ TEST (BankOrder, TheComparatorIsAStrictWeakOrder)
     const auto names = makeRandomNames ("0012 aAbB.-_9", 120, 6, 99, "/");
     EXPECT_TRUE (isStrictWeakOrder (names, [] (const auto& a, const auto& b) { return storage::compareBankPaths (a, b); }));
 }
+
+/** The order as first written: both paths split into parts, compared part by part. */
+int compareSplitPaths (const juce::String& a, const juce::String& b)
+{
+    juce::StringArray partsA, partsB;
+    partsA.addTokens (a, "/", {});
+    partsB.addTokens (b, "/", {});
+    const auto common = juce::jmin (partsA.size(), partsB.size());
+    for (int i = 0; i < common; ++i)
+        if (const auto c = partsA[i].compareNatural (partsB[i], false); c != 0)
+            return c;
+    return partsA.size() < partsB.size() ? -1 : (partsA.size() > partsB.size() ? 1 : 0);
+}
+
+struct PathSet
+{
+    const char* name;
+    std::vector<juce::String> (*make)();
+};
+
+void PrintTo (const PathSet& set, std::ostream* os) { *os << set.name; }
+
+class BankPathOrder : public ::testing::TestWithParam<PathSet> {};
+
+TEST_P (BankPathOrder, IsTheOrderOfPathsSplitIntoParts)
+{
+    const auto paths = GetParam().make();
+    const auto sign = [] (int c) { return (c > 0) - (c < 0); };
+    for (const auto& a : paths)
+        for (const auto& b : paths)
+            ASSERT_EQ (sign (compareBankPaths (a, b)), sign (compareSplitPaths (a, b))) << "'" << a << "' | '" << b << "'";
+
+    // As the browser sorts its folders: names equal in that order keep a fixed one.
+    const auto sorted = [&paths] (auto compare)
+    {
+        auto copy = paths;
+        std::sort (copy.begin(), copy.end(), [&compare] (const juce::String& a, const juce::String& b)
+        {
+            const auto order = compare (a, b);
+            return order != 0 ? order < 0 : a.compare (b) < 0;
+        });
+        return copy;
+    };
+    EXPECT_EQ (sorted (compareBankPaths), sorted (compareSplitPaths));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Sets, BankPathOrder,
+    ::testing::Values (PathSet { "NamesFromOutside", [] { return makeRandomNames ("0012 aAbB.-_9", 120, 6, 99, "/"); } },
+                       PathSet { "SharedLeadingParts", [] { return makeRandomPaths (trickyPathParts(), 160, 5, 7); } },
+                       PathSet { "FullPaths", [] { return makeRandomPaths (trickyPathParts(), 160, 5, 8, "/home/u/Presets/"); } },
+                       PathSet { "AChainAndItsBranches", [] { return makeChainWithBranches (40); } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 }
