@@ -188,8 +188,8 @@ namespace
     /** Why a file kept as a link is not saved: the link leads nowhere a save could replace. */
     juce::String describeLinkNotFollowed (const juce::String& title, const juce::String& consequence)
     {
-        return title + " is a link that leads round in a circle, into a folder that does not exist, or to a name that is not "
-                       "valid UTF-8; " + consequence;
+        return title + " is a link that leads round in a circle, to a folder, into a folder that does not exist, or to a "
+                       "name that is not valid UTF-8; " + consequence;
     }
 
     /** Why a settings or theme file whose path is not UTF-8 (a home folder named in Latin-1) is

@@ -179,8 +179,8 @@ TEST_F (FilesKeptAsLinks, ASettingsLinkThatLoopsIsToldAndNothingIsSavedInItsPlac
     EXPECT_FALSE (toggleFavourite (starC(), error));
     EXPECT_EQ (error, getFavouritesSaveErrorText (WriteFailureTexts::linkLeadsNowhere));
     EXPECT_TRUE (isLink (settings) && isLink (other)) << "both links are left as they are";
-    EXPECT_EQ (Notices::take(), "The settings file is a link that leads round in a circle, into a folder that does not exist, or to a "
-                                "name that is not valid UTF-8; settings changed now are not saved.");
+    EXPECT_EQ (Notices::take(), "The settings file is a link that leads round in a circle, to a folder, into a folder that does not exist, or to "
+                                "a name that is not valid UTF-8; settings changed now are not saved.");
     EXPECT_EQ (Notices::take(), "") << "said once";
     other.deleteFile();
 }
@@ -196,7 +196,7 @@ TEST_F (FilesKeptAsLinks, AThemeLinkIntoAMissingFolderIsToldAndNothingIsSavedInI
 
     EXPECT_EQ (linkTargetOf (theme), nowhere) << "the link is left as it is";
     EXPECT_FALSE ((dotfiles / "gone").exists()) << "no folder is made where the link leads";
-    EXPECT_EQ (Notices::take(), "The theme file is a link that leads round in a circle, into a folder that does not exist, or to a "
-                                "name that is not valid UTF-8; a theme picked now is not kept.");
+    EXPECT_EQ (Notices::take(), "The theme file is a link that leads round in a circle, to a folder, into a folder that does not exist, or to "
+                                "a name that is not valid UTF-8; a theme picked now is not kept.");
 }
 }
