@@ -3,6 +3,7 @@
 // host toolkit would). What the host sees of the editor's window is checked on the X server.
 #include <gtest/gtest.h>
 
+#include "editor/PendingXEvents.h"
 #include "gui/JuceXDisplay.h"
 #include "support/EditorTestSupport.h"
 #include "support/GuiHarness.h"
@@ -217,6 +218,10 @@ TEST_F (EmbeddedInAHostWindow, AWindowOfItsOwnIsLeftToTheWindowManager)
 // over that button and not somewhere in the first window.
 TEST_F (EmbeddedInAHostWindow, WindowsInTwoHostWindowsEachKnowWhereTheyAre)
 {
+    // JUCE's round trips (the pointer's position, a paint's completion) read what arrived meanwhile
+    // into Xlib's queue, where nothing wakes JUCE for it: the editors keep this running, and so
+    // does the test, whose windows hold no editor.
+    const juce::SharedResourcePointer<PendingXEvents> pendingXEvents;
     GuiHarness::XInput input;
     HostWindow hostA (200, 100, { 60, 60 }), hostB (200, 100, { 700, 420 });
     ButtonPanel a, b;
