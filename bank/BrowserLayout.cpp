@@ -118,7 +118,7 @@ void VXBankBrowser::paint (juce::Graphics& g)
     g.fillRoundedRectangle (strip.toFloat(), stripCornerRadius * px.s);
 
     const auto textArea = getStripTextArea (getLocalBounds(), px.s).toFloat();
-    const auto layout = layoutStripText (getStripText(), textArea, px.s, get (nameText));
+    const auto& layout = stripLayout.get (getStripText(), textArea, px.s, get (nameText));
     const auto top = textArea.getY() + (textArea.getHeight() - layout.getHeight()) * 0.5f;
     layout.draw (g, { textArea.getX(), top, layout.getWidth(), layout.getHeight() });
 }

@@ -17,6 +17,7 @@
 #include "bank/SaveScrim.h"
 #include "bank/SearchEditor.h"
 #include "bank/StepRules.h"
+#include "bank/StripLayoutCache.h"
 #include "bank/TagsMenu.h"
 #include "bank/WarningInlinePanel.h"
 #include "editor/BankComponents.h"
@@ -357,6 +358,7 @@ public:
     juce::uint32 statusDeadline = 0;
     StatusMessage hoverHint;
     PresetHintCache hintCache;
+    StripLayoutCache stripLayout { &VXBankBrowser::layoutStripText };
     int tickCount = 0;
     std::shared_ptr<const BankIndex> index;
     /** What the browser itself removed since the installed index, and the generation that

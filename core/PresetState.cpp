@@ -169,7 +169,8 @@ void PluginProcessor::applyDefaultPresetOnce()
 
     const auto file = storage::getDefaultPresetFile();
     PresetSnapshot snapshot;
-    if (! storage::readPresetFile (file, snapshot))
+    juce::String problem;
+    if (! storage::readPresetFile (file, snapshot, problem))
     {
         // A missing Default was told of when it could not be written. A damaged one is left
         // as it is for the user to look at; every instance starts from the initial values,
@@ -177,7 +178,7 @@ void PluginProcessor::applyDefaultPresetOnce()
         if (file.existsAsFile())
             storage::Notices::post ("unreadable Default " + file.getFullPathName(),
                                     "Could not read the Default preset " + StatusMessage::ofQuotedName (file.getFullPathName()) + ": "
-                                        + storage::describePresetReadProblem (file) + ".");
+                                        + problem + ".");
         return;
     }
     if (snapshot.values.empty())

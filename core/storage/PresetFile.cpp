@@ -54,12 +54,17 @@ namespace
         extra->setAttribute ("value", value);
     }
 
-    /** The document of a file whose root is "HLVS" in any letter case, else nullptr. */
-    std::unique_ptr<juce::XmlElement> readStateDocument (const juce::File& file)
+    juce::String describeNotAPreset() { return "it is not a " + ProductInfo::productName + " preset"; }
+
+    /** The document of a file whose root is "HLVS" in any letter case, else nullptr and why. */
+    std::unique_ptr<juce::XmlElement> readStateDocument (const juce::File& file, juce::String& problem)
     {
-        auto xml = readPresetXml (file);
-        if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (StateKeys::stateType))
+        auto xml = readPresetXml (file, problem);
+        if (xml != nullptr && ! xml->getTagName().equalsIgnoreCase (StateKeys::stateType))
+        {
+            problem = describeNotAPreset();
             return {};
+        }
         return xml;
     }
 }
@@ -116,71 +121,71 @@ juce::Result writePresetFile (const juce::File& target, const PresetSnapshot& sn
     return writePresetXmlAtomically (target, *document);
 }
 
-namespace
+std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file, juce::String& problem)
 {
-    /** readPresetXml, with why it gives nothing in problem. */
-    std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, juce::String& problem)
+    problem.clear();
+
+    // Root could open a file nobody may read; it stays unread for root too. A name that is
+    // not UTF-8 would be opened by juce::File as other bytes, perhaps another file.
+    if (file.getFullPathName().isEmpty())
+        problem = WriteFailureTexts::noPlace;
+    else if (Platform::hasNonUtf8Bytes (file.getFullPathName()))
+        problem = "its path is not valid UTF-8";
+    else if (! file.existsAsFile())
+        problem = file.isDirectory() ? "it is a folder" : "it is gone";
+    else if (Platform::isReadProtected (file))
+        problem = "no permission to read it";
+    if (problem.isNotEmpty())
+        return {};
+
+    const auto size = file.getSize();
+    if (size <= 0 || size > PresetFileLimits::maxFileBytes)
     {
-        // Root could open a file nobody may read; it stays unread for root too. A name that is
-        // not UTF-8 would be opened by juce::File as other bytes, perhaps another file.
-        if (file.getFullPathName().isEmpty())
-            problem = WriteFailureTexts::noPlace;
-        else if (Platform::hasNonUtf8Bytes (file.getFullPathName()))
-            problem = "its path is not valid UTF-8";
-        else if (! file.existsAsFile())
-            problem = file.isDirectory() ? "it is a folder" : "it is gone";
-        else if (Platform::isReadProtected (file))
-            problem = "no permission to read it";
-        if (problem.isNotEmpty())
-            return {};
-
-        const auto size = file.getSize();
-        if (size <= 0 || size > PresetFileLimits::maxFileBytes)
-        {
-            problem = size <= 0 ? "it is empty" : "it is far too large for a preset";
-            return {};
-        }
-
-        juce::MemoryBlock bytes;
-        {
-            juce::FileInputStream in (file);
-            // One byte beyond the size seen: a file that grew meanwhile is refused, not cut.
-            if (! in.openedOk() || (juce::int64) in.readIntoMemoryBlock (bytes, (ssize_t) size + 1) != size)
-            {
-                problem = in.openedOk() ? "it changed while it was read" : "it could not be opened";
-                return {};
-            }
-        }
-
-        std::unique_ptr<juce::XmlElement> xml;
-        if (getMaxXmlNestingDepth (bytes.getData(), bytes.getSize()) <= XmlNesting::maxDepth)
-            xml = readXmlContainer (bytes.getData(), bytes.getSize());
-        if (xml == nullptr)
-            problem = "it is damaged or not a preset";
-        return xml;
+        problem = size <= 0 ? "it is empty" : "it is far too large for a preset";
+        return {};
     }
+
+    juce::MemoryBlock bytes;
+    {
+        juce::FileInputStream in (file);
+        // One byte beyond the size seen: a file that grew meanwhile is refused, not cut.
+        if (! in.openedOk() || (juce::int64) in.readIntoMemoryBlock (bytes, (ssize_t) size + 1) != size)
+        {
+            problem = in.openedOk() ? "it changed while it was read" : "it could not be opened";
+            return {};
+        }
+    }
+
+    std::unique_ptr<juce::XmlElement> xml;
+    if (getMaxXmlNestingDepth (bytes.getData(), bytes.getSize()) <= XmlNesting::maxDepth)
+        xml = readXmlContainer (bytes.getData(), bytes.getSize());
+    if (xml == nullptr)
+        problem = "it is damaged or not a preset";
+    return xml;
 }
 
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 {
     juce::String ignored;
-    return readDocument (file, ignored);
-}
-
-juce::String describePresetReadProblem (const juce::File& file)
-{
-    juce::String problem;
-    const auto xml = readDocument (file, problem);
-    if (xml != nullptr && xml->getTagName() != StateKeys::stateType)
-        return "it is not a " + ProductInfo::productName + " preset";
-    return problem;
+    return readPresetXml (file, ignored);
 }
 
 bool readPresetFile (const juce::File& file, PresetSnapshot& out)
 {
-    const auto xml = readPresetXml (file);
-    if (xml == nullptr || xml->getTagName() != StateKeys::stateType)
+    juce::String ignored;
+    return readPresetFile (file, out, ignored);
+}
+
+bool readPresetFile (const juce::File& file, PresetSnapshot& out, juce::String& problem)
+{
+    const auto xml = readPresetXml (file, problem);
+    if (xml == nullptr)
         return false;
+    if (xml->getTagName() != StateKeys::stateType)
+    {
+        problem = describeNotAPreset();
+        return false;
+    }
 
     PresetSnapshot snapshot;
     snapshot.fmt = xml->getIntAttribute ("fmt", 1);
@@ -216,9 +221,10 @@ bool readPresetFile (const juce::File& file, PresetSnapshot& out)
 
 juce::Result updatePresetNoteAndTags (const juce::File& file, const juce::String& description, const juce::StringArray& tags)
 {
-    auto xml = readStateDocument (file);
+    juce::String problem;
+    auto xml = readStateDocument (file, problem);
     if (xml == nullptr)
-        return juce::Result::fail (describePresetReadProblem (file));
+        return juce::Result::fail (problem);
 
     setExtraValue (*xml, PresetKeys::note, applyModeSentence (description, false, 0));
     setExtraValue (*xml, PresetKeys::tags, joinTags (tags));
@@ -257,7 +263,8 @@ void setExtraIntValue (juce::XmlElement& root, const juce::String& key, int valu
 
 int readDefaultEditorWidth()
 {
-    const auto xml = readStateDocument (getDefaultPresetFile());
+    juce::String ignored;
+    const auto xml = readStateDocument (getDefaultPresetFile(), ignored);
     if (xml == nullptr)
         return 0;
 
@@ -297,9 +304,10 @@ juce::Result storeEditorWidthInDefault (int width)
     }
     else
     {
-        xml = readStateDocument (file);
+        juce::String problem;
+        xml = readStateDocument (file, problem);
         if (xml == nullptr)
-            return juce::Result::fail (describePresetReadProblem (file));
+            return juce::Result::fail (problem);
     }
 
     setExtraIntValue (*xml, StateKeys::width, width);

@@ -46,18 +46,24 @@ namespace storage
         than the limit, nested too deep, or not a container. */
     std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file);
 
+    /** The same, with why it gives nothing in problem (empty when it reads), as the clause that
+        follows "could not read <the file>:". A caller that tells the user takes the reason from
+        the read it made: reading a damaged file again takes as long again, and a file changed
+        meanwhile would be described as it is now. */
+    std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file, juce::String& problem);
+
     /** Reads a preset file into out. False, with out untouched, when the file cannot be read or its
         root is not exactly "HLVS". The name comes from the file name. True also when no value was
         read. */
     bool readPresetFile (const juce::File& file, PresetSnapshot& out);
 
+    /** The same, with why it is false in problem (readPresetXml's reasons, and that the file is
+        no preset of this product). */
+    bool readPresetFile (const juce::File& file, PresetSnapshot& out, juce::String& problem);
+
     /** The current ID of a parameter that was stored under an older ID; the ID itself otherwise.
         No ID has been renamed yet, so the table is empty; session restore uses it too. */
     juce::String resolveParameterAlias (const juce::String& id);
-
-    /** Why a preset file gives no document (readPresetXml), as the clause that follows "could
-        not read <the file>:"; empty when it reads. */
-    juce::String describePresetReadProblem (const juce::File& file);
 
     /** Rewrites only the description and tags of a preset file, keeping everything else; a
         failure says why. */

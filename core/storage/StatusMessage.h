@@ -42,6 +42,12 @@ public:
         The whole text when the name is that short or there is none. */
     juce::String withNameShortenedTo (int charactersKept) const;
 
+    /** The same text with the same name marked (the operators compare the text alone). */
+    bool isSameMessage (const StatusMessage& other) const noexcept
+    {
+        return nameStart == other.nameStart && nameLength == other.nameLength && text == other.text;
+    }
+
     /** The ellipsis that stands for the characters cut out. */
     static constexpr juce::juce_wchar ellipsis = 0x2026;
 

@@ -1,196 +1,108 @@
 #include "core/storage/XmlReading.h"
 
+#include "core/storage/XmlParserWalk.h"
+
 #include <cstring>
-#include <initializer_list>
-#include <utility>
 
 namespace storage
 {
 namespace
 {
-    // A value with fewer references costs the framework's parser little, and is left to it.
-    constexpr int manyReferences = 64;
-    constexpr const char* placeholderStem = "halvessa-decoded-value-";
+    // Stands where a decoded part of a value stood when the part holds a reference the parser
+    // reports and reads on after: a reference of the same kind that adds nothing. The parser
+    // gives a document with a reported error back only when the last error it saw lets it read
+    // on, so the report stays where the parser would have made it.
+    constexpr const char* reportedNothing = "&#xG";
 
-    // The longest numeric references the framework reads, and the characters it would write
-    // as such: nothing for U+0000, no valid text for surrogates and what lies past U+10FFFF.
-    constexpr int maxHexDigits = 8, maxDecimalDigits = 12;
-    constexpr juce::int64 lastCodePoint = 0x10ffff, firstSurrogate = 0xd800, lastSurrogate = 0xdfff;
-
-    bool startsWith (const char* p, const char* end, const char* prefix)
+    /** The text with each decoded part of a value left out: the parser reads what is left as it
+        would have read the whole, and each of those values comes out as its undecoded rest. */
+    juce::String makeTextWithoutDecodedParts (const juce::String& text, const std::vector<XmlParserWalk::DecodedValue>& values)
     {
-        const auto length = std::strlen (prefix);
-        return (size_t) (end - p) >= length && std::memcmp (p, prefix, length) == 0;
+        const auto* copied = text.toRawUTF8();
+        juce::MemoryOutputStream out (text.getNumBytesAsUTF8());
+        for (const auto& value : values)
+        {
+            out.write (copied, (size_t) (value.start - copied));
+            if (value.reportsError)
+                out << reportedNothing;
+            copied = value.resumeAt;
+        }
+        out.write (copied, std::strlen (copied));
+
+        // Byte for byte, as the framework's String takes text it is given.
+        const auto* bytes = static_cast<const char*> (out.getData());
+        return juce::String (juce::CharPointer_UTF8 (bytes), juce::CharPointer_UTF8 (bytes + out.getDataSize()));
     }
 
-    bool startsWithIgnoringCase (const char* p, const char* end, const char* prefix)
+    /** Puts each decoded part back before the rest the parser read, finding the values by where
+        they are: the elements in the order the parser made them (the order of a walk down the
+        tree), the attributes in each element's order. False when the document is not shaped as
+        the walk found it. */
+    class DecodedPartsRestorer
     {
-        const auto length = std::strlen (prefix);
-        if ((size_t) (end - p) < length)
-            return false;
-        for (size_t i = 0; i < length; ++i)
-            if (juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char) p[i]) != (juce::juce_wchar) prefix[i])
-                return false;
-        return true;
-    }
+    public:
+        explicit DecodedPartsRestorer (const XmlParserWalk& walkToUse) : walk (walkToUse) {}
 
-    /** Just past the first closing after p, or nullptr when there is none. */
-    const char* findPast (const char* p, const char* end, const char* closing)
-    {
-        for (; p != end; ++p)
-            if (startsWith (p, end, closing))
-                return p + std::strlen (closing);
-        return nullptr;
-    }
+        bool restore (juce::XmlElement& root)
+        {
+            return restoreIn (root) && element == walk.attributeCounts.size() && next == walk.decodedValues.size();
+        }
 
-    /** Writes the character of the reference that starts just after its '&' and steps past it;
-        false for a reference the framework reads in its own way. */
-    bool decodeReference (const char*& p, const char* end, juce::MemoryOutputStream& out)
-    {
-        for (const auto& [name, character] : { std::pair { "amp;", '&' }, std::pair { "quot;", '"' }, std::pair { "apos;", '\'' },
-                                               std::pair { "lt;", '<' }, std::pair { "gt;", '>' } })
-            if (startsWithIgnoringCase (p, end, name))
-            {
-                p += std::strlen (name);
-                out.writeByte (character);
+    private:
+        bool restoreIn (juce::XmlElement& e)
+        {
+            if (e.isTextElement())
                 return true;
-            }
-
-        if (p == end || *p != '#')
-            return false;
-        ++p;
-        const bool hex = p != end && (*p == 'x' || *p == 'X');
-        if (hex)
-            ++p;
-
-        juce::int64 code = 0;
-        int digits = 0;
-        for (; p != end && *p != ';'; ++p, ++digits)
-        {
-            const auto c = (juce::juce_wchar) (unsigned char) *p;
-            const auto value = hex ? juce::CharacterFunctions::getHexDigitValue (c) : (c >= '0' && c <= '9' ? (int) (c - '0') : -1);
-            if (value < 0 || digits == (hex ? maxHexDigits : maxDecimalDigits))
+            if (element >= walk.attributeCounts.size() || e.getNumAttributes() != walk.attributeCounts[element])
                 return false;
-            code = code * (hex ? 16 : 10) + value;
-        }
-        if (p == end || digits == 0 || code < 1 || code > lastCodePoint || (code >= firstSurrogate && code <= lastSurrogate))
-            return false;
-        ++p;
-        out << juce::String::charToString ((juce::juce_wchar) code);
-        return true;
-    }
 
-    /** The value between its quotes, decoded; false when it holds a reference the framework
-        reads in its own way. */
-    bool decodeValue (const char* p, const char* end, juce::String& decoded)
-    {
-        juce::MemoryOutputStream out ((size_t) (end - p));
-        while (p != end)
-        {
-            const auto* run = p;
-            while (p != end && *p != '&')
-                ++p;
-            out.write (run, (size_t) (p - run));
-            if (p == end)
-                break;
-            if (! decodeReference (++p, end, out))
-                return false;
-        }
-        decoded = out.toUTF8();
-        return true;
-    }
-
-    /** The text with every attribute value of many references put aside, decoded, and a
-        placeholder in its place; false for a text that cannot be taken apart this way. The
-        structure characters are ASCII, so the UTF-8 is walked byte by byte. */
-    bool takeLongValues (const char* p, const char* end, juce::MemoryOutputStream& text, juce::StringArray& values)
-    {
-        const auto* copied = p;
-        while (p != end)
-        {
-            if (*p != '<')
+            for (; next < walk.decodedValues.size() && walk.decodedValues[next].element == (int) element; ++next)
             {
-                ++p;
-                continue;
+                const auto& value = walk.decodedValues[next];
+                // By its place, not its name: the element's setter would set the first attribute
+                // of that name, and a document may name one twice. The element is ours, only its
+                // getter hands out the value.
+                auto& stored = const_cast<juce::String&> (e.getAttributeValue (value.attribute));
+                stored = value.decoded + stored;
             }
-            if (startsWith (p, end, "<!--") || startsWith (p, end, "<![CDATA[") || startsWith (p, end, "<?"))
-            {
-                p = findPast (p + 2, end, startsWith (p, end, "<!--") ? "-->" : (p[1] == '?' ? "?>" : "]]>"));
-                if (p == nullptr)
+            ++element;
+
+            for (auto* child : e.getChildIterator())
+                if (! restoreIn (*child))
                     return false;
-                continue;
-            }
-            // A document type may declare entities: only the framework reads those.
-            if (startsWith (p, end, "<!"))
-                return false;
-
-            // A tag: its quoted values, up to its end.
-            for (++p; p != end && *p != '>'; ++p)
-            {
-                if (*p != '"' && *p != '\'')
-                    continue;
-                const auto quote = *p;
-                const auto* valueStart = ++p;
-                int references = 0;
-                for (; p != end && *p != quote; ++p)
-                    references += *p == '&' ? 1 : 0;
-                if (p == end)
-                    return false;
-
-                juce::String decoded;
-                if (references >= manyReferences && decodeValue (valueStart, p, decoded))
-                {
-                    text.write (copied, (size_t) (valueStart - copied));
-                    text << placeholderStem << values.size();
-                    values.add (decoded);
-                    copied = p;
-                }
-            }
-        }
-        text.write (copied, (size_t) (end - copied));
-        return true;
-    }
-
-    /** Sets each placeholder's value back where the parser put it; false when one is found
-        where setting it by name would set another attribute. Counts the values set. */
-    bool restoreValues (juce::XmlElement& element, const juce::StringArray& values, int& restored)
-    {
-        const juce::String stem (placeholderStem);
-        for (int i = 0; i < element.getNumAttributes(); ++i)
-        {
-            const auto name = element.getAttributeName (i);
-            const auto value = element.getAttributeValue (i);
-            if (! value.startsWith (stem))
-                continue;
-            const auto index = value.substring (stem.length()).getIntValue();
-            if (! juce::isPositiveAndBelow (index, values.size()) || value != stem + juce::String (index)
-                || element.getStringAttribute (name) != value)
-                return false;
-            element.setAttribute (name, values[index]);
-            ++restored;
+            return true;
         }
 
-        for (auto* child : element.getChildIterator())
-            if (! restoreValues (*child, values, restored))
-                return false;
-        return true;
-    }
+        const XmlParserWalk& walk;
+        size_t element = 0, next = 0;
+    };
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
 {
-    const auto* start = text.toRawUTF8();
-    const auto* end = start + text.getNumBytesAsUTF8();
-    juce::MemoryOutputStream taken (text.getNumBytesAsUTF8());
-    juce::StringArray values;
-    if (text.contains (placeholderStem) || ! takeLongValues (start, end, taken, values) || values.isEmpty())
+    const auto walk = walkAsJuceParses (text);
+    switch (walk.ending)
+    {
+        case XmlParserWalk::Ending::neverEnds:
+        case XmlParserWalk::Ending::readsPastTheEnd:
+            return {};
+        case XmlParserWalk::Ending::notFollowed:
+            return juce::parseXML (text);
+        case XmlParserWalk::Ending::walked:
+            break;
+    }
+
+    if (walk.decodedValues.empty())
         return juce::parseXML (text);
 
-    auto root = juce::parseXML (taken.toUTF8());
-    int restored = 0;
-    if (root == nullptr || ! restoreValues (*root, values, restored) || restored != values.size())
-        return juce::parseXML (text);
-    return root;
+    auto root = juce::parseXML (makeTextWithoutDecodedParts (text, walk.decodedValues));
+    if (root == nullptr)
+        return {};
+    if (DecodedPartsRestorer (walk).restore (*root))
+        return root;
+
+    jassertfalse; // the walk missed a step of the parser
+    return juce::parseXML (text);
 }
 
 std::unique_ptr<juce::XmlElement> readXmlContainer (const void* data, size_t numBytes)

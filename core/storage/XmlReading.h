@@ -7,7 +7,7 @@
 /** Reading XML documents as the framework does, in a time that grows with their length. The
     framework's parser copies an attribute's whole value once for every character reference in
     it: a description of many short lines (each line break is written as a reference) took
-    seconds to read. No state; any thread. */
+    seconds to read, a megabyte of them half a minute. No state; any thread. */
 namespace storage
 {
     /** The binary container of preset files and session states: magic, the text's length, the
@@ -19,12 +19,14 @@ namespace storage
         constexpr size_t headerBytes = 8;
     }
 
-    /** The document as juce::parseXML gives it. An attribute value that holds many character
-        references is decoded here instead and set on its element after parsing. A value with a
-        reference the framework reads in its own way (an entity of the document's type, or one
-        it would report as illegal), and a document that declares a type, are left to the
-        framework, as is a document this reading cannot take apart (then the framework's parse
-        answers, however long it takes). */
+    /** The document as juce::parseXML gives it, byte for byte. Every attribute value that
+        holds a reference is decoded here as the framework's parser decodes it (numbers of any
+        size, 0 and surrogates included; names it does not know; references it reports as
+        wrong) and set on its element, found by its place in the document, after the parser has
+        read the rest. Left to the parser as they are: a text that ends inside a character, and
+        one whose own document type declares entities that stand between elements. No
+        document: a text on which the parser would go round one place for ever or step past
+        the end of its text. */
     std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
 
     /** The document in a binary XML container, read as juce::AudioProcessor::getXmlFromBinary

@@ -9,6 +9,7 @@
 #include "core/storage/StorageNotices.h"
 #include "platform/FileIdentity.h"
 #include "support/BlockedBank.h"
+#include "support/FileOpenCounter.h"
 #include "support/LockHeldElsewhere.h"
 #include "support/SmallDisk.h"
 #include "support/StorageTestSupport.h"
@@ -291,8 +292,11 @@ TEST_P (UnreadableDefault, LeavesTheInitialSettingsAndOneNoticeNamingItAndWhy)
     DefaultSwap swap (GetParam().install);
     const auto file = storage::getDefaultPresetFile();
     const auto bytes = TestHelpers::readBytes (file);
+    FileOpenCounter opens (file);
+    ASSERT_TRUE (opens.isWatching());
 
     auto p = TestHelpers::makeProcessor (WrapperType::wrapperType_LV2);
+    EXPECT_LE (opens.takeCount(), 1) << "read once: the reason comes from that read";
     EXPECT_EQ (plain (*p, ParameterIds::ratio), defaultOf (*p, ParameterIds::ratio));
     EXPECT_NE (p->getLoadedPresetName(), "Default");
     const auto notice = storage::Notices::take();

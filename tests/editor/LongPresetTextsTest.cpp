@@ -171,6 +171,33 @@ TEST_P (LongDescriptions, HoveredShowTheirStartInTheStripAtOnce)
     writeScreenshot (pictureName ("hovered"));
 }
 
+TEST_P (LongDescriptions, RestedOnAreLaidOutOnceNotOnEveryRepaint)
+{
+    writeLongPreset ("Long.HalvessaPreset", description());
+    ASSERT_NO_FATAL_FAILURE (openBrowserAt (width()));
+    hover (rowOf ("Long"));
+    expectPaintedAtOnce();
+    const auto& strip = bankBrowser->stripLayout;
+    const auto laidOut = strip.getNumLayoutsMade();
+
+    // The meters beside the browser repaint it many times a second, the pointer resting.
+    for (int repaint = 0; repaint < 5; ++repaint)
+        expectPaintedAtOnce();
+    EXPECT_EQ (strip.getNumLayoutsMade(), laidOut) << "laid out again with nothing changed";
+
+    // What it is laid out from changes: laid out again, once.
+    bankBrowser->setSize (bankBrowser->getWidth() - 20, bankBrowser->getHeight());
+    expectPaintedAtOnce();
+    expectPaintedAtOnce();
+    EXPECT_EQ (strip.getNumLayoutsMade(), laidOut + 1) << "the narrower strip";
+    expectStripShows ("Long", visibleStart());
+
+    bankBrowser->hoverHint = bankBrowser->getHoverHintAt (rowCentre (rowOf ("Default")));
+    expectPaintedAtOnce();
+    expectPaintedAtOnce();
+    EXPECT_EQ (strip.getNumLayoutsMade(), laidOut + 2) << "another preset's hint";
+}
+
 TEST_P (LongDescriptions, SteppedOntoShowTheirStartLoadAndKeepTheWholeText)
 {
     const auto file = writeLongPreset ("Long.HalvessaPreset", description());

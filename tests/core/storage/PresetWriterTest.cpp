@@ -7,6 +7,7 @@
 #include "core/storage/PresetFile.h"
 #include "core/storage/PresetValueText.h"
 #include "core/PluginProcessor.h"
+#include "support/FileOpenCounter.h"
 #include "support/TestHelpers.h"
 
 using namespace storage;
@@ -203,4 +204,42 @@ TEST (PresetExtras, NoteAndTagUpdatesKeepEverythingElseAndAcceptALowerCaseRoot)
     EXPECT_FALSE (readPresetFile (file, out)) << "the reader itself wants the exact root tag";
     EXPECT_FALSE (updatePresetNoteAndTags (scratch / "missing.HalvessaPreset", "n", {}));
 }
+//==============================================================================
+// A change that could not read its preset says why from the one read it made: reading a damaged
+// file again took as long again, and a file changed in between was described as it was then.
+struct UnreadableTargetCase
+{
+    const char* title;
+    std::string text;
+    bool theDefault; // the editor's width stored in the Default, else a description and tags
+    const char* reason;
+
+    friend void PrintTo (const UnreadableTargetCase& c, std::ostream* out) { *out << c.title; }
+};
+
+class UnreadableTarget : public CleanStorage, public ::testing::WithParamInterface<UnreadableTargetCase> {};
+
+TEST_P (UnreadableTarget, IsReadOnceAndTheReasonGiven)
+{
+    const auto& target = GetParam();
+    ScratchFolder scratch;
+    const auto file = target.theDefault ? getDefaultPresetFile() : scratch / "Lead.HalvessaPreset";
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    writePresetText (file, target.text);
+    const auto bytes = readBytes (file);
+
+    FileOpenCounter opens (file);
+    ASSERT_TRUE (opens.isWatching());
+    const auto result = target.theDefault ? storeEditorWidthInDefault (800) : updatePresetNoteAndTags (file, "New note", { "tag" });
+    EXPECT_EQ (opens.takeCount(), 1) << "read once";
+    EXPECT_EQ (result.getErrorMessage(), target.reason);
+    EXPECT_EQ (readBytes (file), bytes) << "left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P (Changes, UnreadableTarget, ::testing::Values (
+    UnreadableTargetCase { "NoteOfADamagedPreset", "<HLVS fmt=\"1\"><PARAM", false, "it is damaged or not a preset" },
+    UnreadableTargetCase { "NoteOfAnotherProgramsDocument", "<OTHER fmt=\"1\"/>", false, "it is not a Halvessa preset" },
+    UnreadableTargetCase { "WidthInADamagedDefault", "<HLVS fmt=\"1\"><PARAM", true, "it is damaged or not a preset" },
+    UnreadableTargetCase { "WidthInAnotherProgramsDefault", "<OTHER fmt=\"1\"/>", true, "it is not a Halvessa preset" }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.title); });
 }
