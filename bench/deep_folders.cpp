@@ -8,21 +8,19 @@
 // order on its own too).
 //   bench_deep_folders --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "bench/BenchSupport.h"
+#include "bench/BrowserBench.h"
 
 #include "bank/BankListing.h"
 #include "bank/BankScan.h"
-#include "bank/VXBankBrowser.h"
-#include "core/PluginProcessor.h"
 #include "core/storage/AtomicFileWriter.h"
 #include "core/storage/BankFolder.h"
 #include "core/storage/PresetFile.h"
 #include "tests/support/DeepFolderChain.h"
+#include "tests/support/SplitPathOrder.h"
 
 namespace
 {
     constexpr int chainDepth = 3000;
-    // The browser's size in the expanded window at the full design height of 1154 pixels.
-    constexpr int browserWidth = 1411, browserHeight = 721;
 
     juce::File chainTop() { return storage::getBankRoot().getChildFile (DeepFolderChain::folderName); }
 
@@ -55,19 +53,12 @@ namespace
         return relative;
     }
 
-    /** The order as it was first written: both paths split into parts at every comparison. */
+    /** The folder list's order as it was first written (ties of natural order by their bytes,
+        as BankListing::naturalLess breaks them). */
     bool referenceLess (const juce::String& a, const juce::String& b)
     {
-        juce::StringArray partsA, partsB;
-        partsA.addTokens (a, "/", {});
-        partsB.addTokens (b, "/", {});
-        const auto common = juce::jmin (partsA.size(), partsB.size());
-        for (int i = 0; i < common; ++i)
-            if (const auto c = partsA[i].compareNatural (partsB[i], false); c != 0)
-                return c < 0;
-        if (partsA.size() != partsB.size())
-            return partsA.size() < partsB.size();
-        return a.compare (b) < 0;
+        const auto c = compareSplitPaths (a, b);
+        return c != 0 ? c < 0 : a.compare (b) < 0;
     }
 
     template <typename Less>
@@ -98,7 +89,7 @@ namespace
         return juce::File (deepest).getChildFile ("p.HalvessaPreset");
     }
 
-    struct Setup
+    struct Setup : BrowserBench::Browser
     {
         /** With the deepest preset loaded, the browser opens on its folder, at the end of the
             folder list, and names it in the strip. */
@@ -107,53 +98,25 @@ namespace
             writeChain();
             if (deepestLoaded)
                 processor.setLoadedPreset (deepestPreset(), "p");
-            browser.setSize (browserWidth, browserHeight);
         }
-
-        static FingerprintThread::Seams noPasses()
-        {
-            FingerprintThread::Seams seams;
-            seams.launch = [] (std::function<void()>) { return false; };
-            return seams;
-        }
-
-        PluginProcessor processor;
-        VXBankBrowser browser { processor, noPasses() };
-        juce::Image canvas { juce::Image::ARGB, browserWidth, browserHeight, true };
     };
 
     void BM_ShowUntilListsPainted (benchmark::State& state)
     {
         Setup s (state.range (0) != 0);
-        for (auto _ : state)
-        {
-            state.PauseTiming();
-            s.browser.setShown (false);
-            state.ResumeTiming();
-
-            s.browser.setShown (true);
-            juce::Graphics g (s.canvas);
-            s.browser.paintEntireComponent (g, false);
-        }
-        state.counters["folders"] = s.browser.folderPaths.size();
+        BrowserBench::showUntilListsPainted (state, s);
     }
 
     void BM_Rescan (benchmark::State& state)
     {
         Setup s;
-        for (auto _ : state)
-            s.browser.rescan();
+        BrowserBench::rescan (state, s);
     }
 
     void BM_StepWhileHidden (benchmark::State& state)
     {
         Setup s (true);
-        int step = -1;
-        for (auto _ : state)
-        {
-            s.browser.stepPreset (step);
-            step = -step; // back and forth between the two deepest presets
-        }
+        BrowserBench::stepWhileHidden (state, s, -1); // between the two deepest presets
     }
 
     void BM_IndexPass (benchmark::State& state)

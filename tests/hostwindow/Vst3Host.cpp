@@ -1,5 +1,7 @@
 #include "hostwindow/Vst3Host.h"
 
+#include "hostwindow/XWindowProbe.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -32,6 +34,17 @@ namespace
         std::_Exit (Vst3Host::hostErrorExitCode);
     }
 
+    /** What an object of the host's that implements one interface answers a query with:
+        itself, for that interface or FUnknown. The host lends such objects and never counts
+        their references. */
+    template <typename Interface>
+    tresult answerQuery (Interface* self, const TUID iid, void** object)
+    {
+        const bool known = FUnknownPrivate::iidEqual (iid, FUnknown::iid) || FUnknownPrivate::iidEqual (iid, Interface::iid);
+        *object = known ? self : nullptr;
+        return known ? kResultOk : kNoInterface;
+    }
+
     /** The host's answers to the plug-in: its name, and nothing it would create for it. */
     struct HostApplication : Vst::IHostApplication
     {
@@ -46,16 +59,7 @@ namespace
             *object = nullptr;
             return kResultFalse;
         }
-        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
-        {
-            if (FUnknownPrivate::iidEqual (iid, FUnknown::iid) || FUnknownPrivate::iidEqual (iid, Vst::IHostApplication::iid))
-            {
-                *object = this;
-                return kResultOk;
-            }
-            *object = nullptr;
-            return kNoInterface;
-        }
+        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override { return answerQuery (this, iid, object); }
         uint32 PLUGIN_API addRef() override { return 1; }
         uint32 PLUGIN_API release() override { return 1; }
     };
@@ -71,16 +75,7 @@ namespace
         }
         tresult PLUGIN_API endEdit (Vst::ParamID) override { return kResultOk; }
         tresult PLUGIN_API restartComponent (int32) override { return kResultOk; }
-        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
-        {
-            if (FUnknownPrivate::iidEqual (iid, FUnknown::iid) || FUnknownPrivate::iidEqual (iid, Vst::IComponentHandler::iid))
-            {
-                *object = this;
-                return kResultOk;
-            }
-            *object = nullptr;
-            return kNoInterface;
-        }
+        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override { return answerQuery (this, iid, object); }
         uint32 PLUGIN_API addRef() override { return 1; }
         uint32 PLUGIN_API release() override { return 1; }
 
@@ -137,13 +132,7 @@ struct Vst3Frame : IPlugFrame
             *object = static_cast<Linux::IRunLoop*> (&runLoop);
             return kResultOk;
         }
-        if (FUnknownPrivate::iidEqual (iid, FUnknown::iid) || FUnknownPrivate::iidEqual (iid, IPlugFrame::iid))
-        {
-            *object = this;
-            return kResultOk;
-        }
-        *object = nullptr;
-        return kNoInterface;
+        return answerQuery<IPlugFrame> (this, iid, object);
     }
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
@@ -425,27 +414,7 @@ void Vst3Host::sendXEmbed (Instance& i, long message, long detail, long data1)
 
 juce::Image Vst3Host::capture (const Instance& i)
 {
-    auto* d = parts->display;
-    XWindowAttributes attributes {};
-    if (i.topLevel == 0 || XGetWindowAttributes (d, i.topLevel, &attributes) == 0 || attributes.map_state != IsViewable)
-        return {};
-    auto* xImage = XGetImage (d, i.topLevel, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height, AllPlanes, ZPixmap);
-    if (xImage == nullptr)
-        return {};
-    juce::Image image (juce::Image::RGB, attributes.width, attributes.height, false);
-    {
-        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < attributes.height; ++y)
-            for (int x = 0; x < attributes.width; ++x)
-            {
-                const auto value = XGetPixel (xImage, x, y);
-                pixels.setPixelColour (x, y, juce::Colour ((juce::uint8) ((value & xImage->red_mask) >> 16),
-                                                           (juce::uint8) ((value & xImage->green_mask) >> 8),
-                                                           (juce::uint8) (value & xImage->blue_mask)));
-            }
-    }
-    XDestroyImage (xImage);
-    return image;
+    return i.topLevel != 0 ? XWindowProbe::capture (parts->display, i.topLevel) : juce::Image();
 }
 
 long Vst3Host::findParameter (Instance& i, const juce::String& title)

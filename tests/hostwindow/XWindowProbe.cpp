@@ -117,10 +117,12 @@ juce::Rectangle<int> XWindowProbe::getScreenBounds (WindowId window)
 
 juce::Image XWindowProbe::capture (WindowId window)
 {
-    if (! isConnected())
-        return {};
+    return isConnected() ? capture (connection->display, window) : juce::Image();
+}
 
-    auto* d = connection->display;
+juce::Image XWindowProbe::capture (void* display, WindowId window)
+{
+    auto* d = static_cast<Display*> (display);
     XWindowAttributes attributes {};
     if (XGetWindowAttributes (d, (Window) window, &attributes) == 0 || attributes.map_state != IsViewable)
         return {};

@@ -37,6 +37,8 @@ public:
 
     /** What the window shows, as the X server holds it (the window must be mapped). */
     juce::Image capture (WindowId window);
+    /** The same, read over a connection of the caller's (a ::Display*). */
+    static juce::Image capture (void* display, WindowId window);
 
 private:
     struct Connection;

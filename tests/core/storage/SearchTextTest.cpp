@@ -4,6 +4,7 @@
 #include "support/HangBound.h"
 #include "support/TestHelpers.h"
 #include "support/OrderProperties.h"
+#include "support/SplitPathOrder.h"
 
 #include <clocale>
 
@@ -95,19 +96,6 @@ TEST (BankOrder, TheComparatorIsAStrictWeakOrder)
     // the inputs where natural orders usually lose transitivity.
     const auto names = makeRandomNames ("0012 aAbB.-_9", 120, 6, 99, "/");
     EXPECT_TRUE (isStrictWeakOrder (names, [] (const auto& a, const auto& b) { return storage::compareBankPaths (a, b); }));
-}
-
-/** The order as first written: both paths split into parts, compared part by part. */
-int compareSplitPaths (const juce::String& a, const juce::String& b)
-{
-    juce::StringArray partsA, partsB;
-    partsA.addTokens (a, "/", {});
-    partsB.addTokens (b, "/", {});
-    const auto common = juce::jmin (partsA.size(), partsB.size());
-    for (int i = 0; i < common; ++i)
-        if (const auto c = partsA[i].compareNatural (partsB[i], false); c != 0)
-            return c;
-    return partsA.size() < partsB.size() ? -1 : (partsA.size() > partsB.size() ? 1 : 0);
 }
 
 struct PathSet
