@@ -1,5 +1,7 @@
 #include "bank/BankIndex.h"
 
+#include "core/storage/SearchText.h"
+
 #include <algorithm>
 
 namespace
@@ -81,12 +83,10 @@ int compareIndexPaths (const juce::String& a, const juce::String& b)
     // which the natural order would compare one by one at every comparison of a sort.
     const auto* textA = a.toRawUTF8();
     const auto* textB = b.toRawUTF8();
-    size_t same = 0, from = 0;
-    for (; textA[same] != 0 && textA[same] == textB[same]; ++same)
-        if (textA[same] == '/')
-            from = same;
-    if (textA[same] == textB[same])
+    const auto shared = storage::findSharedPathStart (textA, textB);
+    if (shared.same)
         return 0;
+    const auto from = shared.lastSeparator == std::string::npos ? 0 : shared.lastSeparator;
 
     const juce::String restA (juce::CharPointer_UTF8 (textA + from));
     if (const auto natural = restA.compareNatural (juce::CharPointer_UTF8 (textB + from), false); natural != 0)

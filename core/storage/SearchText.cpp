@@ -94,6 +94,17 @@ bool matchesSearchWord (const juce::String& word, const juce::String& foldedText
     return false;
 }
 
+SharedPathStart findSharedPathStart (const char* a, const char* b) noexcept
+{
+    SharedPathStart shared;
+    size_t i = 0;
+    for (; a[i] != 0 && a[i] == b[i]; ++i)
+        if (a[i] == '/')
+            shared.lastSeparator = i;
+    shared.same = a[i] == b[i];
+    return shared;
+}
+
 int compareBankPaths (const juce::String& a, const juce::String& b)
 {
     // Leading parts with the same bytes compare equal, so the comparison starts at the part
@@ -102,12 +113,10 @@ int compareBankPaths (const juce::String& a, const juce::String& b)
     // of a sort held the browser for seconds.
     const auto* textA = a.toRawUTF8();
     const auto* textB = b.toRawUTF8();
-    size_t same = 0, partStart = 0;
-    for (; textA[same] != 0 && textA[same] == textB[same]; ++same)
-        if (textA[same] == '/')
-            partStart = same + 1;
-    if (textA[same] == textB[same])
+    const auto shared = findSharedPathStart (textA, textB);
+    if (shared.same)
         return 0;
+    const auto partStart = shared.lastSeparator == std::string::npos ? 0 : shared.lastSeparator + 1;
 
     // An empty path has no parts; any other has one more than it has separators.
     auto* partA = textA + partStart;

@@ -33,9 +33,6 @@ public:
     /** Serves what becomes ready within the time: readable descriptors and timers due. */
     void pump (int milliseconds);
 
-    /** Descriptors registered now (watched or not). */
-    int countDescriptors() const { return (int) descriptors.size(); }
-
 private:
     using Clock = std::chrono::steady_clock;
 

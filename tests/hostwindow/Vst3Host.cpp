@@ -378,22 +378,6 @@ Vst3Host::WindowId Vst3Host::getPluginWindow (const Instance& i)
     return found;
 }
 
-juce::Rectangle<int> Vst3Host::getHostWindowBounds (const Instance& i)
-{
-    XWindowAttributes attributes {};
-    if (i.topLevel == 0 || XGetWindowAttributes (parts->display, i.topLevel, &attributes) == 0)
-        return {};
-    return { attributes.x, attributes.y, attributes.width, attributes.height };
-}
-
-void Vst3Host::moveHostWindow (const Instance& i, juce::Point<int> topLeft)
-{
-    if (i.topLevel == 0)
-        return;
-    XMoveWindow (parts->display, i.topLevel, topLeft.x, topLeft.y);
-    XSync (parts->display, False);
-}
-
 void Vst3Host::sendXEmbed (Instance& i, long message, long detail, long data1)
 {
     const auto window = getPluginWindow (i);

@@ -60,11 +60,6 @@ public:
     WindowId getEmbeddingWindow (const Instance&) const;
     WindowId getPluginWindow (const Instance&);
 
-    /** Where the host's top-level window is on the screen, and its size. */
-    juce::Rectangle<int> getHostWindowBounds (const Instance&);
-    /** Moves the host's top-level window, as a user drags it. */
-    void moveHostWindow (const Instance&, juce::Point<int> topLeft);
-
     /** Sends the plug-in's window an XEmbed message (XEMBED_FOCUS_IN is 4, ...). */
     void sendXEmbed (Instance&, long message, long detail = 0, long data1 = 0);
 
@@ -79,8 +74,6 @@ public:
     void pump (int milliseconds);
     /** Serves it until the condition holds or the time is up. */
     bool pumpUntil (const std::function<bool()>& condition, int timeoutMs);
-
-    ArdourLikeRunLoop& getRunLoop() { return runLoop; }
 
     /** Makes X errors end the process, as a host's X error handler does (GTK's does, after
         printing the error): the message names the error and the request, then the process
