@@ -53,15 +53,27 @@ endfunction()
 # The X11 window code, in the product library. JUCE's module source includes its files by paths
 # relative to itself: a copy of that source beside the changed files includes the changed ones,
 # and finds the module's other files through the module's folder.
-halvessa_patch_juce_file(juce_gui_basics/native/x11/juce_linux_XWindowSystem.cpp halvessa_patched_x11)
-halvessa_patch_juce_file(juce_gui_basics/native/juce_linux_Windowing.cpp halvessa_patched_peer)
+set(halvessa_gui_basics_changes native/x11/juce_linux_XWindowSystem.cpp native/juce_linux_Windowing.cpp)
+set(halvessa_gui_basics_changed_copies)
+foreach(change IN LISTS halvessa_gui_basics_changes)
+    halvessa_patch_juce_file(juce_gui_basics/${change} copy)
+    list(APPEND halvessa_gui_basics_changed_copies "${copy}")
+endforeach()
 set(halvessa_gui_basics_source "${HALVESSA_PATCHED_JUCE_DIR}/juce_gui_basics/juce_gui_basics.cpp")
-file(COPY_FILE "${JUCE_MODULES_DIR}/juce_gui_basics/juce_gui_basics.cpp" "${halvessa_gui_basics_source}" ONLY_IF_DIFFERENT)
+# The copy names the changed files in its first line. The compiler cache remembers the files a
+# compile included and hands out its object again while those are unchanged: a changed copy added
+# since, found before JUCE's own file of that name, would go unnoticed and an object compiled
+# without it would be used. Naming them makes the copy itself differ.
+list(JOIN halvessa_gui_basics_changes " " halvessa_gui_basics_change_names)
+file(READ "${JUCE_MODULES_DIR}/juce_gui_basics/juce_gui_basics.cpp" halvessa_gui_basics_text)
+file(WRITE "${halvessa_gui_basics_source}.new"
+     "// Built with the changed copies of: ${halvessa_gui_basics_change_names}\n${halvessa_gui_basics_text}")
+file(COPY_FILE "${halvessa_gui_basics_source}.new" "${halvessa_gui_basics_source}" ONLY_IF_DIFFERENT)
 halvessa_replace_juce_source(juce_gui_basics "${JUCE_MODULES_DIR}/juce_gui_basics/juce_gui_basics.cpp" "${halvessa_gui_basics_source}")
 set_property(SOURCE "${halvessa_gui_basics_source}" APPEND PROPERTY INCLUDE_DIRECTORIES "${JUCE_MODULES_DIR}/juce_gui_basics")
-# The compiler's list of what the source included names JUCE's own file until a changed copy
-# first exists: named here, a copy added later compiles the module again.
-set_property(SOURCE "${halvessa_gui_basics_source}" APPEND PROPERTY OBJECT_DEPENDS "${halvessa_patched_x11}" "${halvessa_patched_peer}")
+# The build's own list of what the source included names JUCE's file until a changed copy first
+# exists: named here, a copy added later compiles the module again.
+set_property(SOURCE "${halvessa_gui_basics_source}" APPEND PROPERTY OBJECT_DEPENDS ${halvessa_gui_basics_changed_copies})
 
 # The plug-in wrappers, each in its format's target. The VST3 wrapper includes its neighbours by
 # paths relative to its own folder ("../utility/..."), which the wrapper's folder resolves.
